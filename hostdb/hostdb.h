@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+#if defined(KALMO_HOSTDB_BUILD)
+#define KALMO_HOSTDB_EXPORT __attribute__((visibility("default")))
+#else
+#define KALMO_HOSTDB_EXPORT __attribute__((visibility("default")))
+#endif
+
+// The stand-in host database: schemas, tables and routines that the library reads.
+namespace hostdb {
+
+// Registers the host routines with every SQLite connection opened from now on (idempotent).
+// PostgreSQL keeps its routines in the database itself.
+KALMO_HOSTDB_EXPORT void install();
+
+// True when the connection's database holds no table of the host schemas.
+KALMO_HOSTDB_EXPORT bool isEmpty(db::Connection& connection);
+
+// Creates schemas, tables and routines in an empty database.
+KALMO_HOSTDB_EXPORT void createSchema(db::Connection& connection);
+
+// Stores the application role's password (salted hash) so that the role can be enabled with it.
+KALMO_HOSTDB_EXPORT void setRolePassword(db::Connection& connection, const QString& password);
+
+} // namespace hostdb

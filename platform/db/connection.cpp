@@ -1,0 +1,80 @@
+#include "connection.h"
+
+#include "driver.h"
+#include "error.h"
+#include "session.h"
+#include "sqltext.h"
+
+#include <QMutex>
+#include <QSet>
+
+namespace db {
+
+namespace {
+// Live connections of the process: a handle from outside is accepted only if it is one of them.
+QMutex g_liveMutex;
+QSet<const Connection*>& live()
+{
+    static QSet<const Connection*> set;
+    return set;
+}
+} // namespace
+
+Connection::Connection(Session& session, Engine engine, QString url, QString user,
+                       std::unique_ptr<Driver> driver)
+    : m_session(session), m_engine(engine), m_url(std::move(url)), m_user(std::move(user)),
+      m_driver(std::move(driver))
+{
+    QMutexLocker lock(&g_liveMutex);
+    live().insert(this);
+}
+
+Connection::~Connection()
+{
+    QMutexLocker lock(&g_liveMutex);
+    live().remove(this);
+}
+
+Connection* Connection::fromHandle(void* handle)
+{
+    QMutexLocker lock(&g_liveMutex);
+    auto* conn = static_cast<Connection*>(handle);
+    if (!handle || !live().contains(conn))
+        throw DatabaseError(QStringLiteral("Invalid database handle: not an open connection"));
+    return conn;
+}
+
+QString Connection::driverName() const
+{
+    return m_engine == Engine::SQLite ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
+}
+
+RowSet Connection::exec(const QString& sql, const QVariantMap& params)
+{
+    const NativeStatement ns = toNative(sql, m_engine);
+    std::vector<BoundValue> bound;
+    bound.reserve(static_cast<size_t>(ns.paramNames.size()));
+    for (const QString& name : ns.paramNames) {
+        QVariant value;
+        for (auto it = params.begin(); it != params.end(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+                value = it.value();
+                break;
+            }
+        bound.push_back({fieldTypeOf(value), value});
+    }
+    return m_driver->exec(ns.sql, bound);
+}
+
+RowSet Connection::execNative(const QString& nativeSql, const std::vector<BoundValue>& params)
+{
+    return m_driver->exec(nativeSql, params);
+}
+
+void Connection::execScript(const QString& nativeScript) { m_driver->execScript(nativeScript); }
+void Connection::begin() { m_driver->execScript(QStringLiteral("BEGIN")); }
+void Connection::commit() { m_driver->execScript(QStringLiteral("COMMIT")); }
+void Connection::rollback() { m_driver->execScript(QStringLiteral("ROLLBACK")); }
+sqlite3* Connection::sqliteHandle() const { return m_driver->sqliteHandle(); }
+
+} // namespace db

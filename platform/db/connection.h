@@ -1,0 +1,93 @@
+#pragma once
+
+#include "db_export.h"
+#include "value.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+class Session;
+class Driver;
+
+enum class Engine { SQLite, PostgreSQL };
+
+struct Column {
+    QString name;
+    FieldType type = FieldType::Unknown;
+};
+
+// The rows of one statement, fetched whole. Cells are null QVariants, qint64, double, QString,
+// QDate, QDateTime or bool according to the column's type.
+struct RowSet {
+    std::vector<Column> columns;
+    std::vector<std::vector<QVariant>> rows;
+    qint64 rowsAffected = -1;
+};
+
+struct BoundValue {
+    FieldType type = FieldType::Unknown; // Unknown with a null value binds SQL NULL
+    QVariant value;
+    bool isNull() const { return value.isNull() || !value.isValid(); }
+};
+
+// An open connection: the opaque handle the host hands to the plug-in. It knows its session and
+// its engine. Whoever opened it owns it; destroying it closes it.
+class KALMO_DB_EXPORT Connection {
+public:
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The opaque handle passed across the plug-in boundary, and the way back. fromHandle refuses
+    // anything that is not a live connection of this process (throws DatabaseError).
+    void* handle() { return this; }
+    static Connection* fromHandle(void* handle);
+
+    Session& session() const { return m_session; }
+    Engine engine() const { return m_engine; }
+    QString driverName() const; // "SQLITE" or "POSTGRESQL"
+    QString url() const { return m_url; } // never holds the password
+    QString userName() const { return m_user; }
+
+    // Runs one statement written in the system's SQL (host routines as schema.package.routine,
+    // ":name" parameters, "::" for a literal colon). params are looked up by name without regard
+    // to case; missing names bind NULL. QVariant types choose the binding type.
+    RowSet exec(const QString& sql, const QVariantMap& params = {});
+
+    // Runs one statement already in the engine's own syntax ($n for PostgreSQL, ?n for SQLite).
+    RowSet execNative(const QString& nativeSql, const std::vector<BoundValue>& params);
+
+    // Runs a script of several statements in the engine's own syntax, no parameters (DDL).
+    void execScript(const QString& nativeScript);
+
+    void begin();
+    void commit();
+    void rollback();
+
+    // For the SQLite engine only: the native handle, so in-process routines can be registered.
+    sqlite3* sqliteHandle() const;
+
+private:
+    friend class Session;
+    Connection(Session& session, Engine engine, QString url, QString user,
+               std::unique_ptr<Driver> driver);
+
+    Session& m_session;
+    Engine m_engine;
+    QString m_url;
+    QString m_user;
+    std::unique_ptr<Driver> m_driver;
+};
+
+// Code run on every SQLite connection right after it opens (functions the engine itself lacks).
+// Registered once per process; connections opened earlier are not touched.
+using SqliteInitializer = void (*)(sqlite3*);
+KALMO_DB_EXPORT void registerSqliteInitializer(SqliteInitializer init);
+
+} // namespace db

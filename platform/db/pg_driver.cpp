@@ -1,0 +1,193 @@
+#include "driver.h"
+#include "error.h"
+
+#include <libpq-fe.h>
+#include <unordered_map>
+
+namespace db {
+
+namespace {
+
+// Type identifiers of the PostgreSQL catalogue that the driver maps.
+enum Oid_ : Oid {
+    kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
+    kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700
+};
+
+FieldType typeOf(Oid oid)
+{
+    switch (oid) {
+    case kInt2: case kInt4: case kInt8: case kOid: return FieldType::Integer;
+    case kFloat4: case kFloat8: case kNumeric: return FieldType::Float;
+    case kDate: return FieldType::Date;
+    case kTimestamp: case kTimestampTz: return FieldType::DateTime;
+    case kBool: return FieldType::Boolean;
+    default: return FieldType::Text;
+    }
+}
+
+QVariant parseCell(const char* text, int length, FieldType type)
+{
+    const QString s = QString::fromUtf8(text, length);
+    switch (type) {
+    case FieldType::Integer: return QVariant(s.toLongLong());
+    case FieldType::Float: return QVariant(s.toDouble());
+    case FieldType::Date: return QVariant(QDate::fromString(s, Qt::ISODate));
+    case FieldType::DateTime: return QVariant(variantToDateTime(QVariant(s)));
+    case FieldType::Boolean: return QVariant(s == QLatin1String("t"));
+    default: return QVariant(s);
+    }
+}
+
+QString resultError(PGresult* res, PGconn* conn)
+{
+    QString message = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn));
+    return message.trimmed();
+}
+
+class PostgresDriver final : public Driver {
+public:
+    explicit PostgresDriver(PGconn* conn) : m_conn(conn) {}
+    ~PostgresDriver() override { PQfinish(m_conn); }
+
+    void execScript(const QString& script) override
+    {
+        PGresult* res = PQexec(m_conn, script.toUtf8().constData());
+        check(res);
+        PQclear(res);
+    }
+
+    RowSet exec(const QString& sql, const std::vector<BoundValue>& params) override
+    {
+        std::vector<QByteArray> values(params.size());
+        std::vector<const char*> pointers(params.size(), nullptr);
+        std::vector<Oid> types(params.size(), 0);
+        QByteArray signature = sql.toUtf8();
+        for (size_t i = 0; i < params.size(); ++i) {
+            const BoundValue& p = params[i];
+            types[i] = oidOf(p);
+            signature += '|' + QByteArray::number(types[i]);
+            if (p.isNull())
+                continue;
+            values[i] = text(p);
+            pointers[i] = values[i].constData();
+        }
+        const int n = static_cast<int>(params.size());
+        PGresult* res = nullptr;
+        // A statement seen before runs prepared; the first time it runs directly, so one-off
+        // statements leave nothing behind on the server.
+        auto it = m_prepared.find(signature);
+        if (it == m_prepared.end() && m_seen.contains(signature) && m_prepared.size() < 256) {
+            const QByteArray name = "k" + QByteArray::number(m_prepared.size() + 1);
+            PGresult* prep = PQprepare(m_conn, name.constData(), sql.toUtf8().constData(), n, types.data());
+            check(prep);
+            PQclear(prep);
+            it = m_prepared.emplace(signature, name).first;
+        }
+        if (it != m_prepared.end())
+            res = PQexecPrepared(m_conn, it->second.constData(), n, pointers.data(), nullptr, nullptr, 0);
+        else {
+            m_seen.insert(signature);
+            res = PQexecParams(m_conn, sql.toUtf8().constData(), n, types.data(), pointers.data(),
+                               nullptr, nullptr, 0);
+        }
+        check(res);
+        RowSet rs = read(res);
+        PQclear(res);
+        return rs;
+    }
+
+private:
+    void check(PGresult* res)
+    {
+        const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY)
+            return;
+        const QString message = resultError(res, m_conn);
+        PQclear(res);
+        throw DatabaseError(message);
+    }
+
+    static Oid oidOf(const BoundValue& p)
+    {
+        switch (p.type) {
+        case FieldType::Integer: {
+            const qint64 v = variantToInteger(p.value);
+            return v >= INT32_MIN && v <= INT32_MAX ? kInt4 : kInt8;
+        }
+        case FieldType::Float: return kNumeric; // exact: money arithmetic stays decimal
+        case FieldType::Date: return kDate;
+        case FieldType::DateTime: return kTimestamp;
+        case FieldType::Boolean: return kBool;
+        default: return 0; // text and untyped null: the server infers from the context
+        }
+    }
+
+    static QByteArray text(const BoundValue& p)
+    {
+        switch (p.type) {
+        case FieldType::Integer: return QByteArray::number(variantToInteger(p.value));
+        case FieldType::Float: return shortestDecimal(variantToFloat(p.value)).toLatin1();
+        case FieldType::Date: return variantToDate(p.value).toString(Qt::ISODate).toLatin1();
+        case FieldType::DateTime:
+            return variantToDateTime(p.value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+        case FieldType::Boolean: return p.value.toBool() ? "t" : "f";
+        default: return variantToText(p.value).toUtf8();
+        }
+    }
+
+    static RowSet read(PGresult* res)
+    {
+        RowSet rs;
+        const int columns = PQnfields(res);
+        const int rows = PQntuples(res);
+        for (int c = 0; c < columns; ++c)
+            rs.columns.push_back({QString::fromUtf8(PQfname(res, c)), typeOf(PQftype(res, c))});
+        rs.rows.reserve(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r) {
+            std::vector<QVariant> row(static_cast<size_t>(columns));
+            for (int c = 0; c < columns; ++c)
+                if (!PQgetisnull(res, r, c))
+                    row[static_cast<size_t>(c)] = parseCell(PQgetvalue(res, r, c), PQgetlength(res, r, c),
+                                                            rs.columns[static_cast<size_t>(c)].type);
+            rs.rows.push_back(std::move(row));
+        }
+        const char* affected = PQcmdTuples(res);
+        rs.rowsAffected = columns > 0 ? rows : (affected && *affected ? QByteArray(affected).toLongLong() : 0);
+        return rs;
+    }
+
+    PGconn* m_conn;
+    std::unordered_map<QByteArray, QByteArray> m_prepared;
+    QSet<QByteArray> m_seen;
+};
+
+void ignoreNotice(void*, const char*) {}
+
+} // namespace
+
+std::unique_ptr<Driver> openPostgres(const QString& uri, const QString& user, const QString& password)
+{
+    const QByteArray uriBytes = uri.toUtf8(), userBytes = user.toUtf8(), pwBytes = password.toUtf8();
+    std::vector<const char*> keys{"dbname", "client_encoding", "connect_timeout", "application_name"};
+    std::vector<const char*> values{uriBytes.constData(), "UTF8", "10", "kalmo"};
+    if (!user.isEmpty())
+        keys.push_back("user"), values.push_back(userBytes.constData());
+    if (!password.isEmpty())
+        keys.push_back("password"), values.push_back(pwBytes.constData());
+    keys.push_back(nullptr), values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (!conn)
+        throw DatabaseError(QStringLiteral("out of memory"));
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw DatabaseError(message);
+    }
+    PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
+    auto driver = std::make_unique<PostgresDriver>(conn);
+    driver->execScript(QStringLiteral("SET datestyle = ISO, YMD; SET extra_float_digits = 3"));
+    return driver;
+}
+
+} // namespace db

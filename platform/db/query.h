@@ -1,0 +1,160 @@
+#pragma once
+
+#include "connection.h"
+#include "database.h"
+#include "db_export.h"
+#include "value.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+class Query;
+
+// A named parameter. One value serves every occurrence of the name in the text.
+class KALMO_DB_EXPORT Param {
+public:
+    explicit Param(QString name = {}) : m_name(std::move(name)) {}
+    QString name() const { return m_name; }
+    FieldType type() const { return m_type; }
+    QVariant value() const { return m_value; }
+    bool isNull() const { return m_value.isNull(); }
+
+    void setInteger(qint64 v) { set(FieldType::Integer, v); }
+    void setFloat(double v) { set(FieldType::Float, v); }
+    void setText(const QString& v) { set(FieldType::Text, v); }
+    void setDate(const QDate& v) { set(FieldType::Date, v); }
+    void setDateTime(const QDateTime& v) { set(FieldType::DateTime, v); }
+    void setBoolean(bool v) { set(FieldType::Boolean, v); }
+    // Null of the given type (Unknown binds an untyped NULL).
+    void clear(FieldType type = FieldType::Unknown) { m_type = type, m_value = QVariant(); }
+    // Takes the type from the variant (qint64/int, double, QString, QDate, QDateTime, bool).
+    void setValue(const QVariant& v);
+
+private:
+    friend class Query;
+    void set(FieldType t, const QVariant& v) { m_type = t, m_value = v; }
+    QString m_name;
+    FieldType m_type = FieldType::Unknown;
+    QVariant m_value;
+};
+
+// A field of the current record: a light view into the query, valid while the query is open.
+class KALMO_DB_EXPORT Field {
+public:
+    Field(Query* query, int index) : m_query(query), m_index(index) {}
+    QString name() const;
+    FieldType type() const;
+    int index() const { return m_index; }
+    QVariant value() const;
+    bool isNull() const { return value().isNull(); }
+    qint64 asInteger() const { return variantToInteger(value()); }
+    double asFloat() const { return variantToFloat(value()); }
+    QString asText() const { return variantToText(value()); }
+    QDate asDate() const { return variantToDate(value()); }
+    QDateTime asDateTime() const { return variantToDateTime(value()); }
+    // Only while the query is in Edit or Insert state.
+    void setValue(const QVariant& v);
+
+private:
+    Query* m_query;
+    int m_index;
+};
+
+// The query component: SQL text as lines, the database by alias, named parameters rebuilt from
+// the text, handlers around opening, a cursor over the fetched rows, and a client-side update
+// cache (append / edit / post change the rows held here, never the database).
+class KALMO_DB_EXPORT Query : public Dataset {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Query(const QString& databaseName = QStringLiteral("Data_Base"));
+    ~Query() override;
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    QString databaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString& name);
+
+    // The text. Changing it closes the query and rebuilds the parameter list; values of
+    // parameters whose names survive are kept.
+    QStringList sql() const { return m_sql; }
+    void setSql(const QStringList& lines);
+    QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
+    void setSqlText(const QString& text);
+    void addLine(const QString& line);
+
+    std::vector<Param>& params() { return m_params; }
+    Param& paramByName(const QString& name); // throws DatabaseError when the text has no such name
+    Param* findParam(const QString& name);
+
+    std::function<void(Query&)> beforeOpen;
+    std::function<void(Query&)> afterOpen;
+
+    void open();    // runs beforeOpen, executes, fetches, runs afterOpen
+    void close() override;
+    bool isActive() const override { return m_state != State::Inactive; }
+    void execSql(); // a statement or routine call without rows; returns rows affected
+    qint64 rowsAffected() const { return m_rowsAffected; }
+
+    // Cursor.
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    int recNo() const { return m_pos; } // 0-based; -1 when empty
+    void moveTo(int row);
+    // Moves to the first row whose column equals value (text compared without regard to case
+    // when caseInsensitive); stays put and returns false when none does.
+    bool locate(const QString& column, const QVariant& value, bool caseInsensitive = false);
+    // The resultColumn of the first row whose keyColumn equals keyValue; null when none. The
+    // cursor does not move.
+    QVariant lookup(const QString& keyColumn, const QVariant& keyValue,
+                    const QString& resultColumn) const;
+
+    int fieldCount() const { return static_cast<int>(m_columns.size()); }
+    Field field(int index);
+    Field fieldByName(const QString& name); // throws DatabaseError when missing
+    std::optional<Field> findField(const QString& name);
+    const std::vector<Column>& columns() const { return m_columns; }
+    int columnIndex(const QString& name) const; // -1 when missing; case-insensitive
+
+    // Update cache. append and edit start a change of the held rows; post stores it into the
+    // cache, cancel drops it. Nothing goes to the database.
+    State state() const { return m_state; }
+    void append();
+    void edit();
+    void post();
+    void cancel();
+
+private:
+    friend class Field;
+    const QVariant& cell(int index) const;
+    void setCell(int index, const QVariant& v);
+    Database& database() const;
+    void rebuildParams();
+    RowSet run();
+    void checkIndex(int index) const;
+
+    QString m_databaseName;
+    QStringList m_sql;
+    std::vector<Param> m_params;
+    std::vector<Column> m_columns;
+    std::vector<std::vector<QVariant>> m_rows;
+    std::vector<QVariant> m_buffer; // the record under edit or insert
+    int m_pos = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = State::Inactive;
+    qint64 m_rowsAffected = -1;
+    Database* m_attachedTo = nullptr;
+};
+
+} // namespace db

@@ -1,0 +1,290 @@
+#include "driver.h"
+#include "error.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+#include <list>
+#include <sqlite3.h>
+#include <unordered_map>
+
+namespace db {
+
+namespace {
+
+QMutex g_initMutex;
+std::vector<SqliteInitializer>& initializers()
+{
+    static std::vector<SqliteInitializer> list;
+    return list;
+}
+
+QString sqliteError(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+FieldType typeFromDeclaration(const char* decl)
+{
+    if (!decl || !*decl)
+        return FieldType::Unknown;
+    const QString d = QString::fromLatin1(decl).toUpper();
+    if (d.startsWith(QLatin1String("TIMESTAMP")) || d.startsWith(QLatin1String("DATETIME")))
+        return FieldType::DateTime;
+    if (d.startsWith(QLatin1String("DATE")))
+        return FieldType::Date;
+    if (d.startsWith(QLatin1String("BOOL")))
+        return FieldType::Boolean;
+    if (d.contains(QLatin1String("INT")))
+        return FieldType::Integer;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) ||
+        d.contains(QLatin1String("CLOB")))
+        return FieldType::Text;
+    return FieldType::Float; // NUMERIC, DECIMAL, REAL, FLOAT, DOUBLE
+}
+
+// SQLite has no column types for expressions: decide from the values. Any real makes it a float
+// column; ISO date or date-time texts make it a date column.
+FieldType typeFromValues(const std::vector<std::vector<QVariant>>& rows, size_t col)
+{
+    static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    static const QRegularExpression dateTime(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}(:\\d{2})?$"));
+    FieldType type = FieldType::Unknown;
+    for (const auto& row : rows) {
+        const QVariant& v = row[col];
+        if (v.isNull())
+            continue;
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+            if (type == FieldType::Unknown)
+                type = FieldType::Integer;
+            break;
+        case QMetaType::Double:
+            if (type == FieldType::Unknown || type == FieldType::Integer)
+                type = FieldType::Float;
+            break;
+        default: {
+            const QString s = v.toString();
+            FieldType t = date.match(s).hasMatch()       ? FieldType::Date
+                          : dateTime.match(s).hasMatch() ? FieldType::DateTime
+                                                         : FieldType::Text;
+            if (type == FieldType::Unknown || (type != t))
+                type = (type == FieldType::Unknown) ? t : FieldType::Text;
+            if (type == FieldType::Text)
+                return type;
+        }
+        }
+    }
+    return type;
+}
+
+QVariant convertCell(const QVariant& raw, FieldType type)
+{
+    if (raw.isNull())
+        return QVariant();
+    switch (type) {
+    case FieldType::Integer:
+        return raw.typeId() == QMetaType::LongLong ? raw : QVariant(variantToInteger(raw));
+    case FieldType::Float: return QVariant(variantToFloat(raw));
+    case FieldType::Date: {
+        const QDate d = variantToDate(raw);
+        return d.isValid() ? QVariant(d) : raw;
+    }
+    case FieldType::DateTime: {
+        const QDateTime d = variantToDateTime(raw);
+        return d.isValid() ? QVariant(d) : raw;
+    }
+    case FieldType::Boolean: return QVariant(variantToInteger(raw) != 0);
+    case FieldType::Text: return raw.typeId() == QMetaType::QString ? raw : QVariant(variantToText(raw));
+    case FieldType::Unknown: break;
+    }
+    return raw;
+}
+
+class SqliteDriver final : public Driver {
+public:
+    explicit SqliteDriver(sqlite3* handle) : m_db(handle) {}
+    ~SqliteDriver() override
+    {
+        for (auto& entry : m_cache)
+            sqlite3_finalize(entry.second);
+        sqlite3_close_v2(m_db);
+    }
+
+    sqlite3* sqliteHandle() const override { return m_db; }
+
+    void execScript(const QString& script) override
+    {
+        char* err = nullptr;
+        if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(err ? err : "unknown error");
+            sqlite3_free(err);
+            throw DatabaseError(message);
+        }
+    }
+
+    RowSet exec(const QString& sql, const std::vector<BoundValue>& params) override
+    {
+        sqlite3_stmt* stmt = statement(sql);
+        struct Reset {
+            sqlite3_stmt* s;
+            ~Reset() { sqlite3_reset(s), sqlite3_clear_bindings(s); }
+        } reset{stmt};
+        bind(stmt, params);
+
+        RowSet rs;
+        const int columns = sqlite3_column_count(stmt);
+        std::vector<FieldType> declared(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            rs.columns.push_back({QString::fromUtf8(sqlite3_column_name(stmt, c)), FieldType::Unknown});
+            declared[static_cast<size_t>(c)] = typeFromDeclaration(sqlite3_column_decltype(stmt, c));
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::vector<QVariant> row(static_cast<size_t>(columns));
+            for (int c = 0; c < columns; ++c)
+                row[static_cast<size_t>(c)] = readCell(stmt, c);
+            rs.rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE)
+            throw DatabaseError(sqliteError(m_db));
+        for (size_t c = 0; c < rs.columns.size(); ++c) {
+            FieldType t = declared[c] != FieldType::Unknown ? declared[c] : typeFromValues(rs.rows, c);
+            if (t == FieldType::Unknown)
+                t = FieldType::Text;
+            rs.columns[c].type = t;
+            for (auto& row : rs.rows)
+                row[c] = convertCell(row[c], t);
+        }
+        rs.rowsAffected = columns == 0 ? sqlite3_changes64(m_db) : static_cast<qint64>(rs.rows.size());
+        return rs;
+    }
+
+private:
+    // Statements are kept prepared by text: the same statement run again (per row of a load,
+    // per date group of a report) skips the parse.
+    sqlite3_stmt* statement(const QString& sql)
+    {
+        auto it = m_cache.find(sql);
+        if (it != m_cache.end()) {
+            m_lru.remove(sql);
+            m_lru.push_front(sql);
+            return it->second;
+        }
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail) != SQLITE_OK)
+            throw DatabaseError(sqliteError(m_db));
+        if (!stmt) // only comments or blanks
+            throw DatabaseError(QStringLiteral("Empty statement"));
+        if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
+            sqlite3_finalize(stmt);
+            throw DatabaseError(QStringLiteral("Only one statement can run at a time"));
+        }
+        if (m_cache.size() >= kCacheSize) {
+            const QString oldest = m_lru.back();
+            m_lru.pop_back();
+            sqlite3_finalize(m_cache[oldest]);
+            m_cache.erase(oldest);
+        }
+        m_cache.emplace(sql, stmt);
+        m_lru.push_front(sql);
+        return stmt;
+    }
+
+    void bind(sqlite3_stmt* stmt, const std::vector<BoundValue>& params)
+    {
+        const int expected = sqlite3_bind_parameter_count(stmt);
+        for (int i = 0; i < expected && i < static_cast<int>(params.size()); ++i) {
+            const BoundValue& p = params[static_cast<size_t>(i)];
+            int rc;
+            if (p.isNull()) {
+                rc = sqlite3_bind_null(stmt, i + 1);
+            } else {
+                switch (p.type) {
+                case FieldType::Integer: rc = sqlite3_bind_int64(stmt, i + 1, variantToInteger(p.value)); break;
+                case FieldType::Float: rc = sqlite3_bind_double(stmt, i + 1, variantToFloat(p.value)); break;
+                case FieldType::Boolean: rc = sqlite3_bind_int(stmt, i + 1, p.value.toBool() ? 1 : 0); break;
+                case FieldType::Date:
+                    rc = bindText(stmt, i + 1, variantToDate(p.value).toString(Qt::ISODate));
+                    break;
+                case FieldType::DateTime:
+                    rc = bindText(stmt, i + 1, variantToDateTime(p.value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                    break;
+                default: rc = bindText(stmt, i + 1, variantToText(p.value)); break;
+                }
+            }
+            if (rc != SQLITE_OK)
+                throw DatabaseError(sqliteError(m_db));
+        }
+    }
+
+    static int bindText(sqlite3_stmt* stmt, int index, const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        return sqlite3_bind_text64(stmt, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+
+    static QVariant readCell(sqlite3_stmt* stmt, int c)
+    {
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, c)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, c));
+        case SQLITE_NULL: return QVariant();
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
+        }
+        }
+    }
+
+    static constexpr size_t kCacheSize = 64;
+    sqlite3* m_db;
+    std::unordered_map<QString, sqlite3_stmt*> m_cache;
+    std::list<QString> m_lru;
+};
+
+} // namespace
+
+void registerSqliteInitializer(SqliteInitializer init)
+{
+    QMutexLocker lock(&g_initMutex);
+    auto& list = initializers();
+    if (std::find(list.begin(), list.end(), init) == list.end())
+        list.push_back(init);
+}
+
+void runSqliteInitializers(sqlite3* handle)
+{
+    std::vector<SqliteInitializer> list;
+    {
+        QMutexLocker lock(&g_initMutex);
+        list = initializers();
+    }
+    for (SqliteInitializer init : list)
+        init(handle);
+}
+
+std::unique_ptr<Driver> openSqlite(const QString& path, bool create)
+{
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_URI;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        QString message = handle ? sqliteError(handle) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(handle);
+        throw DatabaseError(message + QStringLiteral(": ") + path);
+    }
+    auto driver = std::make_unique<SqliteDriver>(handle);
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, 5000);
+    // Reading a file that is not a database fails here rather than at the first query.
+    driver->execScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA schema_version;"));
+    if (path != QLatin1String(":memory:"))
+        driver->execScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"));
+    runSqliteInitializers(handle);
+    return driver;
+}
+
+} // namespace db

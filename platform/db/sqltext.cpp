@@ -1,0 +1,232 @@
+#include "sqltext.h"
+
+#include "error.h"
+#include "sqllexer.h"
+
+namespace db {
+
+const QStringList& hostSchemas()
+{
+    static const QStringList schemas = {
+        QStringLiteral("kalmo"),     QStringLiteral("kalmo_fin"), QStringLiteral("kalmo_fis"),
+        QStringLiteral("kalmo_ger"), QStringLiteral("kalmo_ven"), QStringLiteral("kalmo_pdv"),
+        QStringLiteral("kalmo_mat"), QStringLiteral("kalmo_pec")};
+    return schemas;
+}
+
+namespace {
+
+// Host routines that SQL calls without parentheses, as Oracle allows for functions without
+// arguments. Outside them, a two-part name without "(" is a table.
+bool isParameterlessRoutine(const QString& qualifiedLower)
+{
+    static const QStringList names = {QStringLiteral("kalmo.visualiza_fornecedor_favorecid"),
+                                      QStringLiteral("kalmo.set_nls_parameters")};
+    return names.contains(qualifiedLower);
+}
+
+bool isPunct(const SqlToken& t, char c)
+{
+    return t.kind == SqlToken::Punct && t.text.size() == 1 && t.text[0] == QLatin1Char(c);
+}
+
+bool isWord(const SqlToken& t, const char* word)
+{
+    return t.kind == SqlToken::Ident && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+class Translator {
+public:
+    Translator(const std::vector<SqlToken>& tokens, Engine engine) : m_t(tokens), m_engine(engine) {}
+
+    QStringList names;
+
+    // Translates tokens [from, to). In a block every qualified name is a routine call.
+    QString translate(size_t from, size_t to, bool inBlock)
+    {
+        QString out;
+        for (size_t k = from; k < to; ++k) {
+            const SqlToken& t = m_t[k];
+            switch (t.kind) {
+            case SqlToken::Param: out += placeholder(t.text); break;
+            case SqlToken::LiteralColon: out += QLatin1Char(':'); break;
+            case SqlToken::Comment: out += comment(t.text); break;
+            case SqlToken::Ident: k = ident(k, to, inBlock, out); break;
+            default: out += t.text; break;
+            }
+        }
+        return out;
+    }
+
+private:
+    size_t nextSignificant(size_t k, size_t to) const
+    {
+        while (k < to && (m_t[k].kind == SqlToken::Space || m_t[k].kind == SqlToken::Comment))
+            ++k;
+        return k;
+    }
+
+    QString placeholder(const QString& name)
+    {
+        qsizetype index = -1;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+                index = i;
+        if (index < 0) {
+            names << name;
+            index = names.size() - 1;
+        }
+        return (m_engine == Engine::PostgreSQL ? QStringLiteral("$") : QStringLiteral("?")) +
+               QString::number(index + 1);
+    }
+
+    QString comment(const QString& text) const
+    {
+        // PostgreSQL nests block comments; an opener inside one would swallow the rest.
+        if (m_engine != Engine::PostgreSQL || !text.startsWith(QLatin1String("/*")) || text.size() < 4)
+            return text;
+        QString body = text.mid(2, text.size() - 4);
+        body.replace(QLatin1String("/*"), QLatin1String("/ *"));
+        return QLatin1String("/*") + body + QLatin1String("*/");
+    }
+
+    // Handles the identifier at k (and a qualified chain starting there); returns the index of
+    // the last token consumed.
+    size_t ident(size_t k, size_t to, bool inBlock, QString& out)
+    {
+        QStringList parts{m_t[k].text};
+        size_t last = k;
+        while (parts.size() < 3 && last + 2 < to && isPunct(m_t[last + 1], '.') &&
+               m_t[last + 2].kind == SqlToken::Ident) {
+            parts << m_t[last + 2].text;
+            last += 2;
+        }
+        const size_t after = nextSignificant(last + 1, to);
+        const bool called = after < to && isPunct(m_t[after], '(');
+
+        if (parts.size() > 1 && hostSchemas().contains(parts[0].toLower())) {
+            for (QString& p : parts)
+                p = p.toLower();
+            out += qualified(parts, called, inBlock);
+            return last;
+        }
+        if (parts.size() == 1) {
+            if (isWord(m_t[k], "sysdate") && !called) {
+                out += m_engine == Engine::PostgreSQL ? QStringLiteral("LOCALTIMESTAMP(0)")
+                                                      : QStringLiteral("datetime('now','localtime')");
+                return k;
+            }
+            if (isWord(m_t[k], "nvl") && called) {
+                out += QStringLiteral("COALESCE");
+                return k;
+            }
+            if (isWord(m_t[k], "from")) {
+                const size_t d = nextSignificant(k + 1, to);
+                if (d < to && isWord(m_t[d], "dual") && !(d + 1 < to && isPunct(m_t[d + 1], '.'))) {
+                    while (!out.isEmpty() && out.back().isSpace())
+                        out.chop(1);
+                    return d; // both engines select without FROM
+                }
+            }
+        }
+        out += parts.join(QLatin1Char('.'));
+        return last;
+    }
+
+    QString qualified(const QStringList& p, bool called, bool inBlock) const
+    {
+        const bool sqlite = m_engine == Engine::SQLite;
+        const QString sep = QStringLiteral("__");
+        if (p.size() == 3) {
+            const bool routine = called || inBlock || p[1].startsWith(QLatin1String("pkg_"));
+            QString name;
+            if (!routine) // schema.table.column
+                return (sqlite ? p[0] + sep + p[1] : p[0] + QLatin1Char('.') + p[1]) +
+                       QLatin1Char('.') + p[2];
+            name = sqlite ? p[0] + sep + p[1] + sep + p[2] : p[0] + QLatin1Char('.') + p[1] + sep + p[2];
+            return called ? name : name + QStringLiteral("()");
+        }
+        const QString name = sqlite ? p[0] + sep + p[1] : p[0] + QLatin1Char('.') + p[1];
+        const bool routine = inBlock || isParameterlessRoutine(p[0] + QLatin1Char('.') + p[1]);
+        return routine && !called ? name + QStringLiteral("()") : name;
+    }
+
+    const std::vector<SqlToken>& m_t;
+    Engine m_engine;
+};
+
+// An anonymous block of routine calls, "BEGIN a(...); b; END;", becomes one SELECT of the calls.
+bool findBlock(const std::vector<SqlToken>& t, size_t& bodyFrom, size_t& bodyTo)
+{
+    auto significant = [&](size_t k) {
+        return t[k].kind != SqlToken::Space && t[k].kind != SqlToken::Comment;
+    };
+    size_t first = 0;
+    while (first < t.size() && !significant(first))
+        ++first;
+    if (first >= t.size() || !isWord(t[first], "begin"))
+        return false;
+    size_t last = t.size();
+    while (last > first && !significant(last - 1))
+        --last;
+    if (last > first && isPunct(t[last - 1], ';'))
+        --last;
+    while (last > first && !significant(last - 1))
+        --last;
+    if (last <= first + 1 || !isWord(t[last - 1], "end"))
+        return false;
+    bodyFrom = first + 1;
+    bodyTo = last - 1;
+    return true;
+}
+
+} // namespace
+
+QStringList parseParamNames(const QString& sql)
+{
+    QStringList names;
+    for (const SqlToken& t : tokenizeSql(sql)) {
+        if (t.kind != SqlToken::Param)
+            continue;
+        bool seen = false;
+        for (const QString& n : names)
+            seen = seen || n.compare(t.text, Qt::CaseInsensitive) == 0;
+        if (!seen)
+            names << t.text;
+    }
+    return names;
+}
+
+NativeStatement toNative(const QString& sql, Engine engine)
+{
+    const std::vector<SqlToken> tokens = tokenizeSql(sql);
+    Translator tr(tokens, engine);
+    NativeStatement result;
+    size_t from = 0, to = 0;
+    if (findBlock(tokens, from, to)) {
+        QStringList calls;
+        size_t start = from;
+        int depth = 0;
+        for (size_t k = from; k <= to; ++k) {
+            if (k < to && isPunct(tokens[k], '('))
+                ++depth;
+            if (k < to && isPunct(tokens[k], ')'))
+                --depth;
+            if (k == to || (depth == 0 && isPunct(tokens[k], ';'))) {
+                const QString call = tr.translate(start, k, true).trimmed();
+                if (!call.isEmpty())
+                    calls << call;
+                start = k + 1;
+            }
+        }
+        if (calls.isEmpty())
+            throw DatabaseError(QStringLiteral("Empty block: nothing to run"));
+        result.sql = QStringLiteral("SELECT ") + calls.join(QStringLiteral(", "));
+    } else {
+        result.sql = tr.translate(0, tokens.size(), false);
+    }
+    result.paramNames = tr.names;
+    return result;
+}
+
+} // namespace db

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "connection.h"
+#include "db_export.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// A statement of the system's SQL turned into one engine's text. paramNames holds each distinct
+// parameter once, in order of first appearance, names as written; the native text refers to
+// them by position (1-based), so one value serves every occurrence.
+struct NativeStatement {
+    QString sql;
+    QStringList paramNames;
+};
+
+// Parameter names of a text: ":name" outside string literals, quoted identifiers and comments;
+// "::" is a literal colon. Names are compared without regard to case; the first spelling wins.
+KALMO_DB_EXPORT QStringList parseParamNames(const QString& sql);
+
+// Parameters, "::" and the dialect step: host routines spelled schema.package.routine, the few
+// Oracle functions that differ (SYSDATE, NVL, FROM DUAL) and anonymous blocks of routine calls.
+KALMO_DB_EXPORT NativeStatement toNative(const QString& sql, Engine engine);
+
+// The schemas of the host database; a qualified name whose first part is one of them is mapped.
+KALMO_DB_EXPORT const QStringList& hostSchemas();
+
+} // namespace db

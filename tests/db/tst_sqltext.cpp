@@ -1,0 +1,111 @@
+// Parameter parsing and the dialect step: pure text, no database.
+#include "sqltext.h"
+
+#include <QTest>
+
+using db::Engine;
+
+class TestSqlText : public QObject {
+    Q_OBJECT
+private slots:
+    void paramNames_data();
+    void paramNames();
+    void native_data();
+    void native();
+};
+
+void TestSqlText::paramNames_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("names");
+
+    // grammar
+    QTest::newRow("plain") << "select * from t where a = :a and b = :B_2" << QStringList{"a", "B_2"};
+    QTest::newRow("one value serves every occurrence, any case")
+        << "select :Data, :data, :DATA" << QStringList{"Data"};
+    QTest::newRow("double colon is a literal colon") << "select 'x' || '::' from t where a = b::c"
+                                                     << QStringList{};
+    QTest::newRow("colon in a string literal") << "select ':nope', 'it''s :x' from t where a = :yes"
+                                               << QStringList{"yes"};
+    QTest::newRow("colon in a comment") << "select 1 /* hh:mm */ -- :x\n from t where :y = 1"
+                                        << QStringList{"y"};
+    QTest::newRow("colon in a quoted identifier") << "select \"a:b\" from t" << QStringList{};
+    QTest::newRow("disabled block keeps its doubled colons out")
+        << "select 1 /*DATA(R) order by ::x DATA(R)*/ where :z = 1" << QStringList{"z"};
+    QTest::newRow("lone colon") << "select a : b" << QStringList{};
+}
+
+void TestSqlText::paramNames()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, names);
+    QCOMPARE(db::parseParamNames(sql), names);
+}
+
+void TestSqlText::native_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<QString>("postgresql");
+
+    // parameters become positions; the same name keeps its position
+    QTest::newRow("params") << "select :a, :b, :A" << "select ?1, ?2, ?1" << "select $1, $2, $1";
+    QTest::newRow("literal colon") << "select a::b, '::' || :x" << "select a:b, '::' || ?1"
+                                   << "select a:b, '::' || $1";
+    // host names
+    QTest::newRow("table") << "select * from KALMO_FIN.Titulo_Receber t"
+                           << "select * from kalmo_fin__titulo_receber t"
+                           << "select * from kalmo_fin.titulo_receber t";
+    QTest::newRow("package routine") << "select kalmo_fin.pkg_titulo_receber.valor_aberto(t.id, :d) from x"
+                                     << "select kalmo_fin__pkg_titulo_receber__valor_aberto(t.id, ?1) from x"
+                                     << "select kalmo_fin.pkg_titulo_receber__valor_aberto(t.id, $1) from x";
+    QTest::newRow("package routine without arguments")
+        << "select KALMO.PKG_KALMO.Get_Empresa EMPRESA from dual"
+        << "select kalmo__pkg_kalmo__get_empresa() EMPRESA" << "select kalmo.pkg_kalmo__get_empresa() EMPRESA";
+    QTest::newRow("schema routine") << "select kalmo_fin.valor_indice(1, :d)"
+                                    << "select kalmo_fin__valor_indice(1, ?1)"
+                                    << "select kalmo_fin.valor_indice(1, $1)";
+    QTest::newRow("schema routine without arguments")
+        << "select kalmo.visualiza_fornecedor_favorecid from t"
+        << "select kalmo__visualiza_fornecedor_favorecid() from t"
+        << "select kalmo.visualiza_fornecedor_favorecid() from t";
+    QTest::newRow("column of a qualified table") << "select kalmo.kalmo_session.name from kalmo.kalmo_session"
+                                                 << "select kalmo__kalmo_session.name from kalmo__kalmo_session"
+                                                 << "select kalmo.kalmo_session.name from kalmo.kalmo_session";
+    QTest::newRow("alias dots are not host names") << "select t.valor from x t" << "select t.valor from x t"
+                                                   << "select t.valor from x t";
+    QTest::newRow("names inside strings stay") << "select 'kalmo.x' from t" << "select 'kalmo.x' from t"
+                                               << "select 'kalmo.x' from t";
+    // the few functions that differ
+    QTest::newRow("sysdate") << "SELECT SYSDATE \"Data\" FROM DUAL"
+                             << "SELECT datetime('now','localtime') \"Data\""
+                             << "SELECT LOCALTIMESTAMP(0) \"Data\"";
+    QTest::newRow("nvl") << "select nvl(a, 0) from t" << "select COALESCE(a, 0) from t"
+                         << "select COALESCE(a, 0) from t";
+    // anonymous blocks of routine calls
+    QTest::newRow("block with one call") << "BEGIN KALMO.PKG_KALMO.SET_EMPRESA(:empresa); END;"
+                                         << "SELECT kalmo__pkg_kalmo__set_empresa(?1)"
+                                         << "SELECT kalmo.pkg_kalmo__set_empresa($1)";
+    QTest::newRow("block with a call without arguments") << "begin\n  KALMO.SET_NLS_PARAMETERS;\nend;"
+                                                         << "SELECT kalmo__set_nls_parameters()"
+                                                         << "SELECT kalmo.set_nls_parameters()";
+    QTest::newRow("block with two calls") << "begin kalmo.a(:x, f(1)); kalmo.pkg_b.c; end;"
+                                          << "SELECT kalmo__a(?1, f(1)), kalmo__pkg_b__c()"
+                                          << "SELECT kalmo.a($1, f(1)), kalmo.pkg_b__c()";
+    // PostgreSQL nests block comments: an opener inside a comment must not swallow the text
+    QTest::newRow("comment opener inside a comment") << "select 1 /* a /* b */ from t"
+                                                     << "select 1 /* a /* b */ from t"
+                                                     << "select 1 /* a / * b */ from t";
+}
+
+void TestSqlText::native()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, sqlite);
+    QFETCH(QString, postgresql);
+    QCOMPARE(db::toNative(sql, Engine::SQLite).sql, sqlite);
+    QCOMPARE(db::toNative(sql, Engine::PostgreSQL).sql, postgresql);
+}
+
+QTEST_APPLESS_MAIN(TestSqlText)
+#include "tst_sqltext.moc"
