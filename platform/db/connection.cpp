@@ -49,21 +49,38 @@ QString Connection::driverName() const
     return m_engine == Engine::SQLite ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
 }
 
+const std::vector<NativeStatement>& Connection::translate(const QString& sql)
+{
+    auto it = m_translations.find(sql);
+    if (it != m_translations.end())
+        return it->second;
+    if (m_translations.size() >= 256) { // forget the oldest; report texts are few, loads repeat
+        m_translations.erase(m_translationOrder.front());
+        m_translationOrder.pop_front();
+    }
+    m_translationOrder.push_back(sql);
+    return m_translations.emplace(sql, toNativeStatements(sql, m_engine)).first->second;
+}
+
 RowSet Connection::exec(const QString& sql, const QVariantMap& params)
 {
-    const NativeStatement ns = toNative(sql, m_engine);
-    std::vector<BoundValue> bound;
-    bound.reserve(static_cast<size_t>(ns.paramNames.size()));
-    for (const QString& name : ns.paramNames) {
-        QVariant value;
-        for (auto it = params.begin(); it != params.end(); ++it)
-            if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
-                value = it.value();
-                break;
-            }
-        bound.push_back({fieldTypeOf(value), value});
+    const std::vector<NativeStatement> statements = translate(sql); // a copy: eviction-safe
+    RowSet result;
+    for (const NativeStatement& ns : statements) {
+        std::vector<BoundValue> bound;
+        bound.reserve(static_cast<size_t>(ns.paramNames.size()));
+        for (const QString& name : ns.paramNames) {
+            QVariant value;
+            for (auto it = params.begin(); it != params.end(); ++it)
+                if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+                    value = it.value();
+                    break;
+                }
+            bound.push_back({fieldTypeOf(value), value});
+        }
+        result = m_driver->exec(ns.sql, bound);
     }
-    return m_driver->exec(ns.sql, bound);
+    return result;
 }
 
 RowSet Connection::execNative(const QString& nativeSql, const std::vector<BoundValue>& params)

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "db_export.h"
+#include "engine.h"
+#include "sqltext.h"
 #include "value.h"
 
 #include <QString>
 #include <QVariantMap>
+#include <list>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -14,8 +18,6 @@ namespace db {
 
 class Session;
 class Driver;
-
-enum class Engine { SQLite, PostgreSQL };
 
 struct Column {
     QString name;
@@ -60,6 +62,10 @@ public:
     // to case; missing names bind NULL. QVariant types choose the binding type.
     RowSet exec(const QString& sql, const QVariantMap& params = {});
 
+    // The engine's statements for a text of the system's SQL, translated once and kept (a text
+    // run per row of a load or per group of a report is tokenized only the first time).
+    const std::vector<NativeStatement>& translate(const QString& sql);
+
     // Runs one statement already in the engine's own syntax ($n for PostgreSQL, ?n for SQLite).
     RowSet execNative(const QString& nativeSql, const std::vector<BoundValue>& params);
 
@@ -83,6 +89,8 @@ private:
     QString m_url;
     QString m_user;
     std::unique_ptr<Driver> m_driver;
+    std::unordered_map<QString, std::vector<NativeStatement>> m_translations;
+    std::list<QString> m_translationOrder;
 };
 
 // Code run on every SQLite connection right after it opens (functions the engine itself lacks).

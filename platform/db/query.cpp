@@ -88,14 +88,19 @@ RowSet Query::run()
 {
     Database& d = database();
     Connection& conn = d.connection();
-    const NativeStatement ns = toNative(sqlText(), conn.engine());
-    std::vector<BoundValue> bound;
-    bound.reserve(static_cast<size_t>(ns.paramNames.size()));
-    for (const QString& name : ns.paramNames) {
-        const Param* p = findParam(name);
-        bound.push_back(p ? BoundValue{p->type(), p->value()} : BoundValue{});
+    // A block may hold several statements; they run in order and the last one's rows count.
+    const std::vector<NativeStatement> statements = conn.translate(sqlText());
+    RowSet result;
+    for (const NativeStatement& ns : statements) {
+        std::vector<BoundValue> bound;
+        bound.reserve(static_cast<size_t>(ns.paramNames.size()));
+        for (const QString& name : ns.paramNames) {
+            const Param* p = findParam(name);
+            bound.push_back(p ? BoundValue{p->type(), p->value()} : BoundValue{});
+        }
+        result = conn.execNative(ns.sql, bound);
     }
-    return conn.execNative(ns.sql, bound);
+    return result;
 }
 
 void Query::open()

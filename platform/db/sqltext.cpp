@@ -3,6 +3,8 @@
 #include "error.h"
 #include "sqllexer.h"
 
+#include <memory>
+
 namespace db {
 
 const QStringList& hostSchemas()
@@ -197,36 +199,69 @@ QStringList parseParamNames(const QString& sql)
     return names;
 }
 
-NativeStatement toNative(const QString& sql, Engine engine)
+std::vector<NativeStatement> toNativeStatements(const QString& sql, Engine engine)
 {
     const std::vector<SqlToken> tokens = tokenizeSql(sql);
-    Translator tr(tokens, engine);
-    NativeStatement result;
+    std::vector<NativeStatement> result;
     size_t from = 0, to = 0;
-    if (findBlock(tokens, from, to)) {
-        QStringList calls;
-        size_t start = from;
-        int depth = 0;
-        for (size_t k = from; k <= to; ++k) {
-            if (k < to && isPunct(tokens[k], '('))
-                ++depth;
-            if (k < to && isPunct(tokens[k], ')'))
-                --depth;
-            if (k == to || (depth == 0 && isPunct(tokens[k], ';'))) {
-                const QString call = tr.translate(start, k, true).trimmed();
-                if (!call.isEmpty())
-                    calls << call;
-                start = k + 1;
-            }
-        }
-        if (calls.isEmpty())
-            throw DatabaseError(QStringLiteral("Empty block: nothing to run"));
-        result.sql = QStringLiteral("SELECT ") + calls.join(QStringLiteral(", "));
-    } else {
-        result.sql = tr.translate(0, tokens.size(), false);
+    if (!findBlock(tokens, from, to)) {
+        Translator tr(tokens, engine);
+        result.push_back({tr.translate(0, tokens.size(), false), tr.names});
+        return result;
     }
-    result.paramNames = tr.names;
+    // A block: consecutive routine calls become one SELECT; a data-changing statement inside the
+    // block runs on its own, in its place.
+    std::vector<std::pair<size_t, size_t>> pieces;
+    size_t start = from;
+    int depth = 0;
+    for (size_t k = from; k <= to; ++k) {
+        if (k < to && isPunct(tokens[k], '('))
+            ++depth;
+        if (k < to && isPunct(tokens[k], ')'))
+            --depth;
+        if (k == to || (depth == 0 && isPunct(tokens[k], ';'))) {
+            pieces.emplace_back(start, k);
+            start = k + 1;
+        }
+    }
+    std::unique_ptr<Translator> calls;
+    QStringList callTexts;
+    auto flushCalls = [&] {
+        if (!callTexts.isEmpty())
+            result.push_back({QStringLiteral("SELECT ") + callTexts.join(QStringLiteral(", ")), calls->names});
+        callTexts.clear();
+        calls.reset();
+    };
+    for (const auto& [b, e] : pieces) {
+        size_t first = b;
+        while (first < e && (tokens[first].kind == SqlToken::Space || tokens[first].kind == SqlToken::Comment))
+            ++first;
+        if (first >= e)
+            continue;
+        const bool changesData = isWord(tokens[first], "insert") || isWord(tokens[first], "update") ||
+                                 isWord(tokens[first], "delete") || isWord(tokens[first], "merge");
+        if (changesData) {
+            flushCalls();
+            Translator tr(tokens, engine);
+            result.push_back({tr.translate(first, e, false).trimmed(), tr.names});
+        } else {
+            if (!calls)
+                calls = std::make_unique<Translator>(tokens, engine);
+            callTexts << calls->translate(first, e, true).trimmed();
+        }
+    }
+    flushCalls();
+    if (result.empty())
+        throw DatabaseError(QStringLiteral("Empty block: nothing to run"));
     return result;
+}
+
+NativeStatement toNative(const QString& sql, Engine engine)
+{
+    std::vector<NativeStatement> statements = toNativeStatements(sql, engine);
+    if (statements.size() != 1)
+        throw DatabaseError(QStringLiteral("The block holds %1 statements; run it as a script").arg(statements.size()));
+    return statements.front();
 }
 
 } // namespace db

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "connection.h"
+#include "engine.h"
 #include "db_export.h"
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace db {
 
@@ -22,7 +23,12 @@ KALMO_DB_EXPORT QStringList parseParamNames(const QString& sql);
 
 // Parameters, "::" and the dialect step: host routines spelled schema.package.routine, the few
 // Oracle functions that differ (SYSDATE, NVL, FROM DUAL) and anonymous blocks of routine calls.
+// A text of exactly one statement (throws DatabaseError otherwise).
 KALMO_DB_EXPORT NativeStatement toNative(const QString& sql, Engine engine);
+
+// The same for any text: an anonymous block gives one SELECT per run of routine calls and one
+// statement per INSERT, UPDATE or DELETE inside it, in order; anything else gives one statement.
+KALMO_DB_EXPORT std::vector<NativeStatement> toNativeStatements(const QString& sql, Engine engine);
 
 // The schemas of the host database; a qualified name whose first part is one of them is mapped.
 KALMO_DB_EXPORT const QStringList& hostSchemas();

@@ -1,4 +1,5 @@
 // Parameter parsing and the dialect step: pure text, no database.
+#include "error.h"
 #include "sqltext.h"
 
 #include <QTest>
@@ -12,6 +13,7 @@ private slots:
     void paramNames();
     void native_data();
     void native();
+    void blockWithDataChange();
 };
 
 void TestSqlText::paramNames_data()
@@ -96,6 +98,20 @@ void TestSqlText::native_data()
     QTest::newRow("comment opener inside a comment") << "select 1 /* a /* b */ from t"
                                                      << "select 1 /* a /* b */ from t"
                                                      << "select 1 /* a / * b */ from t";
+}
+
+void TestSqlText::blockWithDataChange()
+{
+    // Routine calls and a DELETE in one block: the calls run as one SELECT, the DELETE on its own,
+    // each with its own parameter positions.
+    const auto statements = db::toNativeStatements(
+        "BEGIN kalmo_fis.pkg_x.zera(:a); DELETE FROM KALMO_FIS.T where c = :b; kalmo.y; END;", Engine::PostgreSQL);
+    QCOMPARE(statements.size(), size_t(3));
+    QCOMPARE(statements[0].sql, QString("SELECT kalmo_fis.pkg_x__zera($1)"));
+    QCOMPARE(statements[1].sql, QString("DELETE FROM kalmo_fis.t where c = $1"));
+    QCOMPARE(statements[1].paramNames, QStringList{"b"});
+    QCOMPARE(statements[2].sql, QString("SELECT kalmo.y()"));
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, db::toNative("begin delete from t; delete from u; end;", Engine::SQLite));
 }
 
 void TestSqlText::native()

@@ -48,6 +48,9 @@ QString currentEngine()
 
 TestDatabase::TestDatabase(const QString& engine, bool hostSchema) : m_engine(engine)
 {
+#ifdef KALMO_TEST_HAS_HOSTDB
+    hostdb::install(); // SQLite connections get the host routines when they open
+#endif
     if (engine == QLatin1String("sqlite")) {
         const QString dir = QDir::tempPath() + QStringLiteral("/kalmo-test-") +
                             QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') +
@@ -74,7 +77,6 @@ TestDatabase::TestDatabase(const QString& engine, bool hostSchema) : m_engine(en
     }
     if (hostSchema) {
 #ifdef KALMO_TEST_HAS_HOSTDB
-        hostdb::install();
         hostdb::createSchema(*m_connection);
 #else
         throw std::runtime_error("the host database library is not built");

@@ -1,0 +1,520 @@
+#include "numedit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+// Character codes of the keys that the filter lets through besides digits, sign and separator.
+constexpr char16_t keyCopy = 3;
+constexpr char16_t keyBackspace = 8;
+constexpr char16_t keyPaste = 22;
+constexpr char16_t keyCut = 24;
+
+// Significant digits a number keeps before it is rounded to its decimals.
+constexpr int significantDigits = 18;
+
+// The space QLineEdit keeps between its contents rectangle and the text; the unfocused display
+// uses the same so that the number does not move when the focus arrives or leaves.
+constexpr int lineEditHorizontalMargin = 2;
+
+QChar decimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.front();
+}
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// A number as sign, decimal digits and the position of the decimal point among them:
+// digits "12345" with point 2 is 123.45, with point -1 is 0.0012345, with point 7 is 1234500.
+// No digits is zero.
+struct DecimalDigits {
+    bool negative = false;
+    std::string digits;
+    int point = 0;
+};
+
+// The shortest digits that read back as the same double, so 1.005 is "1005" with point 1 and
+// not the binary neighbour 1.00499999999999989...
+DecimalDigits shortestDigits(double value)
+{
+    DecimalDigits d;
+    if (std::isnan(value) || value == 0)
+        return d;
+    if (std::isinf(value))
+        value = std::copysign(std::numeric_limits<double>::max(), value);
+    d.negative = value < 0;
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific);
+    const std::string text(buffer, result.ptr); // "d.ddde+XX" or "de-XX"
+    const auto e = text.find('e');
+    for (std::size_t i = 0; i < e; ++i)
+        if (text[i] != '.')
+            d.digits += text[i];
+    d.point = std::stoi(text.substr(e + 1)) + 1;
+    return d;
+}
+
+// Keeps the first `keep` digits, rounding the rest off with halves away from zero.
+void roundDigits(DecimalDigits& d, int keep)
+{
+    if (keep >= static_cast<int>(d.digits.size()))
+        return;
+    if (keep < 0) { // below half of the last kept place
+        d.digits.clear();
+        return;
+    }
+    const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+    d.digits.resize(static_cast<std::size_t>(keep));
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9')
+            d.digits[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0) {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.point;
+        } else {
+            ++d.digits[static_cast<std::size_t>(i)];
+        }
+    }
+    if (d.digits.find_first_not_of('0') == std::string::npos)
+        d.digits.clear();
+}
+
+QString groupThousands(const QString& integerDigits)
+{
+    const QString separator = QLocale().groupSeparator();
+    QString grouped;
+    const auto n = integerDigits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            grouped += separator;
+        grouped += integerDigits[i];
+    }
+    return grouped;
+}
+
+} // namespace
+
+TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
+{
+    QLineEdit::setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+double TNumEdit::Value() const { return TextToValue(text()); }
+
+void TNumEdit::setValue(double value)
+{
+    setText(FormatValue(value, FDecimals, false));
+    if (hasFocus())
+        selectAll();
+    update();
+}
+
+void TNumEdit::setDecimals(int decimals)
+{
+    FDecimals = std::clamp(decimals, 0, maxDecimals);
+    setValue(Value());
+}
+
+void TNumEdit::setAlignment(TAlignment alignment)
+{
+    if (alignment == FAlignment)
+        return;
+    FAlignment = alignment;
+    const Qt::Alignment horizontal = alignment == taLeftJustify    ? Qt::AlignLeft
+                                     : alignment == taRightJustify ? Qt::AlignRight
+                                                                   : Qt::AlignHCenter;
+    QLineEdit::setAlignment(horizontal | Qt::AlignVCenter);
+    if (hasFocus())
+        selectAll();
+}
+
+void TNumEdit::setShowSeparator(bool show)
+{
+    if (show == FShowSeparator)
+        return;
+    FShowSeparator = show;
+    update();
+}
+
+double TNumEdit::TextToValue(const QString& text)
+{
+    const QChar separator = decimalSeparator();
+    std::string number = "0";
+    bool hasSeparator = false;
+    for (const QChar c : text) {
+        if (c == separator) {
+            if (!hasSeparator)
+                number += '.';
+            hasSeparator = true;
+        } else if (isDigit(c.unicode())) {
+            number += static_cast<char>(c.unicode());
+        }
+    }
+    if (number == "0")
+        return 0;
+    double value = 0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Thousands of digits: a huge number stops at the largest double, a tiny one is 0.
+        const auto integerDigits = number.substr(0, number.find('.'));
+        const bool huge = integerDigits.find_first_not_of('0') != std::string::npos;
+        value = huge ? std::numeric_limits<double>::max() : 0;
+    }
+    if (value == 0)
+        return 0;
+    return text.startsWith(QLatin1Char('-')) ? -value : value;
+}
+
+QString TNumEdit::FormatValue(double value, int decimals, bool grouped)
+{
+    decimals = std::clamp(decimals, 0, maxDecimals);
+    DecimalDigits d = shortestDigits(value);
+    roundDigits(d, significantDigits);
+    roundDigits(d, d.point + decimals);
+
+    // Digits past the number's precision are written as zeros, never in exponent form, so the
+    // text always reads back as the same number.
+    const auto digitAt = [&d](int i) {
+        return i >= 0 && i < static_cast<int>(d.digits.size())
+                   ? QLatin1Char(d.digits[static_cast<std::size_t>(i)])
+                   : QLatin1Char('0');
+    };
+    QString integerDigits;
+    for (int i = 0; i < d.point; ++i)
+        integerDigits += digitAt(i);
+    if (integerDigits.isEmpty())
+        integerDigits = QStringLiteral("0");
+
+    QString result;
+    if (d.negative && !d.digits.empty())
+        result += QLatin1Char('-');
+    result += grouped ? groupThousands(integerDigits) : integerDigits;
+    if (decimals > 0) {
+        result += decimalSeparator();
+        for (int i = d.point; i < d.point + decimals; ++i)
+            result += digitAt(i);
+    }
+    return result;
+}
+
+QString TNumEdit::DisplayText() const { return FormatValue(Value(), FDecimals, FShowSeparator); }
+
+// ---- keys -----------------------------------------------------------------------------------
+
+namespace {
+
+// The character a key press types, as the key filter sees it: Ctrl+letter gives its control
+// character (Ctrl+C is 3, Ctrl+V 22), Backspace 8. Keys that type nothing give 0: cursor and
+// function keys, Ctrl+Backspace, and Enter, Escape and Tab, which stay with the window (default
+// button, cancel, the form's Enter rule, the focus chain).
+char16_t typedCharacter(const QKeyEvent& e)
+{
+    const auto mods = e.modifiers();
+    const bool ctrl = mods.testFlag(Qt::ControlModifier) && !mods.testFlag(Qt::AltModifier);
+    switch (e.key()) {
+    case Qt::Key_Backspace:
+        return ctrl ? 0 : keyBackspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 0;
+    default:
+        break;
+    }
+    if (ctrl)
+        return e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z
+                   ? static_cast<char16_t>(e.key() - Qt::Key_A + 1)
+                   : 0;
+    const QString text = e.text();
+    return !text.isEmpty() && text.front().isPrint() ? text.front().unicode() : 0;
+}
+
+bool isClipboardKey(char16_t key) { return key == keyCopy || key == keyPaste || key == keyCut; }
+
+} // namespace
+
+bool TNumEdit::event(QEvent* e)
+{
+    // The edit claims its standard editing shortcuts (Ctrl+A, Ctrl+Z, ...) before the window's
+    // shortcuts are looked at. The box types only the clipboard keys of those, so the others are
+    // left to the window's shortcuts; without one they arrive as key presses and are rejected.
+    if (e->type() == QEvent::ShortcutOverride && !isReadOnly()) {
+        const char16_t key = typedCharacter(*static_cast<QKeyEvent*>(e));
+        if (key != 0 && key < u' ' && !isClipboardKey(key) && key != keyBackspace) {
+            e->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(e);
+}
+
+void TNumEdit::keyPressEvent(QKeyEvent* e)
+{
+    emit OnKeyDown(e);
+    const char16_t typed = typedCharacter(*e);
+    // A read-only box is left to the edit: it copies and moves the caret, and changes nothing.
+    if (typed == 0 || isReadOnly()) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+
+    char16_t key = typed;
+    FilterKey(key);
+    if (key == u'-')
+        ToggleSign(key);
+    if (key != 0 && key == decimalSeparator().unicode())
+        JumpToDecimalSeparator(key);
+    if (key != 0)
+        LimitDecimals(key);
+
+    if (key == 0) {
+        e->accept();
+    } else if (key == typed) {
+        QLineEdit::keyPressEvent(e);
+    } else {
+        // The filter turned '.' or ',' into the locale's separator.
+        QKeyEvent replaced(QEvent::KeyPress, e->key(), e->modifiers(), QString(QChar(key)));
+        QLineEdit::keyPressEvent(&replaced);
+        e->setAccepted(replaced.isAccepted());
+    }
+}
+
+// Text that an input method commits is typed text: each character goes through the key filter
+// as a key press would. The composition in progress is not shown.
+void TNumEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    for (const QChar c : e->commitString()) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        keyPressEvent(&key);
+    }
+    e->accept();
+}
+
+void TNumEdit::FilterKey(char16_t& key)
+{
+    const char16_t separator = decimalSeparator().unicode();
+    if (key == u',' || key == u'.')
+        key = separator;
+
+    const bool allowed = key == keyCopy || key == keyBackspace || key == keyPaste ||
+                         key == keyCut || key == u'-' || key == separator || isDigit(key);
+    if (!allowed) {
+        reject(key);
+        return;
+    }
+    // Nothing may be typed in front of the minus sign.
+    if (Value() < 0 && caretIndex() == 0 && !hasSelectedText() && key != u'-') {
+        reject(key);
+        return;
+    }
+    if (key == separator && FDecimals == 0)
+        reject(key);
+}
+
+// '-' toggles the sign of a non-zero number wherever the caret stands and keeps the caret
+// beside the same digit; with the whole text selected it replaces the text as any key does.
+void TNumEdit::ToggleSign(char16_t& key)
+{
+    if (wholeTextSelected())
+        return;
+    const int caret = caretIndex();
+    const QString before = text();
+    const double value = Value();
+    if (value > 0)
+        setText(QLatin1Char('-') + before);
+    else if (value < 0)
+        setText(before.mid(1));
+    setCursorPosition(std::max(0, caret + static_cast<int>(text().size() - before.size())));
+    key = 0;
+}
+
+// The separator key moves the caret behind an existing separator; otherwise it is inserted,
+// after the text is cut so that at most Decimals digits follow it.
+void TNumEdit::JumpToDecimalSeparator(char16_t& key)
+{
+    if (wholeTextSelected())
+        return;
+    const QString current = text();
+    const auto separatorAt = current.indexOf(decimalSeparator());
+    const int caret = caretIndex();
+    if (separatorAt >= 0) {
+        setCursorPosition(static_cast<int>(separatorAt) + 1);
+        key = 0;
+    } else if (caret + FDecimals < current.size()) {
+        setText(current.left(caret + FDecimals));
+        setCursorPosition(caret);
+    }
+}
+
+// Keeps the decimal part at Decimals digits: a digit typed inside a full decimal part overwrites
+// towards the right, one typed at its end is rejected. Backspace and the clipboard keys delete,
+// copy or paste as usual (Backspace removes exactly one character).
+void TNumEdit::LimitDecimals(char16_t& key)
+{
+    const QString current = text();
+    const auto separatorAt = current.indexOf(decimalSeparator());
+    if (separatorAt < 0 || hasSelectedText())
+        return;
+    const int caret = caretIndex();
+    const auto decimalsTyped = current.size() - separatorAt - 1;
+    if (caret <= separatorAt || decimalsTyped < FDecimals)
+        return;
+    if (caret < current.size()) {
+        if (isDigit(key)) {
+            setText(current.left(current.size() - 1));
+            setCursorPosition(caret);
+        }
+    } else if (key != keyBackspace) {
+        reject(key);
+    }
+}
+
+void TNumEdit::reject(char16_t& key)
+{
+    beep();
+    key = 0;
+}
+
+void TNumEdit::beep()
+{
+    QApplication::beep();
+    emit beeped();
+}
+
+int TNumEdit::caretIndex() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+
+bool TNumEdit::wholeTextSelected() const { return selectionLength() == text().size(); }
+
+// ---- focus and mouse ------------------------------------------------------------------------
+
+namespace {
+
+// The window being activated or deactivated, or a pop-up menu opening over it, moves Qt's focus
+// but not the focus within the window: the box neither enters nor leaves.
+bool isWindowFocusChange(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+} // namespace
+
+void TNumEdit::focusInEvent(QFocusEvent* e)
+{
+    if (entered) {
+        QLineEdit::focusInEvent(e);
+        return;
+    }
+    entered = true;
+    clickEntered = e->reason() == Qt::MouseFocusReason;
+    // What was typed before is shown in the plain form: "1234,5" becomes "1234,50".
+    setText(FormatValue(Value(), FDecimals, false));
+    QLineEdit::focusInEvent(e);
+    emit OnEnter();
+    selectAll();
+}
+
+void TNumEdit::focusOutEvent(QFocusEvent* e)
+{
+    if (!entered || isWindowFocusChange(e->reason())) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
+    clickEntered = false;
+    // A hidden or disabled box cannot keep the focus, so it lets it go unchecked.
+    const bool canKeepFocus = isVisible() && isEnabled();
+    if (canKeepFocus && !CheckRange())
+        return;
+    entered = false;
+    update();
+    QLineEdit::focusOutEvent(e);
+    emit OnExit();
+}
+
+bool TNumEdit::CheckRange()
+{
+    if (FMinValue == 0 && FMaxValue == 0)
+        return true;
+    const double value = Value();
+    if (FMinValue <= value && value <= FMaxValue)
+        return true;
+    if (isSignalConnected(QMetaMethod::fromSignal(&TNumEdit::OnOutOfRange)))
+        emit OnOutOfRange(this);
+    else
+        beep();
+    selectAll();
+    setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TNumEdit::mousePressEvent(QMouseEvent* e)
+{
+    // Qt gives the focus before the press arrives: a press that brought the focus selects the
+    // whole number, a press into the focused box places the caret.
+    const bool selectWhole = clickEntered && e->button() == Qt::LeftButton;
+    clickEntered = false;
+    QLineEdit::mousePressEvent(e);
+    if (selectWhole)
+        selectAll();
+}
+
+// ---- painting -------------------------------------------------------------------------------
+
+void TNumEdit::paintEvent(QPaintEvent* e)
+{
+    if (entered) {
+        QLineEdit::paintEvent(e);
+        return;
+    }
+
+    // The frame and background as the edit draws them, the formatted number where the edit puts
+    // its text.
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                               .marginsRemoved(textMargins());
+    painter.setClipRect(contents);
+
+    const QString shown = DisplayText();
+    const QFontMetrics metrics = fontMetrics();
+    const int top = contents.y() + (contents.height() - metrics.height() + 1) / 2;
+    const int left = contents.x() + lineEditHorizontalMargin;
+    const int width = contents.width() - 2 * lineEditHorizontalMargin;
+    const int widthUsed = metrics.horizontalAdvance(shown) + 1;
+
+    // A number wider than the box keeps its alignment: right-aligned, its last digits show.
+    int x = left;
+    const auto horizontal = QStyle::visualAlignment(layoutDirection(), QLineEdit::alignment()) &
+                            Qt::AlignHorizontal_Mask;
+    if (horizontal & Qt::AlignRight)
+        x -= widthUsed - width + 1;
+    else if (horizontal & Qt::AlignHCenter)
+        x -= (widthUsed - width) / 2;
+
+    painter.setPen(palette().text().color());
+    painter.setFont(font());
+    painter.drawText(QPoint(x, top + metrics.ascent()), shown);
+}

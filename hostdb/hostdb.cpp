@@ -1,0 +1,167 @@
+#include "hostdb.h"
+
+#include "connection.h"
+#include "error.h"
+#include "role.h"
+#include "routines_sqlite.h"
+#include "sqltext.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <array>
+
+namespace hostdb
+{
+
+namespace
+{
+
+QString resourceText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DatabaseError(QStringLiteral("Host database script missing: %1").arg(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+// Splits a script into its statements at the semicolons outside comments and string literals;
+// chunks that hold only blanks and comments are dropped.
+QStringList statements(const QString& script)
+{
+    QStringList result;
+    QString current;
+    bool hasCode = false;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        const QChar c = script.at(i);
+        const QChar next = i + 1 < script.size() ? script.at(i + 1) : QChar();
+        if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            const qsizetype end = script.indexOf(QLatin1Char('\n'), i);
+            i = (end < 0 ? script.size() : end) - 1;
+            continue;
+        }
+        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const qsizetype end = script.indexOf(QStringLiteral("*/"), i + 2);
+            i = (end < 0 ? script.size() : end + 2) - 1;
+            continue;
+        }
+        if (c == QLatin1Char('\'')) { // a literal, with '' for a quote inside
+            qsizetype end = i + 1;
+            while (end < script.size()) {
+                if (script.at(end) == QLatin1Char('\'')) {
+                    if (end + 1 < script.size() && script.at(end + 1) == QLatin1Char('\'')) {
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++end;
+            }
+            current += script.mid(i, end - i + 1);
+            hasCode = true;
+            i = end;
+            continue;
+        }
+        if (c == QLatin1Char(';')) {
+            if (hasCode)
+                result << current.trimmed();
+            current.clear();
+            hasCode = false;
+            continue;
+        }
+        current += c;
+        hasCode = hasCode || !c.isSpace();
+    }
+    if (hasCode)
+        result << current.trimmed();
+    return result;
+}
+
+void sqliteInitializer(sqlite3* handle)
+{
+    registerSqliteRoutines(handle);
+}
+
+} // namespace
+
+QString passwordHash(const QString& salt, const QString& password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+void install()
+{
+    db::registerSqliteInitializer(sqliteInitializer);
+}
+
+bool isEmpty(db::Connection& connection)
+{
+    // The schema names are our own constants, not outside input.
+    QStringList names;
+    for (const QString& schema : db::hostSchemas())
+        names << (connection.engine() == db::Engine::PostgreSQL
+                      ? QStringLiteral("'%1'").arg(schema)
+                      : QStringLiteral("substr(name, 1, %1) = '%2__'")
+                            .arg(schema.size() + 2)
+                            .arg(schema));
+    const db::RowSet rows =
+        connection.engine() == db::Engine::PostgreSQL
+            ? connection.execNative(QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                                                   "WHERE table_schema IN (%1)")
+                                        .arg(names.join(QLatin1Char(','))),
+                                    {})
+            : connection.execNative(QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                                   "WHERE type = 'table' AND (%1)")
+                                        .arg(names.join(QStringLiteral(" OR "))),
+                                    {});
+    return rows.rows.empty() || db::variantToInteger(rows.rows.front().front()) == 0;
+}
+
+void createSchema(db::Connection& connection)
+{
+    const bool postgres = connection.engine() == db::Engine::PostgreSQL;
+    if (postgres) {
+        QStringList ddl;
+        for (const QString& schema : db::hostSchemas())
+            ddl << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema);
+        connection.execScript(ddl.join(QStringLiteral(";\n")));
+    }
+    for (const QString& statement :
+         statements(resourceText(QStringLiteral(":/hostdb/schema.sql")))) {
+        try {
+            connection.exec(statement);
+        } catch (const db::DatabaseError& e) {
+            throw db::DatabaseError(e.message() + QStringLiteral("\nin: ") +
+                                    statement.section(QLatin1Char('\n'), 0, 0));
+        }
+    }
+    // PostgreSQL keeps its routines in the database; SQLite's live in the process, registered on
+    // each connection (install()), here also on this one if it was opened before install().
+    if (postgres)
+        connection.execScript(resourceText(QStringLiteral(":/hostdb/routines_pg.sql")));
+    else
+        registerSqliteRoutines(connection.sqliteHandle());
+}
+
+void setRolePassword(db::Connection& connection, const QString& password)
+{
+    if (password.isEmpty())
+        throw db::DatabaseError(
+            QStringLiteral("A senha do papel %1 não pode ser vazia.").arg(applicationRole()));
+    std::array<quint32, 4> random;
+    QRandomGenerator::system()->fillRange(random.data(), random.size());
+    const QString salt = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(random.data()), sizeof random).toHex());
+    const QVariantMap params{{QStringLiteral("papel"), applicationRole()},
+                             {QStringLiteral("sal"), salt},
+                             {QStringLiteral("hash"), passwordHash(salt, password)}};
+    connection.exec(QStringLiteral("DELETE FROM kalmo.papel_aplicacao WHERE papel = :papel"),
+                    params);
+    connection.exec(QStringLiteral("INSERT INTO kalmo.papel_aplicacao (papel, sal, hash_senha) "
+                                   "VALUES (:papel, :sal, :hash)"),
+                    params);
+}
+
+} // namespace hostdb

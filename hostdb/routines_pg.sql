@@ -1,0 +1,464 @@
+-- Stand-in host database - routines on PostgreSQL.
+--
+-- Native PostgreSQL, run as one script after the tables exist. A package routine
+-- schema.pkg_x.routine of the system's SQL is the function schema.pkg_x__routine here. The same
+-- routines exist on SQLite as functions registered on every connection (routines_sqlite.cpp);
+-- both follow docs/host-database.md and the tests hold them to the same answers.
+--
+-- Argument types are chosen so that the values the queries pass resolve without casts. Codes are
+-- BIGINT (integer columns and parameters widen to it), dates are TIMESTAMP (DATE widens to it,
+-- so dates and date-times are both accepted, and the time of day is dropped inside), counts of
+-- days and the company of SET_EMPRESA are NUMERIC (float parameters arrive as NUMERIC).
+-- Procedures are functions returning void, so "SELECT a(), b()" runs them.
+-- Names are always schema-qualified, no function sets search_path.
+
+-- ---------------------------------------------------------------------------------------------
+-- Session
+
+CREATE OR REPLACE FUNCTION kalmo.set_nls_parameters() RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+    -- The session already works with ISO dates and a dot as decimal separator.
+    NULL;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo.pkg_kalmo__set_empresa(p_empresa NUMERIC) RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+    PERFORM set_config('kalmo.empresa', COALESCE(CAST(round(p_empresa) AS TEXT), ''), false);
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo.pkg_kalmo__get_empresa() RETURNS INTEGER
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT CAST(NULLIF(current_setting('kalmo.empresa', true), '') AS INTEGER)
+$$;
+
+-- Enables the application role: the password must match the salted hash stored by
+-- hostdb::setRolePassword. The messages never carry the password.
+CREATE OR REPLACE FUNCTION kalmo.set_role(p_papel VARCHAR, p_senha VARCHAR) RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    v_papel VARCHAR := upper(COALESCE(p_papel, ''));
+    v_sal VARCHAR;
+    v_hash VARCHAR;
+BEGIN
+    SELECT sal, hash_senha INTO v_sal, v_hash FROM kalmo.papel_aplicacao WHERE papel = v_papel;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Papel % sem senha configurada.', v_papel;
+    END IF;
+    IF p_senha IS NULL
+       OR encode(sha256(convert_to(v_sal || p_senha, 'UTF8')), 'hex') <> v_hash THEN
+        RAISE EXCEPTION 'Senha do papel % incorreta.', v_papel;
+    END IF;
+    PERFORM set_config('kalmo.papel', v_papel, false);
+END
+$$;
+
+-- 1 when the switch VISUALIZA_FORNECEDOR_FAVORECIDO of kalmo.configuracao is '1' or 'S',
+-- 0 when it holds anything else, 1 when it is not set.
+CREATE OR REPLACE FUNCTION kalmo.visualiza_fornecedor_favorecid() RETURNS INTEGER
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT COALESCE((SELECT CASE WHEN upper(trim(c.valor)) IN ('1', 'S') THEN 1 ELSE 0 END
+                       FROM kalmo.configuracao c
+                      WHERE c.nome = 'VISUALIZA_FORNECEDOR_FAVORECIDO'), 1)
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Portable date helpers
+
+CREATE OR REPLACE FUNCTION kalmo.soma_dias(p_data TIMESTAMP, p_dias NUMERIC) RETURNS DATE
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CAST(p_data AS DATE) + CAST(trunc(p_dias) AS INTEGER)
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo.dias_entre(p_inicio TIMESTAMP, p_fim TIMESTAMP) RETURNS INTEGER
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CAST(p_fim AS DATE) - CAST(p_inicio AS DATE)
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Error messages for users
+
+CREATE OR REPLACE FUNCTION kalmo.pkg_erro__mensagem_erro(p_mensagem VARCHAR) RETURNS VARCHAR
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+    v_nome VARCHAR;
+    v_linha VARCHAR;
+    v_saida VARCHAR := '';
+    v_anterior VARCHAR;
+BEGIN
+    IF p_mensagem IS NULL THEN
+        RETURN NULL;
+    END IF;
+
+    IF p_mensagem ~* ('server closed the connection|no connection to the server|terminating connection'
+                      '|could not connect to server|connection to server .* failed|connection reset'
+                      '|broken pipe|ora-03113|ora-03114|ora-03135|ora-12170|ora-12514|ora-12541') THEN
+        RETURN 'A conexão com o banco de dados foi perdida.';
+    END IF;
+
+    IF p_mensagem ~* ('duplicate key value|unique constraint failed|primary key must be unique'
+                      '|ora-00001') THEN
+        RETURN 'Registro duplicado: já existe um registro com esta chave.';
+    END IF;
+
+    IF p_mensagem ~* 'update or delete on table .* violates foreign key|ora-02292' THEN
+        RETURN 'Registro em uso: existem registros que dependem dele.';
+    END IF;
+    IF p_mensagem ~* 'violates foreign key constraint|ora-02291' THEN
+        RETURN 'Referência inválida: o registro relacionado não existe.';
+    END IF;
+    IF p_mensagem ~* 'foreign key constraint failed' THEN
+        RETURN 'Referência inválida: o registro relacionado não existe ou está em uso.';
+    END IF;
+
+    IF p_mensagem ~* ('null value in column|not null constraint failed|ora-01400|ora-01407') THEN
+        v_nome := COALESCE((regexp_match(p_mensagem, 'null value in column "([^"]+)"', 'i'))[1],
+                           (regexp_match(p_mensagem, 'not null constraint failed: (?:[^ .]+\.)?([A-Za-z0-9_]+)', 'i'))[1],
+                           (regexp_match(p_mensagem, 'ora-0140[07]:[^(]*\((?:"[^"]*"\.)*"([^"]+)"\)', 'i'))[1]);
+        IF v_nome IS NULL THEN
+            RETURN 'Campo obrigatório não informado.';
+        END IF;
+        RETURN 'Campo obrigatório não informado: ' || lower(v_nome) || '.';
+    END IF;
+
+    IF p_mensagem ~* ('violates check constraint|check constraint failed|ora-02290') THEN
+        v_nome := COALESCE((regexp_match(p_mensagem, 'violates check constraint "([^"]+)"', 'i'))[1],
+                           (regexp_match(p_mensagem, 'check constraint failed: ([A-Za-z0-9_]+)\s*$', 'i'))[1],
+                           (regexp_match(p_mensagem, 'ora-02290:[^(]*\((?:[^.)]*\.)?([^.)]+)\)', 'i'))[1]);
+        IF v_nome IS NULL THEN
+            RETURN 'Valor não permitido por uma regra de validação.';
+        END IF;
+        RETURN 'Valor não permitido pela regra ' || lower(v_nome) || '.';
+    END IF;
+
+    -- Anything else: the message itself, without the engine's prefixes and context lines.
+    FOREACH v_linha IN ARRAY regexp_split_to_array(p_mensagem, '\r?\n') LOOP
+        v_linha := trim(both E' \t\r' from v_linha);
+        IF v_linha ~* '^(detail|hint|context|query|where|location|statement|line [0-9]+|internal query)\s*:'
+           OR v_linha ~* '^(pl/pgsql function|sql statement "|sql function ")'
+           OR v_linha ~* '^(ora-06512|ora-04088)'
+           OR v_linha ~ '^\^' THEN
+            CONTINUE;
+        END IF;
+        LOOP
+            v_anterior := v_linha;
+            v_linha := regexp_replace(v_linha, '^(error|fatal|panic|warning|erro)\s*:\s*', '', 'i');
+            v_linha := regexp_replace(v_linha, '^ora-[0-9]{5}\s*:\s*', '', 'i');
+            v_linha := regexp_replace(v_linha, '^sqlstate\s*\[?[0-9a-z]{5}\]?\s*:?\s*', '', 'i');
+            EXIT WHEN v_linha = v_anterior;
+        END LOOP;
+        v_linha := trim(both E' \t\r' from v_linha);
+        IF v_linha = '' THEN
+            CONTINUE;
+        END IF;
+        IF v_saida <> '' THEN
+            v_saida := v_saida || chr(10);
+        END IF;
+        v_saida := v_saida || v_linha;
+    END LOOP;
+    RETURN v_saida;
+END
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Financial routines
+
+-- The first business day on or after the date: Saturdays, Sundays and the company's holidays
+-- (kalmo_fin.feriado) move it forward, at most 366 days.
+CREATE OR REPLACE FUNCTION kalmo_fin.pkg_financeiro__vencimento_prorrogado(p_empresa BIGINT, p_data TIMESTAMP)
+RETURNS DATE
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+    v_data DATE := CAST(p_data AS DATE);
+    v_passos INTEGER := 0;
+BEGIN
+    IF v_data IS NULL THEN
+        RETURN NULL;
+    END IF;
+    -- Weekends are decided without reading the table; only weekdays look for a holiday.
+    WHILE v_passos < 366 LOOP
+        IF extract(isodow FROM v_data) >= 6 THEN
+            v_data := v_data + 1;
+        ELSIF p_empresa IS NOT NULL
+              AND EXISTS (SELECT 1 FROM kalmo_fin.feriado f
+                           WHERE f.codigo_empresa = p_empresa AND f.data = v_data) THEN
+            v_data := v_data + 1;
+        ELSE
+            RETURN v_data;
+        END IF;
+        v_passos := v_passos + 1;
+    END LOOP;
+    RETURN v_data;
+END
+$$;
+
+-- Local value of one unit of the index on the date: its latest quote on or before the date
+-- (the latest of all without a date), 1 without a quote.
+CREATE OR REPLACE FUNCTION kalmo_fin.valor_indice(p_indice BIGINT, p_data TIMESTAMP) RETURNS NUMERIC
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT COALESCE((SELECT c.valor FROM kalmo_fin.cotacao_indice c
+                      WHERE c.codigo_indice = p_indice
+                        AND (p_data IS NULL OR c.data <= CAST(p_data AS DATE))
+                      ORDER BY c.data DESC LIMIT 1), 1)
+$$;
+
+-- Face value less the settlements dated up to the base date (all without a date), never below 0;
+-- 0 for a title that does not exist.
+CREATE OR REPLACE FUNCTION kalmo_fin.pkg_titulo_receber__valor_aberto(p_titulo BIGINT, p_data TIMESTAMP)
+RETURNS NUMERIC
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT COALESCE((
+        SELECT GREATEST(0, COALESCE(t.valor, 0) - COALESCE((
+                   SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_receber b
+                    WHERE b.sequencial_titulo_receber = t.sequencial_titulo_receber
+                      AND (p_data IS NULL OR b.data_baixa <= CAST(p_data AS DATE))), 0))
+          FROM kalmo_fin.titulo_receber t
+         WHERE t.sequencial_titulo_receber = p_titulo), 0)
+$$;
+
+-- Face value less payments plus corrections, both dated up to the base date, never below 0, in
+-- local currency: times the value of the title's index on the base date, rounded to cents.
+CREATE OR REPLACE FUNCTION kalmo_fin.pkg_titulo_pagar__valor_atualizado(p_titulo BIGINT, p_data TIMESTAMP)
+RETURNS NUMERIC
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT COALESCE((
+        SELECT round(GREATEST(0, COALESCE(t.valor, 0)
+                     - COALESCE((SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_pagar b
+                                  WHERE b.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+                                    AND (p_data IS NULL OR b.data_baixa <= CAST(p_data AS DATE))), 0)
+                     + COALESCE((SELECT SUM(c.valor_correcao) FROM kalmo_fin.correcao_titulo_pagar c
+                                  WHERE c.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+                                    AND (p_data IS NULL OR c.data_correcao <= CAST(p_data AS DATE))), 0))
+                     * kalmo_fin.valor_indice(t.codigo_indice, p_data), 2)
+          FROM kalmo_fin.titulo_pagar t
+         WHERE t.sequencial_titulo_pagar = p_titulo), 0)
+$$;
+
+-- Open value of a payable whatever the date: face value less all its payments, never below 0.
+CREATE OR REPLACE FUNCTION kalmo_fin.valor_aberto(p_titulo BIGINT) RETURNS NUMERIC
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT COALESCE((
+        SELECT GREATEST(0, COALESCE(t.valor, 0) - COALESCE((
+                   SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_pagar b
+                    WHERE b.sequencial_titulo_pagar = t.sequencial_titulo_pagar), 0))
+          FROM kalmo_fin.titulo_pagar t
+         WHERE t.sequencial_titulo_pagar = p_titulo), 0)
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fin.pkg_cheque_pre__valor_aberto(p_cheque BIGINT, p_data TIMESTAMP)
+RETURNS NUMERIC
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT COALESCE((
+        SELECT GREATEST(0, COALESCE(c.valor, 0) - COALESCE((
+                   SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_cheque_pre b
+                    WHERE b.sequencial_cheque_pre = c.sequencial_cheque_pre
+                      AND (p_data IS NULL OR b.data_baixa <= CAST(p_data AS DATE))), 0))
+          FROM kalmo_fin.cheque_pre c
+         WHERE c.sequencial_cheque_pre = p_cheque), 0)
+$$;
+
+-- Balance of a bank account before the date, in the account's currency: its saldo_inicial plus
+-- credits less debits of the daily rows dated before the date (all rows without a date).
+CREATE OR REPLACE FUNCTION kalmo_fin.saldo_anterior(p_conta BIGINT, p_data TIMESTAMP) RETURNS NUMERIC
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT COALESCE((SELECT COALESCE(c.saldo_inicial, 0) FROM kalmo_fin.conta_corrente c
+                      WHERE c.sequencial_conta_corrente = p_conta), 0)
+         + COALESCE((SELECT SUM(COALESCE(s.valor_credito, 0) - COALESCE(s.valor_debito, 0))
+                       FROM kalmo_fin.saldo_conta s
+                      WHERE s.sequencial_conta_corrente = p_conta
+                        AND (p_data IS NULL OR s.data < CAST(p_data AS DATE))), 0)
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fin.total_pagar_eletronico(p_pagamento BIGINT) RETURNS NUMERIC
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT COALESCE((SELECT SUM(i.valor) FROM kalmo_fin.item_pagamento_eletronico i
+                      WHERE i.sequencial_pagamento = p_pagamento), 0)
+$$;
+
+-- Closing of freight and commission accounts. The rule of kalmo_fin.fechamento_comissao_frete for
+-- the company, kind and entity (or, failing that, for the company and kind) cuts the balance on
+-- day dia_fechamento of the month; mode SALDO gives the latest cut-off on or before the base
+-- date, mode DATA that cut-off plus dias_pagamento. Without a rule both give the base date;
+-- another mode gives null.
+CREATE OR REPLACE FUNCTION kalmo_fin.pkg_fechamento_comissao_frete__retorna_data_fechamento(
+    p_empresa BIGINT, p_entidade BIGINT, p_tipo VARCHAR, p_data TIMESTAMP, p_modo VARCHAR)
+RETURNS DATE
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+    v_base DATE := CAST(p_data AS DATE);
+    v_modo VARCHAR := upper(p_modo);
+    v_dia INTEGER;
+    v_prazo INTEGER;
+    v_corte DATE;
+BEGIN
+    IF v_base IS NULL OR v_modo IS NULL OR v_modo NOT IN ('DATA', 'SALDO') THEN
+        RETURN NULL;
+    END IF;
+    SELECT f.dia_fechamento, COALESCE(f.dias_pagamento, 0) INTO v_dia, v_prazo
+      FROM kalmo_fin.fechamento_comissao_frete f
+     WHERE f.codigo_empresa = p_empresa
+       AND f.tipo_fechamento = upper(p_tipo)
+       AND (f.id_entidade = p_entidade OR f.id_entidade IS NULL)
+     ORDER BY CASE WHEN f.id_entidade IS NULL THEN 1 ELSE 0 END
+     LIMIT 1;
+    IF NOT FOUND THEN
+        RETURN v_base;
+    END IF;
+    IF extract(day FROM v_base) >= v_dia THEN
+        v_corte := make_date(CAST(extract(year FROM v_base) AS INTEGER),
+                             CAST(extract(month FROM v_base) AS INTEGER), v_dia);
+    ELSE
+        v_corte := make_date(CAST(extract(year FROM v_base - interval '1 month') AS INTEGER),
+                             CAST(extract(month FROM v_base - interval '1 month') AS INTEGER), v_dia);
+    END IF;
+    IF v_modo = 'SALDO' THEN
+        RETURN v_corte;
+    END IF;
+    RETURN v_corte + v_prazo;
+END
+$$;
+
+-- What is owed to an entity on its freight or commission account (kind FG or CG) of the company
+-- up to the cut-off: entries of nature C less those of nature D, dated on or before it.
+CREATE OR REPLACE FUNCTION kalmo_ven.pkg_saldo_entidade__saldo_anterior(
+    p_entidade BIGINT, p_data TIMESTAMP, p_empresa BIGINT, p_tipo VARCHAR)
+RETURNS NUMERIC
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT COALESCE(SUM(CASE WHEN c.natureza = 'D' THEN -c.valor ELSE c.valor END), 0)
+      FROM kalmo_ven.conta_corrente_entidade c
+     WHERE c.id_entidade = p_entidade
+       AND c.codigo_empresa = p_empresa
+       AND c.tipo = upper(p_tipo)
+       AND (p_data IS NULL OR c.data <= CAST(p_data AS DATE))
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fin.pkg_saldo_representante__saldo_anterior(
+    p_representante BIGINT, p_data TIMESTAMP, p_empresa BIGINT)
+RETURNS NUMERIC
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT COALESCE(SUM(CASE WHEN c.natureza = 'D' THEN -c.valor ELSE c.valor END), 0)
+      FROM kalmo_fin.conta_corrente_agente c
+     WHERE c.codigo_representante = p_representante
+       AND c.codigo_empresa = p_empresa
+       AND (p_data IS NULL OR c.data <= CAST(p_data AS DATE))
+$$;
+
+-- Display name of a supplier: kind F gives the trade name (the company name without one), any
+-- other kind the company name; null for an unknown supplier.
+CREATE OR REPLACE FUNCTION kalmo_mat.pkg_fornecedor__descricao_fornecedor(p_fornecedor BIGINT, p_tipo VARCHAR)
+RETURNS VARCHAR
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN upper(p_tipo) = 'F' THEN COALESCE(f.nome_fantasia, f.razao_social)
+                ELSE f.razao_social END
+      FROM kalmo_mat.fornecedor f
+     WHERE f.codigo_fornecedor = p_fornecedor
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Online accounting posting
+--
+-- contabiliza checks a stored posting of kalmo_fis.lancamento_contabil: consistent, it is marked
+-- posted (situacao C); inconsistent, the session remembers it as its last refused posting and the
+-- call fails with a message that begins with CTB_ONLINE. The refusal aborts the transaction, so
+-- the memory must outlive a rollback: it is a session-level advisory lock (class 7301, object the
+-- posting's id), which PostgreSQL keeps across rollbacks. grava_inconsistencia writes the
+-- inconsistencies of the remembered posting, zera_inconsistencia forgets it.
+
+CREATE OR REPLACE FUNCTION kalmo_fis.pkg_contabilizacao__inconsistencias(p_lancamento BIGINT)
+RETURNS SETOF VARCHAR
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    l kalmo_fis.lancamento_contabil%ROWTYPE;
+BEGIN
+    SELECT * INTO l FROM kalmo_fis.lancamento_contabil WHERE id_lancamento = p_lancamento;
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+    IF l.valor IS NULL OR l.valor <= 0 THEN
+        RETURN NEXT 'Valor do lançamento deve ser maior que zero.';
+    END IF;
+    IF l.conta_debito IS NULL THEN
+        RETURN NEXT 'Conta de débito não informada.';
+    ELSIF NOT EXISTS (SELECT 1 FROM kalmo_fis.conta_contabil c
+                       WHERE c.conta = l.conta_debito AND c.codigo_empresa = l.codigo_empresa) THEN
+        RETURN NEXT 'Conta de débito ' || l.conta_debito || ' não cadastrada no plano de contas da empresa '
+                    || COALESCE(CAST(l.codigo_empresa AS VARCHAR), '') || '.';
+    END IF;
+    IF l.conta_credito IS NULL THEN
+        RETURN NEXT 'Conta de crédito não informada.';
+    ELSIF NOT EXISTS (SELECT 1 FROM kalmo_fis.conta_contabil c
+                       WHERE c.conta = l.conta_credito AND c.codigo_empresa = l.codigo_empresa) THEN
+        RETURN NEXT 'Conta de crédito ' || l.conta_credito || ' não cadastrada no plano de contas da empresa '
+                    || COALESCE(CAST(l.codigo_empresa AS VARCHAR), '') || '.';
+    END IF;
+    IF l.conta_debito = l.conta_credito THEN
+        RETURN NEXT 'Contas de débito e crédito iguais.';
+    END IF;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fis.pkg_contabilizacao__esquece_recusado() RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    v_id BIGINT;
+BEGIN
+    FOR v_id IN SELECT l.objid FROM pg_locks l
+                 WHERE l.locktype = 'advisory' AND l.pid = pg_backend_pid()
+                   AND l.classid = 7301 AND l.objsubid = 2 LOOP
+        PERFORM pg_advisory_unlock_shared(7301, CAST(v_id AS INTEGER));
+    END LOOP;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fis.pkg_contabilizacao__contabiliza(p_lancamento BIGINT) RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    v_situacao VARCHAR;
+    v_problemas INTEGER;
+BEGIN
+    SELECT situacao INTO v_situacao FROM kalmo_fis.lancamento_contabil WHERE id_lancamento = p_lancamento;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Lançamento contábil % não encontrado.', p_lancamento;
+    END IF;
+    IF v_situacao = 'C' THEN
+        RETURN;
+    END IF;
+    SELECT count(*) INTO v_problemas FROM kalmo_fis.pkg_contabilizacao__inconsistencias(p_lancamento);
+    IF v_problemas = 0 THEN
+        UPDATE kalmo_fis.lancamento_contabil SET situacao = 'C' WHERE id_lancamento = p_lancamento;
+        RETURN;
+    END IF;
+    PERFORM kalmo_fis.pkg_contabilizacao__esquece_recusado();
+    PERFORM pg_advisory_lock_shared(7301, CAST(p_lancamento AS INTEGER));
+    RAISE EXCEPTION 'CTB_ONLINE: lançamento contábil % recusado com % inconsistência(s).',
+        p_lancamento, v_problemas;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fis.pkg_inconsistencia_contabil__grava_inconsistencia() RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    v_id BIGINT;
+BEGIN
+    FOR v_id IN SELECT l.objid FROM pg_locks l
+                 WHERE l.locktype = 'advisory' AND l.pid = pg_backend_pid()
+                   AND l.classid = 7301 AND l.objsubid = 2 LOOP
+        INSERT INTO kalmo_fis.inconsistencia_contabilizacao
+               (codigo_empresa, data, chave, especie, documento, descricao_erro, id_lancamento)
+        SELECT l.codigo_empresa, l.data, l.chave, l.especie, l.documento, i.descricao, l.id_lancamento
+          FROM kalmo_fis.lancamento_contabil l
+         CROSS JOIN kalmo_fis.pkg_contabilizacao__inconsistencias(v_id) AS i(descricao)
+         WHERE l.id_lancamento = v_id;
+    END LOOP;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+    PERFORM kalmo_fis.pkg_contabilizacao__esquece_recusado();
+END
+$$;
