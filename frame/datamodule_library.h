@@ -5,17 +5,19 @@
 #include <QObject>
 #include <QString>
 
-namespace ui {
+namespace ui
+{
 class LanguageDispatcher;
 class LookAndFeelLocalizer;
-}
+} // namespace ui
 struct StyleRepository;
 
 // The library's session data module: the one database component every query of the library runs
 // on (alias "Data_Base"), the attachment to the host's connection with the hand-over of its
 // connection parameters, the language dispatcher, the look-and-feel localiser and the grid
 // styles. One instance, DataModule_Library, owned by the library's application object.
-class TDataModule_Library : public QObject {
+class TDataModule_Library : public QObject
+{
     Q_OBJECT
 
 public:

@@ -2,9 +2,11 @@
 
 #include <QSettings>
 
-namespace frame {
+namespace frame
+{
 
-namespace {
+namespace
+{
 
 QString setting(const char* environmentName, const QString& key)
 {
@@ -22,9 +24,15 @@ QString serverNameSetting()
     return setting("KALMO_SERVER_NAME", QStringLiteral("database/server_name"));
 }
 
-QString userNameSetting() { return setting("KALMO_USER_NAME", QStringLiteral("database/user_name")); }
+QString userNameSetting()
+{
+    return setting("KALMO_USER_NAME", QStringLiteral("database/user_name"));
+}
 
-QString passwordSetting() { return setting("KALMO_PASSWORD", QStringLiteral("database/password")); }
+QString passwordSetting()
+{
+    return setting("KALMO_PASSWORD", QStringLiteral("database/password"));
+}
 
 QString rolePasswordSetting()
 {

@@ -1,6 +1,7 @@
 #include "stylerepository.h"
 
-namespace {
+namespace
+{
 
 std::vector<GridStyle> gridStyles()
 {
@@ -9,12 +10,15 @@ std::vector<GridStyle> gridStyles()
     const QString verdana = QStringLiteral("Verdana");
     return {
         {QStringLiteral("Content"), QStringLiteral("cxStyle1"), white, black, verdana, 8},
-        {QStringLiteral("ContentEven"), QStringLiteral("cxStyle2"), QColor(0xF1, 0xF0, 0xED), black, verdana, 8},
+        {QStringLiteral("ContentEven"), QStringLiteral("cxStyle2"), QColor(0xF1, 0xF0, 0xED), black,
+         verdana, 8},
         {QStringLiteral("ContentOdd"), QStringLiteral("cxStyle3"), white, black, verdana, 8},
         {QStringLiteral("Footer"), QStringLiteral("cxStyle4"), face, black, verdana, 8},
         {QStringLiteral("Group"), QStringLiteral("cxStyle5"), grey, face, verdana, 8},
-        {QStringLiteral("GroupByBox"), QStringLiteral("cxStyle6"), QColor(0x3A, 0x6E, 0xA5), white, verdana, 8},
-        {QStringLiteral("Header"), QStringLiteral("cxStyle7"), QColor(0xDE, 0xDE, 0xBC), QColor(), verdana, 8},
+        {QStringLiteral("GroupByBox"), QStringLiteral("cxStyle6"), QColor(0x3A, 0x6E, 0xA5), white,
+         verdana, 8},
+        {QStringLiteral("Header"), QStringLiteral("cxStyle7"), QColor(0xDE, 0xDE, 0xBC), QColor(),
+         verdana, 8},
         {QStringLiteral("Inactive"), QStringLiteral("cxStyle8"), navy, white, verdana, 8},
         {QStringLiteral("Indicator"), QStringLiteral("cxStyle9"), face, black, verdana, 8},
         {QStringLiteral("Preview"), QStringLiteral("cxStyle10"), white, navy, verdana, 8},
@@ -47,7 +51,8 @@ const StyleRepository& mainStyleRepository()
         GridStyleSheet plain{QStringLiteral("Default"), caption, gridStyles()};
         GridStyleSheet banded{QStringLiteral("Default2"), caption, gridStyles()};
         banded.styles.push_back({QStringLiteral("BandHeader"), QStringLiteral("cxStyle12"),
-                                 QColor(0xD4, 0xD0, 0xC8), QColor(0, 0, 0), QStringLiteral("Tahoma"), 10});
+                                 QColor(0xD4, 0xD0, 0xC8), QColor(0, 0, 0),
+                                 QStringLiteral("Tahoma"), 10});
         return StyleRepository{{plain, banded}};
     }();
     return repository;

@@ -8,10 +8,10 @@
 // grid table views and Default2 for banded ones. No form applies them yet; a grid that wants the
 // house look takes its colours and fonts from here.
 struct GridStyle {
-    QString part;        // the part of the grid it dresses: Content, Header, Selection...
-    QString name;        // cxStyle1 ... cxStyle12
+    QString part; // the part of the grid it dresses: Content, Header, Selection...
+    QString name; // cxStyle1 ... cxStyle12
     QColor background;
-    QColor text;         // invalid: the palette's window text
+    QColor text; // invalid: the palette's window text
     QString fontFamily;
     int pointSize;
 };

@@ -87,6 +87,8 @@ public:
         if (it != m_prepared.end())
             res = PQexecPrepared(m_conn, it->second.constData(), n, pointers.data(), nullptr, nullptr, 0);
         else {
+            if (m_seen.size() >= 4096) // one-off texts of a long session: start counting afresh
+                m_seen.clear();
             m_seen.insert(signature);
             res = PQexecParams(m_conn, sql.toUtf8().constData(), n, types.data(), pointers.data(),
                                nullptr, nullptr, 0);

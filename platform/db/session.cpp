@@ -25,8 +25,8 @@ Session& Session::named(const QString& name)
 
 QString Session::displayUrl(const QString& url)
 {
-    if (!url.startsWith(QLatin1String("postgres")))
-        return url;
+    if (!url.contains(QLatin1String("://")))
+        return url; // sqlite:PATH and other forms without user information
     QUrl parsed(url);
     if (!parsed.isValid())
         return QStringLiteral("<malformed URL>");

@@ -3,6 +3,7 @@
 #include "error.h"
 #include "sqllexer.h"
 
+#include <QHash>
 #include <memory>
 
 namespace db {
@@ -25,6 +26,16 @@ bool isParameterlessRoutine(const QString& qualifiedLower)
     static const QStringList names = {QStringLiteral("kalmo.visualiza_fornecedor_favorecid"),
                                       QStringLiteral("kalmo.set_nls_parameters")};
     return names.contains(qualifiedLower);
+}
+
+// Oracle's USER on SQLite, which has no database user: the operating-system user who runs the
+// program, as a string literal.
+QString osUserLiteral()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    return QLatin1Char('\'') + user.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
 bool isPunct(const SqlToken& t, char c)
@@ -70,13 +81,12 @@ private:
 
     QString placeholder(const QString& name)
     {
-        qsizetype index = -1;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-                index = i;
+        const QString key = name.toLower();
+        qsizetype index = m_positions.value(key, -1);
         if (index < 0) {
             names << name;
             index = names.size() - 1;
+            m_positions.insert(key, index);
         }
         return (m_engine == Engine::PostgreSQL ? QStringLiteral("$") : QStringLiteral("?")) +
                QString::number(index + 1);
@@ -118,6 +128,10 @@ private:
                                                       : QStringLiteral("datetime('now','localtime')");
                 return k;
             }
+            if (isWord(m_t[k], "user") && !called) {
+                out += m_engine == Engine::PostgreSQL ? QStringLiteral("CURRENT_USER") : osUserLiteral();
+                return k;
+            }
             if (isWord(m_t[k], "nvl") && called) {
                 out += QStringLiteral("COALESCE");
                 return k;
@@ -155,6 +169,7 @@ private:
 
     const std::vector<SqlToken>& m_t;
     Engine m_engine;
+    QHash<QString, qsizetype> m_positions; // lower-case name -> position in names
 };
 
 // An anonymous block of routine calls, "BEGIN a(...); b; END;", becomes one SELECT of the calls.

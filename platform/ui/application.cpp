@@ -6,9 +6,11 @@
 #include <QWidget>
 #include <cstdio>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 
 Application* s_instance = nullptr;
 
@@ -47,7 +49,10 @@ Application& Application::ensure()
     return *s_instance;
 }
 
-Application* Application::instance() { return s_instance; }
+Application* Application::instance()
+{
+    return s_instance;
+}
 
 void Application::destroy()
 {
@@ -95,9 +100,15 @@ QList<QObject*> Application::ownedObjects() const
     return result;
 }
 
-void Application::setExceptionHandler(ExceptionHandler handler) { m_handler = std::move(handler); }
+void Application::setExceptionHandler(ExceptionHandler handler)
+{
+    m_handler = std::move(handler);
+}
 
-void Application::resetExceptionHandler() { m_handler = nullptr; }
+void Application::resetExceptionHandler()
+{
+    m_handler = nullptr;
+}
 
 void Application::handleException(const std::exception& e) noexcept
 {
@@ -128,6 +139,9 @@ void plainExceptionHandler(const std::exception& e)
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-QString exceptionText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString exceptionText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
 
 } // namespace ui

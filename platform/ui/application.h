@@ -9,7 +9,8 @@
 
 class QWidget;
 
-namespace ui {
+namespace ui
+{
 
 // Receives every exception that escapes an event handler of the library (and every exception
 // that reaches an exported function). Only the message text is meant to be read.
@@ -22,16 +23,17 @@ using ExceptionHandler = std::function<void(const std::exception&)>;
 // When the process has no application object at all, ensure() makes a QApplication of the
 // library's own, which destroy() deletes again. A host that has only a QCoreApplication gets no
 // windows: messages then go to the log.
-class Application : public QObject {
+class Application : public QObject
+{
     Q_OBJECT
 
 public:
-    static Application& ensure();       // creates the object (and a QApplication if needed)
-    static Application* instance();     // nullptr before ensure() and after destroy()
-    static void destroy();              // frees the object, what it owns, and an own QApplication
+    static Application& ensure();   // creates the object (and a QApplication if needed)
+    static Application* instance(); // nullptr before ensure() and after destroy()
+    static void destroy();          // frees the object, what it owns, and an own QApplication
 
     bool ownsQApplication() const { return m_ownsQApplication; }
-    static bool canShowWindows();       // the process's application object is a QApplication
+    static bool canShowWindows(); // the process's application object is a QApplication
 
     // Takes ownership. Widgets are kept in a list of their own (a widget cannot be the child of
     // a plain QObject); everything else becomes a child. A window that is freed earlier simply

@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 #include <stdexcept>
 
-namespace ui {
+namespace ui
+{
 
 void handleCurrentException() noexcept
 {

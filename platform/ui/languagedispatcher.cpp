@@ -4,9 +4,11 @@
 #include <QTranslator>
 #include <algorithm>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 
 QStringList& catalogueList()
 {
@@ -54,18 +56,24 @@ void LanguageDispatcher::setActiveLanguage(int language)
 QString LanguageDispatcher::languageName(int language)
 {
     switch (language) {
-    case Spanish: return QStringLiteral("Spanish");
-    case English: return QStringLiteral("English");
-    default: return QStringLiteral("Portuguese");
+    case Spanish:
+        return QStringLiteral("Spanish");
+    case English:
+        return QStringLiteral("English");
+    default:
+        return QStringLiteral("Portuguese");
     }
 }
 
 QString LanguageDispatcher::languageCode(int language)
 {
     switch (language) {
-    case Spanish: return QStringLiteral("es");
-    case English: return QStringLiteral("en");
-    default: return QStringLiteral("pt");
+    case Spanish:
+        return QStringLiteral("es");
+    case English:
+        return QStringLiteral("en");
+    default:
+        return QStringLiteral("pt");
     }
 }
 
@@ -75,7 +83,10 @@ void LanguageDispatcher::registerCatalogue(const QString& name)
         catalogueList().append(name);
 }
 
-QStringList LanguageDispatcher::catalogues() { return catalogueList(); }
+QStringList LanguageDispatcher::catalogues()
+{
+    return catalogueList();
+}
 
 LanguageDispatcher* LanguageDispatcher::main()
 {

@@ -3,14 +3,18 @@
 #include <QCoreApplication>
 #include <QFile>
 
-namespace ui {
+namespace ui
+{
 
 LookAndFeelLocalizer::LookAndFeelLocalizer(QObject* parent) : QTranslator(parent)
 {
     setObjectName(QStringLiteral("lookAndFeelLocalizer"));
 }
 
-LookAndFeelLocalizer::~LookAndFeelLocalizer() { setActive(false); }
+LookAndFeelLocalizer::~LookAndFeelLocalizer()
+{
+    setActive(false);
+}
 
 bool LookAndFeelLocalizer::loadTable(const QString& path)
 {
@@ -21,7 +25,8 @@ bool LookAndFeelLocalizer::loadTable(const QString& path)
     const QString text = QString::fromUtf8(file.readAll());
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             sections.push_back({line.mid(1, line.size() - 2).trimmed(), {}});
@@ -77,7 +82,8 @@ QString LookAndFeelLocalizer::translate(const char* context, const char* sourceT
 {
     if (m_selected < 0 || !context || !sourceText)
         return QString();
-    const QString key = QString::fromUtf8(context) + QLatin1Char('/') + QString::fromUtf8(sourceText);
+    const QString key =
+        QString::fromUtf8(context) + QLatin1Char('/') + QString::fromUtf8(sourceText);
     return m_sections[static_cast<size_t>(m_selected)].texts.value(key);
 }
 

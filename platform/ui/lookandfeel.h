@@ -6,7 +6,8 @@
 #include <QTranslator>
 #include <vector>
 
-namespace ui {
+namespace ui
+{
 
 // The look-and-feel localiser: translates the built-in texts of the widgets the library's forms
 // share (Qt's own widget texts, such as the edit menu of a line edit or the buttons of a date
@@ -24,7 +25,8 @@ namespace ui {
 //
 // While active, the localiser is installed as a Qt translator, so the widgets pick the texts up
 // by themselves.
-class LookAndFeelLocalizer : public QTranslator {
+class LookAndFeelLocalizer : public QTranslator
+{
     Q_OBJECT
 
 public:

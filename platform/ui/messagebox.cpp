@@ -3,24 +3,34 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 
 const char* const kContext = "ui::MessageBox";
 
-QString tr(const char* source) { return QCoreApplication::translate(kContext, source); }
+QString tr(const char* source)
+{
+    return QCoreApplication::translate(kContext, source);
+}
 
 } // namespace
 
 QString messageBoxTitle(QMessageBox::Icon icon)
 {
     switch (icon) {
-    case QMessageBox::Warning: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Warning"));
-    case QMessageBox::Critical: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Error"));
-    case QMessageBox::Information: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Information"));
-    case QMessageBox::Question: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Confirm"));
-    case QMessageBox::NoIcon: break;
+    case QMessageBox::Warning:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Warning"));
+    case QMessageBox::Critical:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Error"));
+    case QMessageBox::Information:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Information"));
+    case QMessageBox::Question:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Confirm"));
+    case QMessageBox::NoIcon:
+        break;
     }
     return QString();
 }
@@ -28,17 +38,28 @@ QString messageBoxTitle(QMessageBox::Icon icon)
 QString standardButtonText(QMessageBox::StandardButton button)
 {
     switch (button) {
-    case QMessageBox::Yes: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "&Yes"));
-    case QMessageBox::No: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "&No"));
-    case QMessageBox::Ok: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "OK"));
-    case QMessageBox::Cancel: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Cancel"));
-    case QMessageBox::Abort: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "&Abort"));
-    case QMessageBox::Retry: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "&Retry"));
-    case QMessageBox::Ignore: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "&Ignore"));
-    case QMessageBox::NoToAll: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "N&o to All"));
-    case QMessageBox::YesToAll: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Yes to &All"));
-    case QMessageBox::Help: return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "&Help"));
-    default: break;
+    case QMessageBox::Yes:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "&Yes"));
+    case QMessageBox::No:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "&No"));
+    case QMessageBox::Ok:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "OK"));
+    case QMessageBox::Cancel:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Cancel"));
+    case QMessageBox::Abort:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "&Abort"));
+    case QMessageBox::Retry:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "&Retry"));
+    case QMessageBox::Ignore:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "&Ignore"));
+    case QMessageBox::NoToAll:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "N&o to All"));
+    case QMessageBox::YesToAll:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Yes to &All"));
+    case QMessageBox::Help:
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "&Help"));
+    default:
+        break;
     }
     return QString();
 }

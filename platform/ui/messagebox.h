@@ -5,16 +5,18 @@
 
 class QWidget;
 
-namespace ui {
+namespace ui
+{
 
 // The library's message boxes: a warning, error, information or question icon, the text, and
 // standard buttons. Titles and button captions follow the active language of the dispatcher
 // (Spanish has its own words; Portuguese and English show the English ones). Modal; returns the
 // button that closed the box.
-QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, const QString& text,
-                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
-                                        QWidget* parent = nullptr);
+QMessageBox::StandardButton
+showMessage(QMessageBox::Icon icon, const QString& text,
+            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+            QWidget* parent = nullptr);
 
 inline QMessageBox::StandardButton warning(const QString& text,
                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
@@ -30,17 +32,17 @@ inline QMessageBox::StandardButton error(const QString& text,
     return showMessage(QMessageBox::Critical, text, buttons, QMessageBox::NoButton, parent);
 }
 
-inline QMessageBox::StandardButton information(const QString& text,
-                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                               QWidget* parent = nullptr)
+inline QMessageBox::StandardButton
+information(const QString& text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+            QWidget* parent = nullptr)
 {
     return showMessage(QMessageBox::Information, text, buttons, QMessageBox::NoButton, parent);
 }
 
-inline QMessageBox::StandardButton question(const QString& text,
-                                            QMessageBox::StandardButtons buttons = QMessageBox::Yes |
-                                                                                   QMessageBox::No,
-                                            QWidget* parent = nullptr)
+inline QMessageBox::StandardButton
+question(const QString& text,
+         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+         QWidget* parent = nullptr)
 {
     return showMessage(QMessageBox::Question, text, buttons, QMessageBox::NoButton, parent);
 }

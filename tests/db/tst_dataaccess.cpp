@@ -360,6 +360,7 @@ void TestDataAccess::badUrls_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("expected");
     QTest::newRow("no scheme") << "/tmp/x.db" << "Malformed database URL";
+    QTest::newRow("other scheme with a password") << "mysql://u:segredo@x/db" << "Malformed database URL";
     QTest::newRow("empty sqlite path") << "sqlite:" << "Malformed database URL";
     QTest::newRow("missing sqlite file") << "sqlite:/nonexistent-dir/x.db" << "unable to open database file";
     QTest::newRow("unreachable server") << "postgresql://u:segredo@127.0.0.1:1/x" << "127.0.0.1";

@@ -82,6 +82,12 @@ void TestSqlText::native_data()
     QTest::newRow("sysdate") << "SELECT SYSDATE \"Data\" FROM DUAL"
                              << "SELECT datetime('now','localtime') \"Data\""
                              << "SELECT LOCALTIMESTAMP(0) \"Data\"";
+    // USER: the connection's user on PostgreSQL; SQLite has none and reads the program's user
+    QTest::newRow("user") << "select user from dual"
+                          << "select '" + qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME")) + "'"
+                          << "select CURRENT_USER";
+    QTest::newRow("user is no column of a table") << "select t.user from t" << "select t.user from t"
+                                                  << "select t.user from t";
     QTest::newRow("nvl") << "select nvl(a, 0) from t" << "select COALESCE(a, 0) from t"
                          << "select COALESCE(a, 0) from t";
     // anonymous blocks of routine calls

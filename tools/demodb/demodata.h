@@ -6,17 +6,20 @@
 #include <functional>
 #include <vector>
 
-namespace db {
+namespace db
+{
 class Connection;
 }
 
-namespace demodb {
+namespace demodb
+{
 
 struct Options {
-    int escala = 1;              // size of the company; the volume of documents grows linearly
-    std::uint64_t semente = 1;   // the same seed and reference date give the same data
-    QDate dataReferencia;        // "today" of the demo company; every date is relative to it
-    bool vazio = false;          // schema and routines only
+    int escala = 1;            // size of the company; the volume of documents grows linearly
+    std::uint64_t semente = 1; // the same seed and reference date give the same data
+    QDate dataReferencia;      // "today" of the demo company; every date is relative to it
+    bool vazio = false;        // schema and routines only
+    QString rolePassword;      // the application role's password; empty leaves it unset
 };
 
 struct TableCount {

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
-namespace demodb {
+namespace demodb
+{
 
-namespace {
+namespace
+{
 
 std::uint64_t splitmix(std::uint64_t& x)
 {
@@ -14,7 +16,10 @@ std::uint64_t splitmix(std::uint64_t& x)
     return z ^ (z >> 31);
 }
 
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k)
+{
+    return (x << k) | (x >> (64 - k));
+}
 
 } // namespace
 
@@ -52,9 +57,15 @@ int Rng::between(int low, int high)
     return low + static_cast<int>(next() % span);
 }
 
-double Rng::unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+double Rng::unit()
+{
+    return static_cast<double>(next() >> 11) * 0x1.0p-53;
+}
 
-bool Rng::chance(double probability) { return unit() < probability; }
+bool Rng::chance(double probability)
+{
+    return unit() < probability;
+}
 
 std::int64_t Rng::cents(double low, double high)
 {

@@ -4,12 +4,14 @@
 #include <initializer_list>
 #include <vector>
 
-namespace demodb {
+namespace demodb
+{
 
 // A small pseudo-random generator whose sequence is fixed for a seed on every compiler and
 // platform (the standard library's distributions are not), so one seed always yields the same
 // company. xoshiro256** seeded through splitmix64.
-class Rng {
+class Rng
+{
 public:
     explicit Rng(std::uint64_t seed);
 
@@ -18,9 +20,9 @@ public:
     Rng fork(std::uint64_t tag) const;
 
     std::uint64_t next();
-    int between(int low, int high);          // uniform, both ends included
-    double unit();                           // uniform in [0, 1)
-    bool chance(double probability);         // true with that probability
+    int between(int low, int high);              // uniform, both ends included
+    double unit();                               // uniform in [0, 1)
+    bool chance(double probability);             // true with that probability
     std::int64_t cents(double low, double high); // an amount in cents, uniform in [low, high]
     template <typename T> const T& pick(const std::vector<T>& items)
     {

@@ -7,9 +7,11 @@
 #include <QUrl>
 #include <sqlite3.h>
 
-namespace demodb {
+namespace demodb
+{
 
-namespace {
+namespace
+{
 
 const QLatin1String sqlitePrefix("sqlite:");
 

@@ -2,15 +2,16 @@
 
 #include <QString>
 
-namespace demodb {
+namespace demodb
+{
 
 // Where the demo database goes, checked before anything is written there.
 struct Target {
     enum class Kind { SQLite, PostgreSQL };
     Kind kind = Kind::SQLite;
-    QString url;         // as given, for connecting
-    QString displayUrl;  // for messages: the password, if the URL carries one, left out
-    QString sqlitePath;  // SQLite only
+    QString url;        // as given, for connecting
+    QString displayUrl; // for messages: the password, if the URL carries one, left out
+    QString sqlitePath; // SQLite only
     bool sqliteFileExisted = false;
 };
 

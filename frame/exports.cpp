@@ -1,0 +1,41 @@
+#include "exports.h"
+
+#include "guard.h"
+#include "library.h"
+
+#include <QCoreApplication>
+
+// No exception may cross the C boundary into the host: each export runs inside the guard, so an
+// error reaches the library's exception handler (a message box) and the export returns.
+
+extern "C" {
+
+void DBSync(std::int32_t /*unused1*/, void* handle, std::int32_t /*unused2*/)
+{
+    ui::guard([handle] { frame::dbSync(handle); });
+}
+
+void LibExit()
+{
+    ui::guard([] { frame::libExit(); });
+}
+
+} // extern "C"
+
+namespace
+{
+
+// Load: when the host already has its application object, the library's objects are made now;
+// otherwise the first export makes them (together with a QApplication of the library's own).
+__attribute__((constructor)) void onLoad()
+{
+    if (QCoreApplication::instance())
+        ui::guard([] { frame::startLibrary(); });
+}
+
+__attribute__((destructor)) void onUnload()
+{
+    ui::guard([] { frame::unloadLibrary(); });
+}
+
+} // namespace

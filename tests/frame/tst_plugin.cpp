@@ -1,0 +1,186 @@
+// The plug-in loaded the way the host loads it: by file name from the executable's folder, its
+// entry points resolved by name, then DBSync, LibExit and unloading.
+
+#include "connection.h"
+#include "engines.h"
+#include "session.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QLibrary>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+#include <cstdint>
+
+using testsupport::TestDatabase;
+
+namespace
+{
+
+using DBSyncFn = void (*)(std::int32_t, void*, std::int32_t);
+using LibExitFn = void (*)();
+
+struct Plugin {
+    QLibrary library{QCoreApplication::applicationDirPath() + QStringLiteral("/kalmo_fluxo")};
+    DBSyncFn dbSync = nullptr;
+    LibExitFn libExit = nullptr;
+
+    bool load()
+    {
+        if (!library.load())
+            return false;
+        dbSync = reinterpret_cast<DBSyncFn>(library.resolve("DBSync"));
+        libExit = reinterpret_cast<LibExitFn>(library.resolve("LibExit"));
+        return dbSync && libExit;
+    }
+};
+
+// Answers every message box the library shows, and remembers its text.
+class BoxCatcher : public QObject
+{
+public:
+    QStringList texts;
+
+    BoxCatcher()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        m_timer.start(10);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+void writeHandOver(db::Connection& connection, const QString& language)
+{
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("SERVER NAME"), db::Session::displayUrl(connection.url())},
+        {QStringLiteral("USER NAME"), connection.userName()},
+        {QStringLiteral("PASSWORD"), QStringLiteral("segredo")},
+        {QStringLiteral("LANGUAGE"), language},
+        {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}};
+    int order = 0;
+    for (const auto& [name, value] : rows)
+        connection.exec(QStringLiteral("INSERT INTO kalmo.kalmo_session (name, c_value, n_value) "
+                                       "VALUES (:nome, :valor, :ordem)"),
+                        {{QStringLiteral("nome"), QStringLiteral("*BDE*") + name},
+                         {QStringLiteral("valor"), value},
+                         {QStringLiteral("ordem"), ++order}});
+}
+
+int handOverRows(db::Connection& connection)
+{
+    return connection
+        .exec(QStringLiteral(
+            "SELECT COUNT(*) FROM kalmo.kalmo_session WHERE substr(name, 1, 5) = '*BDE*'"))
+        .rows[0][0]
+        .toInt();
+}
+
+// The library's texts in the active language, seen from outside through Qt's translators.
+QString yesCaption()
+{
+    return QCoreApplication::translate("ui::MessageBox", "&Yes");
+}
+
+} // namespace
+
+class TestPlugin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("KALMO_SERVER_NAME", "");
+        qputenv("KALMO_PASSWORD", "");
+    }
+
+    void lifecycle_data() { testsupport::addEngineColumn(); }
+    void lifecycle()
+    {
+        TestDatabase db(testsupport::currentEngine());
+        db::Connection& host = db.connection();
+        BoxCatcher boxes;
+
+        // Loaded and unloaded twice: the second load must find a clean process.
+        for (int round = 0; round < 2; ++round) {
+            Plugin plugin;
+            QVERIFY2(plugin.load(), qPrintable(plugin.library.errorString()));
+
+            writeHandOver(host, QStringLiteral("2"));
+            plugin.dbSync(0, host.handle(), 0);
+            QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(QLatin1Char('|'))));
+            QCOMPARE(handOverRows(host), 0); // consumed through the host's connection
+            QCOMPARE(yesCaption(), QStringLiteral("&Sí"));
+
+            // Again, with nothing handed over: Portuguese.
+            plugin.dbSync(0, host.handle(), 0);
+            QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(QLatin1Char('|'))));
+            QCOMPARE(yesCaption(), QStringLiteral("&Yes"));
+
+            writeHandOver(host, QStringLiteral("2"));
+            plugin.dbSync(0, host.handle(), 0);
+            QCOMPARE(yesCaption(), QStringLiteral("&Sí"));
+
+            plugin.libExit();
+            QCOMPARE(yesCaption(),
+                     QStringLiteral("&Yes")); // the data module and its dispatcher are gone
+            // The host's connection was let go of, not closed.
+            QCOMPARE(host.exec(QStringLiteral("SELECT 1 FROM DUAL")).rows.size(), size_t(1));
+
+            QVERIFY(plugin.library.unload());
+            QVERIFY(!plugin.library.isLoaded());
+            QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(QLatin1Char('|'))));
+        }
+    }
+
+    // A handle the library cannot adopt: DBSync reports it in a message box and returns; the
+    // error does not reach the host as an exception, and the rows stay.
+    void refusedHandle_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        for (const QString& engine : testEngines()) {
+            QTest::newRow(qPrintable(engine + QStringLiteral(": another session")))
+                << engine << 0 << QStringLiteral("Outra");
+            QTest::newRow(qPrintable(engine + QStringLiteral(": not a connection")))
+                << engine << 1 << QString();
+            QTest::newRow(qPrintable(engine + QStringLiteral(": null")))
+                << engine << 2 << QString();
+        }
+    }
+
+    void refusedHandle()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        TestDatabase db(engine);
+        writeHandOver(db.connection(), QStringLiteral("3"));
+        auto other = db::Session::named(QStringLiteral("Outra")).connect(db.url());
+        int notAConnection = 0;
+        void* handle = kind == 0 ? other->handle() : kind == 1 ? &notAConnection : nullptr;
+
+        Plugin plugin;
+        QVERIFY2(plugin.load(), qPrintable(plugin.library.errorString()));
+        BoxCatcher boxes;
+        plugin.dbSync(0, handle, 0);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts[0].contains(message), qPrintable(boxes.texts[0]));
+        QCOMPARE(handOverRows(db.connection()), 5);
+        QCOMPARE(yesCaption(), QStringLiteral("&Yes"));
+        plugin.libExit();
+        QVERIFY(plugin.library.unload());
+    }
+};
+
+QTEST_MAIN(TestPlugin)
+#include "tst_plugin.moc"

@@ -1,0 +1,189 @@
+// Cattle purchase orders: the lots bought from producers, their payment instalments, the
+// settlements after slaughter with the producer's invoice and payables, and advances.
+#include "context.h"
+
+#include <cmath>
+
+namespace demodb
+{
+
+namespace
+{
+
+struct Lot {
+    const char* categoria;
+    double pesoMin, pesoMax;   // arrobas per head
+    double precoMin, precoMax; // reais per arroba
+};
+
+const Lot lots[] = {{"BOI", 17.0, 22.5, 285.0, 330.0},
+                    {"VACA", 12.5, 17.0, 255.0, 300.0},
+                    {"NOVILHA", 12.0, 15.5, 270.0, 315.0}};
+
+// Payment plans: (payment term key, days after slaughter, percentage in hundredths).
+struct Installment {
+    int forma;
+    int dias;
+    int centesimos;
+};
+const std::vector<std::vector<Installment>> plans = {
+    {{1, 1, 10000}},
+    {{6, 30, 10000}},
+    {{3, 15, 5000}, {6, 30, 5000}},
+    {{2, 10, 3333}, {4, 20, 3333}, {6, 30, 3334}},
+    {{1, 0, 3000}, {6, 30, 7000}},
+};
+
+} // namespace
+
+void generateCattle(Context& ctx)
+{
+    ctx.phase(QStringLiteral("compras de gado"));
+    Rng rng = ctx.rng(0x91);
+    auto& t = ctx.target;
+    TableWriter ordem(t, QStringLiteral("kalmo_pec.ordem_compra_gado"),
+                      {QStringLiteral("id_ordem_compra_gado"), QStringLiteral("codigo_empresa"),
+                       QStringLiteral("id_entidade_proprietario"), QStringLiteral("situacao"),
+                       QStringLiteral("tipo_abate"), QStringLiteral("data_abate")});
+    TableWriter item(t, QStringLiteral("kalmo_pec.item_ordem_compra_gado"),
+                     {QStringLiteral("id_ordem_compra_gado"), QStringLiteral("quantidade"),
+                      QStringLiteral("peso_medio"), QStringLiteral("valor_arroba")});
+    TableWriter parcela(t, QStringLiteral("kalmo_pec.forma_pagamento_ordem_compra"),
+                        {QStringLiteral("id_ordem_compra_gado"),
+                         QStringLiteral("codigo_forma_pagamento"), QStringLiteral("data"),
+                         QStringLiteral("porcentagem")});
+    TableWriter acerto(t, QStringLiteral("kalmo_pec.acerto"),
+                       {QStringLiteral("id_acerto"), QStringLiteral("id_ordem_compra_gado"),
+                        QStringLiteral("cancelado"), QStringLiteral("data")});
+    TableWriter acertoPagamento(
+        t, QStringLiteral("kalmo_pec.acerto_forma_pagamento"),
+        {QStringLiteral("id_acerto"), QStringLiteral("sequencial_titulo_pagar")});
+    TableWriter acertoNota(t, QStringLiteral("kalmo_pec.acerto_nota_fiscal"),
+                           {QStringLiteral("id_acerto"), QStringLiteral("sequencial_nota_entrada"),
+                            QStringLiteral("tipo_nota")});
+    TableWriter notaOrdem(
+        t, QStringLiteral("kalmo_mat.nota_entrada_ordem_compra_gado"),
+        {QStringLiteral("sequencial_nota_entrada"), QStringLiteral("id_ordem_compra_gado")});
+    TableWriter ocorrencia(t, QStringLiteral("kalmo_fin.historico_ocorrencia"),
+                           {QStringLiteral("sequencial_titulo_pagar"),
+                            QStringLiteral("id_ocorrencia_pagar"), QStringLiteral("data")});
+
+    const QDate& hoje = ctx.hoje;
+    int acertoSeq = 0;
+    int notaProdutor = 4000;
+    for (int id = 1; id <= ctx.volume.per(20); ++id) {
+        static constexpr std::array empresas = {code::matriz, code::filialNorte, code::filialSul,
+                                                code::agropecuaria};
+        const int empresa = empresas[std::size_t(rng.weighted({60, 25, 13, 2}))];
+        const Party& dono = Context::pickSkewed(rng, ctx.produtores);
+        const QDate abate = ctx.day(rng.between(-45, 30));
+        const bool abatido = abate < hoje.addDays(-3);
+        QString situacao = QStringLiteral("AB");
+        if (abatido) {
+            const int s = rng.weighted({80, 15, 5});
+            situacao = s == 0   ? QStringLiteral("FE")
+                       : s == 1 ? QStringLiteral("AB")
+                                : QStringLiteral("CA");
+        } else if (rng.chance(0.08)) {
+            situacao = QStringLiteral("CA");
+        }
+        // Own slaughter as a rule; some lots are slaughtered for third parties.
+        const QChar tipoAbate = rng.chance(0.85) ? QLatin1Char('P') : QLatin1Char('T');
+        ordem.add({integer(id), integer(empresa), integer(dono.id), text(situacao),
+                   text(QString(tipoAbate)), date(abate)});
+
+        double valorOrdem = 0;
+        const int categorias = rng.weighted({50, 35, 15}) + 1;
+        for (int c = 0; c < categorias; ++c) {
+            const Lot& lot = lots[c];
+            const int cabecas = rng.between(12, 110);
+            const double peso =
+                std::round((lot.pesoMin + rng.unit() * (lot.pesoMax - lot.pesoMin)) * 100) / 100;
+            const double preco =
+                std::round((lot.precoMin + rng.unit() * (lot.precoMax - lot.precoMin)) * 100) / 100;
+            item.add({integer(id), number(cabecas), number(peso), number(preco)});
+            valorOrdem += cabecas * peso * preco;
+        }
+        const auto valorCentavos = static_cast<std::int64_t>(std::llround(valorOrdem * 100));
+
+        const auto& plan = plans[std::size_t(rng.weighted({30, 25, 25, 10, 10}))];
+        for (const Installment& inst : plan) {
+            // Entered with the time of day; a rare instalment never got its date.
+            const QDateTime quando(abate.addDays(inst.dias), QTime(rng.between(7, 18), 0));
+            parcela.add({integer(id), integer(inst.forma),
+                         rng.chance(0.01)
+                             ? db::BoundValue{db::FieldType::DateTime, QVariant()}
+                             : db::BoundValue{db::FieldType::DateTime, QVariant(quando)},
+                         number(inst.centesimos / 100.0)});
+        }
+
+        if (situacao == QLatin1String("FE")) {
+            // Settled after slaughter: the producer's invoice, one payable per instalment.
+            const QDate dataAcerto = std::min(abate.addDays(rng.between(1, 3)), hoje);
+            if (rng.chance(0.05)) // a settlement redone after a weighing mistake
+                acerto.add({integer(++acertoSeq), integer(id), integer(1), date(dataAcerto)});
+            const int idAcerto = ++acertoSeq;
+            acerto.add({integer(idAcerto), integer(id), integer(0), date(dataAcerto)});
+            const int nota = ctx.nextNotaEntrada++;
+            ctx.notaEntrada->add({integer(nota), integer(empresa), integer(++notaProdutor),
+                                  nullInteger(), nullInteger(),
+                                  integerOrNull(id, rng.chance(0.3))});
+            acertoNota.add({integer(idAcerto), integer(nota), text(QStringLiteral("P"))});
+            if (rng.chance(0.4))
+                notaOrdem.add({integer(nota), integer(id)});
+            std::int64_t rest = valorCentavos;
+            for (std::size_t i = 0; i < plan.size(); ++i) {
+                Payable p;
+                p.empresa = p.empresaLocal = empresa;
+                p.fornecedor = dono.id;
+                p.numero = QStringLiteral("NFP %1/%2").arg(notaProdutor).arg(i + 1);
+                p.especie = code::especieNotaProdutor;
+                p.notaEntrada = nota;
+                p.origem = QLatin1Char('G');
+                p.emissao = dataAcerto;
+                p.vencimento = abate.addDays(plan[i].dias);
+                p.valor = i + 1 == plan.size() ? rest : valorCentavos * plan[i].centesimos / 10000;
+                rest -= p.valor;
+                // The rural social security contribution withheld is a line of its own.
+                const std::int64_t funrural = p.valor * 15 / 1000;
+                p.linhas = {{2101, p.valor - funrural}, {2403, funrural}};
+                const int titulo = writePayable(ctx, rng, p);
+                acertoPagamento.add({integer(idAcerto), integer(titulo)});
+                ctx.vencimentosNota->add({integer(nota), integer(titulo)});
+            }
+        } else if (situacao == QLatin1String("AB") && rng.chance(0.25)) {
+            // An advance paid to the producer before slaughter.
+            Payable p;
+            p.empresa = p.empresaLocal = empresa;
+            p.fornecedor = dono.id;
+            p.numero = QStringLiteral("ADT %1").arg(id);
+            p.especie = code::especieAdiantamento;
+            p.origem = QLatin1Char('A');
+            p.emissao = std::min(abate.addDays(-rng.between(3, 25)), hoje);
+            p.vencimento = p.emissao.addDays(rng.between(0, 2));
+            p.valor = valorCentavos * rng.between(15, 40) / 100;
+            p.linhas = {{ctx.empenhos.adiantamentoPecuarista, p.valor}};
+            // Now and then the producer's invoice came in and part of the advance is still to
+            // be paid.
+            const bool comNota = rng.chance(0.15);
+            if (comNota) {
+                p.notaEntrada = ctx.nextNotaEntrada++;
+                ctx.notaEntrada->add({integer(p.notaEntrada), integer(empresa),
+                                      integer(++notaProdutor), nullInteger(), nullInteger(),
+                                      nullInteger()});
+            }
+            const int titulo = writePayable(ctx, rng, p, !comNota);
+            if (comNota && p.emissao < hoje)
+                ctx.baixaTituloPagar->add({integer(titulo), date(std::min(p.vencimento, hoje)),
+                                           money(p.valor * rng.between(40, 80) / 100)});
+            if (rng.chance(0.1)) // already set against a settlement
+                ocorrencia.add({integer(titulo), integer(code::ocorrenciaAdiantamentoCompensado),
+                                date(p.vencimento)});
+        }
+    }
+    for (TableWriter* w :
+         {&ordem, &item, &parcela, &acerto, &acertoPagamento, &acertoNota, &notaOrdem, &ocorrencia})
+        w->finish();
+}
+
+} // namespace demodb
