@@ -1,7 +1,6 @@
 #include "connection.h"
 #include "datamodule_library.h"
 #include "dbutils.h"
-#include "engines.h"
 #include "error.h"
 #include "hostdb.h"
 #include "languagedispatcher.h"
@@ -80,7 +79,7 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QStringList>("left"); // rows that stay in the table
 
-        for (const QString& engine : testEngines()) {
+        for (const QString& engine : testsupport::engines()) {
             const auto name = [&](const char* what) {
                 return (engine + QLatin1String(": ") + QLatin1String(what)).toUtf8();
             };
@@ -265,7 +264,7 @@ private slots:
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("company");
         QTest::addColumn<int>("expected");
-        for (const QString& engine : testEngines()) {
+        for (const QString& engine : testsupport::engines()) {
             const auto name = [&](const char* what) {
                 return (engine + QLatin1String(": ") + QLatin1String(what)).toUtf8();
             };

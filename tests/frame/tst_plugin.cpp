@@ -2,7 +2,6 @@
 // entry points resolved by name, then DBSync, LibExit and unloading.
 
 #include "connection.h"
-#include "engines.h"
 #include "session.h"
 #include "testdb.h"
 
@@ -148,7 +147,7 @@ private slots:
         QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("message");
-        for (const QString& engine : testEngines()) {
+        for (const QString& engine : testsupport::engines()) {
             QTest::newRow(qPrintable(engine + QStringLiteral(": another session")))
                 << engine << 0 << QStringLiteral("Outra");
             QTest::newRow(qPrintable(engine + QStringLiteral(": not a connection")))

@@ -32,12 +32,19 @@ QString withDatabase(const QString& server, const QString& name)
 
 } // namespace
 
+QStringList engines()
+{
+    QStringList list{QStringLiteral("sqlite")};
+    if (!sqliteOnly())
+        list << QStringLiteral("postgresql");
+    return list;
+}
+
 void addEngineColumn()
 {
     QTest::addColumn<QString>("engine");
-    QTest::newRow("sqlite") << QStringLiteral("sqlite");
-    if (!sqliteOnly())
-        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    for (const QString& engine : engines())
+        QTest::newRow(qPrintable(engine)) << engine;
 }
 
 QString currentEngine()

@@ -3,6 +3,7 @@
 #include "connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // Every database test runs on both engines: call addEngineColumn() in a _data() function, then
@@ -11,6 +12,7 @@
 // unless KALMO_TEST_SQLITE_ONLY=1 is set for a quick local run.
 namespace testsupport {
 
+QStringList engines();                  // "sqlite", and "postgresql" unless SQLite only
 void addEngineColumn();                 // QTest::addColumn<QString>("engine") and one row each
 QString currentEngine();                // QFETCH of "engine" for helpers
 
