@@ -1,0 +1,43 @@
+#pragma once
+
+#include "band.h"
+#include "page.h"
+
+#include <functional>
+
+namespace report
+{
+
+class RunContext;
+
+// Lays one band out into display items, as the band stands now (its elements' texts, values,
+// visibility and the pipelines' current rows). Memos are wrapped into one item per line, which
+// is what lets a tall band be split between pages; regions and sub-reports grow with their
+// content and make a stretching band grow by as much.
+class BandLayouter
+{
+public:
+    // Runs a sub-report element and returns its bands stacked, width units wide.
+    using SubReportRunner = std::function<BandBox(Element& element, int width)>;
+
+    BandLayouter(RunContext& run, SubReportRunner subReports);
+
+    BandBox layout(Band& band, int width);
+
+private:
+    // Lays a container's elements out into box; returns how much the container grows. Rules and
+    // shapes that follow the container are stretched to its final bottom.
+    int layoutElements(std::vector<Element>& elements, BandBox& box, int width, int offsetX,
+                       int offsetY, int designHeight, bool stretches);
+    int layoutText(Element& e, BandBox& box, int x, int y, int width);
+    int layoutRegion(Element& e, BandBox& box, int x, int y);
+    QString textOf(Element& e);
+    void addTextLine(BandBox& box, quint16 style, const QString& text, int x, int y, int w,
+                     HAlign align, bool cut);
+    QStringList wrap(const QString& text, quint16 style, int width) const;
+
+    RunContext& m_run;
+    SubReportRunner m_subReports;
+};
+
+} // namespace report

@@ -1,0 +1,237 @@
+#include "generator.h"
+
+#include "pipeline.h"
+#include "reporterror.h"
+#include "runcontext.h"
+#include "value.h"
+
+namespace report
+{
+
+Generator::Generator(RunContext& run, Layout& layout, Composer& composer, int width)
+    : m_run(run), m_layout(layout), m_composer(composer),
+      m_pages(dynamic_cast<PageComposer*>(&composer)), m_width(width),
+      m_layouter(run, [this](Element& e, int w) { return runSubReport(e, w); })
+{
+}
+
+void Generator::start()
+{
+    m_run.raise(m_layout.beforePrint);
+    bool hasRow = false;
+    if (m_layout.detail) {
+        m_cursor = &m_run.cursor(m_layout.pipeline);
+        hasRow = m_cursor->start();
+    }
+    bind();
+    if (hasRow)
+        m_run.raisePipelineFirst(m_layout.pipeline);
+    m_composer.begin();
+    if (m_layout.title)
+        printBand(*m_layout.title);
+    if (hasRow) {
+        openGroups(0);
+        m_state = State::Rows;
+    } else {
+        m_state = State::Closing;
+    }
+}
+
+// Field elements find their column once per run, not once per row; calcs learn which group
+// restarts them.
+void Generator::bind()
+{
+    m_calcs.clear();
+    m_breakColumns.clear();
+    m_open.assign(m_layout.groups.size(), false);
+    for (const Group& g : m_layout.groups) {
+        const int column = m_cursor->columnIndex(g.breakOn);
+        if (column < 0)
+            throw ReportError(QStringLiteral("group \"%1\": pipeline \"%2\" has no column \"%3\"")
+                                  .arg(g.name, m_cursor->name(), g.breakOn));
+        m_breakColumns.push_back(column);
+    }
+    for (Band* band : m_layout.bands())
+        bindElements(band->elements);
+}
+
+void Generator::bindElements(std::vector<Element>& elements)
+{
+    for (Element& e : elements) {
+        bindElements(e.children);
+        const bool reads = e.kind == ElementKind::Field || e.kind == ElementKind::Calc ||
+                           (e.kind == ElementKind::Memo && !e.field.isEmpty());
+        if (!reads)
+            continue;
+        e.boundCursor = nullptr;
+        e.boundColumn = -1;
+        const bool own = e.pipeline.isEmpty() || e.pipeline == m_layout.pipeline;
+        if (own && m_cursor && !e.field.isEmpty()) {
+            e.boundColumn = m_cursor->columnIndex(e.field);
+            if (e.boundColumn < 0)
+                throw ReportError(
+                    QStringLiteral("%1 \"%2\": pipeline \"%3\" has no column \"%4\"")
+                        .arg(elementKindName(e.kind), e.name, m_cursor->name(), e.field));
+            e.boundCursor = m_cursor;
+        }
+        if (e.kind == ElementKind::Calc) {
+            e.calcValue = 0;
+            int group = -1;
+            for (int i = 0; i < static_cast<int>(m_layout.groups.size()); ++i)
+                if (m_layout.groups[i].name == e.resetGroup)
+                    group = i;
+            m_calcs.push_back({&e, group});
+        }
+    }
+}
+
+bool Generator::step()
+{
+    switch (m_state) {
+    case State::Idle:
+        start();
+        return true;
+    case State::Rows:
+        accumulate();
+        if (m_layout.detail)
+            printBand(*m_layout.detail);
+        if (m_cursor->advance()) {
+            const int broken = brokenGroup();
+            if (broken >= 0) {
+                // The footers close the group of the previous row and print (and show their
+                // handlers) that row; the headers that follow belong to the new one.
+                m_cursor->holdPrevious(true);
+                closeGroups(broken);
+                m_cursor->holdPrevious(false);
+                openGroups(broken);
+            }
+        } else {
+            closeGroups(0);
+            m_state = State::Closing;
+        }
+        return true;
+    case State::Closing:
+        if (m_layout.summary)
+            printBand(*m_layout.summary);
+        m_composer.finish();
+        m_state = State::Done;
+        return false;
+    case State::Done:
+        return false;
+    }
+    return false;
+}
+
+int Generator::brokenGroup() const
+{
+    for (int i = 0; i < static_cast<int>(m_breakColumns.size()); ++i) {
+        const int column = m_breakColumns[i];
+        m_cursor->holdPrevious(true);
+        const QVariant before = m_cursor->value(column);
+        m_cursor->holdPrevious(false);
+        if (before != m_cursor->value(column))
+            return i;
+    }
+    return -1;
+}
+
+void Generator::accumulate()
+{
+    for (const Calc& c : m_calcs) {
+        Element& e = *c.element;
+        if (e.function == CalcFunction::Count) {
+            if (!e.boundCursor || !e.boundCursor->value(e.boundColumn).isNull())
+                e.calcValue += 1;
+        } else if (e.boundCursor) {
+            e.calcValue += db::variantToFloat(e.boundCursor->value(e.boundColumn));
+        }
+    }
+}
+
+void Generator::openGroups(int from)
+{
+    for (int i = from; i < static_cast<int>(m_layout.groups.size()); ++i) {
+        for (const Calc& c : m_calcs)
+            if (c.resetGroup == i)
+                c.element->calcValue = 0;
+        printBand(m_layout.groups[i].header);
+        m_open[i] = true; // after its header: a header moved to a new page is not printed twice
+    }
+}
+
+void Generator::closeGroups(int downTo)
+{
+    for (int i = static_cast<int>(m_layout.groups.size()) - 1; i >= downTo; --i) {
+        printBand(m_layout.groups[i].footer);
+        m_open[i] = false;
+    }
+}
+
+BandBox Generator::prepare(Band& band, bool& shown)
+{
+    shown = false;
+    if (!band.visible)
+        return {};
+    m_run.raise(band.beforePrint);
+    if (!band.visible) // the handler may hide it
+        return {};
+    shown = true;
+    return m_layouter.layout(band, m_width);
+}
+
+void Generator::printBand(Band& band)
+{
+    bool shown = false;
+    BandBox box = prepare(band, shown);
+    if (!shown)
+        return;
+    if (box.height > m_composer.remaining() && !m_composer.fresh() &&
+        box.height <= m_composer.freshSpace()) {
+        // It fits on a new page: move it there, and prepare it again, as a footer that lands on
+        // another page may show other values (its page number, a re-opened sub-report).
+        m_composer.breakPage();
+        box = prepare(band, shown);
+        if (!shown)
+            return;
+    }
+    m_composer.place(std::move(box));
+}
+
+void Generator::pageStarted()
+{
+    bool shown = false;
+    if (m_layout.pageHeader) {
+        BandBox box = prepare(*m_layout.pageHeader, shown);
+        if (shown)
+            m_pages->placeHeader(box);
+    }
+    for (size_t i = 0; i < m_layout.groups.size(); ++i) {
+        if (!m_open[i] || !m_layout.groups[i].reprintHeader)
+            continue;
+        BandBox box = prepare(m_layout.groups[i].header, shown);
+        if (shown)
+            m_pages->placeHeader(box);
+    }
+}
+
+void Generator::pageEnding()
+{
+    bool shown = false;
+    if (m_layout.pageFooter) {
+        BandBox box = prepare(*m_layout.pageFooter, shown);
+        if (shown)
+            m_pages->placeFooter(box);
+    }
+}
+
+BandBox Generator::runSubReport(Element& element, int width)
+{
+    StackComposer stack;
+    Generator child(m_run, *element.subLayout, stack, width);
+    child.start();
+    while (child.step()) {
+    }
+    return stack.take();
+}
+
+} // namespace report

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "bandlayouter.h"
+#include "composer.h"
+#include "layout.h"
+
+#include <vector>
+
+namespace report
+{
+
+class PipelineCursor;
+class RunContext;
+
+// Walks a layout's pipeline row by row and prints its bands: groups open and close as their
+// break columns change, calcs add each row as it passes, and every band raises its BeforePrint
+// each time it is prepared. One step handles one row, so a caller can spread a long run over
+// several slices of the event loop. The same generator, over a StackComposer, runs sub-reports.
+class Generator : public PageHooks
+{
+public:
+    Generator(RunContext& run, Layout& layout, Composer& composer, int width);
+
+    void start();
+    // Handles one row (or, after the last, the closing bands); false once the run is complete.
+    bool step();
+    bool done() const { return m_state == State::Done; }
+
+    void pageStarted() override;
+    void pageEnding() override;
+
+private:
+    enum class State { Idle, Rows, Closing, Done };
+    struct Calc {
+        Element* element;
+        int resetGroup; // -1: never reset during the run
+    };
+
+    void bind();
+    void bindElements(std::vector<Element>& elements);
+    void printBand(Band& band);
+    BandBox prepare(Band& band, bool& shown);
+    void openGroups(int from);
+    void closeGroups(int downTo);
+    int brokenGroup() const;
+    void accumulate();
+    BandBox runSubReport(Element& element, int width);
+
+    RunContext& m_run;
+    Layout& m_layout;
+    Composer& m_composer;
+    PageComposer* m_pages; // the composer, when it makes pages
+    int m_width;
+    BandLayouter m_layouter;
+    PipelineCursor* m_cursor = nullptr;
+    std::vector<int> m_breakColumns;
+    std::vector<bool> m_open;
+    std::vector<Calc> m_calcs;
+    State m_state = State::Idle;
+};
+
+} // namespace report

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "layout.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace report
+{
+
+// Reads layouts from JSON documents (files or Qt resources). Only values that differ from the
+// defaults need to be written; docs/layouts.md lists every key with its default. Anything
+// malformed throws LayoutError with the file and the element at fault.
+class LayoutReader
+{
+public:
+    static Layout readFile(const QString& path);
+    // path names the document in messages and is where sub-report files are looked up from.
+    static Layout read(const QByteArray& json, const QString& path);
+};
+
+} // namespace report

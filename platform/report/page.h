@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+namespace report
+{
+
+enum class ItemKind : quint8 {
+    Text,     // a run of text on one line
+    PageText, // text holding the page number (\x01) or the page count (\x02), filled when drawn
+    Line,     // from (x, y) to (w, h)
+    Rect,     // fill and outline from the style
+    CheckBox  // a box, crossed when ItemChecked is set
+};
+
+enum ItemFlag : quint8 { ItemChecked = 1, ItemAlignCenter = 2, ItemAlignRight = 4 };
+
+inline constexpr QChar kPageNumberToken = QChar(0x01);
+inline constexpr QChar kPageCountToken = QChar(0x02);
+
+// One display item of a page, 16 bytes. Positions are hundredths of a millimetre from the
+// paper's top-left corner. A text item's box is its line: (x, y) the top-left of the drawn run,
+// w its advance, h the line height; a page-text item's box is the element's box and its
+// alignment is in the flags. Texts live in the page's text block as UTF-8, NUL-terminated.
+struct Item {
+    quint16 x = 0, y = 0, w = 0, h = 0;
+    quint16 style = 0;
+    ItemKind kind = ItemKind::Text;
+    quint8 flags = 0;
+    quint32 text = 0;
+};
+static_assert(sizeof(Item) == 16, "pages stay compact only while an item is 16 bytes");
+
+// An item while a band is laid out: plain ints (a stretching band may be taller than a page) and
+// a QString, converted into a page Item when the band is placed.
+struct BoxItem {
+    int x = 0, y = 0, w = 0, h = 0;
+    quint16 style = 0;
+    ItemKind kind = ItemKind::Text;
+    quint8 flags = 0;
+    QString text;
+
+    int top() const { return kind == ItemKind::Line ? qMin(y, h) : y; }
+    int bottom() const { return kind == ItemKind::Line ? qMax(y, h) : y + h; }
+};
+
+// A laid-out band (or region, or sub-report): items relative to its top-left, and its height.
+struct BandBox {
+    std::vector<BoxItem> items;
+    int height = 0;
+    void append(const BandBox& other, int dx, int dy);
+};
+
+// A finished page: a display list, never a picture. It knows nothing of fonts; item styles are
+// numbers into the StyleTable of the run that made it.
+class Page
+{
+public:
+    const std::vector<Item>& items() const { return m_items; }
+    QString text(const Item& item) const
+    {
+        return QString::fromUtf8(m_text.constData() + item.text);
+    }
+    bool isEmpty() const { return m_items.empty(); }
+
+    // Adds a laid-out item moved by (dx, dy). Vertical rules that continue one another (the
+    // column rules of consecutive detail lines) become one line.
+    void add(const BoxItem& item, int dx, int dy);
+    // Frees spare capacity once the page is complete.
+    void squeeze();
+    // Memory the page holds, for the viewer's accounting.
+    qsizetype bytes() const;
+
+private:
+    quint32 addText(const QString& text);
+    std::vector<Item> m_items;
+    QByteArray m_text;
+    QHash<quint32, int> m_verticals; // last vertical line at each x and style, while building
+};
+
+} // namespace report

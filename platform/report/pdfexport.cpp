@@ -1,0 +1,118 @@
+#include "pdfexport.h"
+
+#include "pagepainter.h"
+#include "pagesink.h"
+#include "report.h"
+#include "reporterror.h"
+#include "styles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <optional>
+
+namespace report
+{
+
+namespace
+{
+
+// PDF page coordinates are fine enough at this resolution that text positions survive rounding.
+constexpr int kPdfResolution = 1200;
+
+// Paints each page as it arrives and forgets it: memory stays flat however long the report.
+class PdfSink : public PageSink
+{
+public:
+    explicit PdfSink(QPdfWriter& writer) : m_writer(writer) {}
+
+    void begin(const std::shared_ptr<StyleTable>& styles, const Layout&,
+               int knownPageCount) override
+    {
+        m_painter.emplace(styles);
+        m_pageCount = knownPageCount;
+        m_number = 0;
+    }
+
+    void addPage(Page&& page) override
+    {
+        ++m_number;
+        if (!m_qpainter.isActive()) {
+            if (!m_qpainter.begin(&m_writer))
+                throw ReportError(QStringLiteral("Não foi possível iniciar o arquivo PDF."));
+        } else {
+            m_writer.newPage();
+        }
+        m_qpainter.save();
+        PagePainter::useUnits(m_qpainter, kPdfResolution);
+        m_painter->paint(m_qpainter, page, m_number, m_pageCount);
+        m_qpainter.restore();
+    }
+
+    void finish()
+    {
+        if (!m_qpainter.isActive()) // a report of no pages still makes a valid, blank document
+            m_qpainter.begin(&m_writer);
+        m_qpainter.end();
+    }
+
+private:
+    QPdfWriter& m_writer;
+    QPainter m_qpainter;
+    std::optional<PagePainter> m_painter;
+    int m_number = 0;
+    int m_pageCount = 0;
+};
+
+QString failure(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+        .arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+} // namespace
+
+void exportPdf(Report& report, const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.exists())
+        throw ReportError(
+            failure(fileName, QStringLiteral("a pasta \"%1\" não existe.")
+                                  .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))));
+    if (!folder.isDir())
+        throw ReportError(
+            failure(fileName, QStringLiteral("\"%1\" não é uma pasta.")
+                                  .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))));
+    if (info.isDir())
+        throw ReportError(failure(fileName, QStringLiteral("já existe uma pasta com esse nome.")));
+
+    QSaveFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(
+            failure(fileName, QStringLiteral("não é possível criar arquivos na pasta \"%1\" (%2).")
+                                  .arg(QDir::toNativeSeparators(folder.absoluteFilePath()),
+                                       file.errorString())));
+    {
+        const Layout& layout = report.layout();
+        QPdfWriter writer(&file);
+        writer.setResolution(kPdfResolution);
+        writer.setTitle(layout.printJobName);
+        writer.setCreator(QStringLiteral("Kalmo"));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(layout.page.width, layout.page.height),
+                                  QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF()));
+        PdfSink sink(writer);
+        report.print(sink, true);
+        sink.finish();
+    }
+    // Any write that failed on the way (a full disk) shows here, and the temporary file goes.
+    if (file.error() != QFileDevice::NoError || !file.commit())
+        throw ReportError(failure(fileName, file.errorString()));
+}
+
+} // namespace report

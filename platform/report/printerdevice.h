@@ -1,0 +1,21 @@
+#pragma once
+
+class QPrinter;
+
+namespace report
+{
+
+class PageStore;
+class Report;
+
+// Printer output, through the same page painter as the screen and PDF. Both honour the printer's
+// page range (QPrinter::fromPage/toPage, 1-based; 0 means every page).
+
+// Produces the report for the printer (both passes when the layout prints the page count) and
+// prints the pages in range. The report's device becomes the printer.
+void printReport(Report& report, QPrinter& printer);
+
+// Prints pages already produced, as they stand (the viewer's pages).
+void printPages(const PageStore& pages, QPrinter& printer);
+
+} // namespace report

@@ -1,0 +1,516 @@
+// The engine end to end: layouts read from resources, rows from an in-memory SQLite database,
+// output written to PDF and read back with positions (pdftotext -bbox), in millimetres.
+#include "error.h"
+#include "layoutreader.h"
+#include "memorydb.h"
+#include "pagepainter.h"
+#include "pagestore.h"
+#include "pdfexport.h"
+#include "pdftext.h"
+#include "query.h"
+#include "report.h"
+#include "reporterror.h"
+#include "reportrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr double kTolerance = 0.5; // mm
+
+// Rows of the grouped fixture: three days; the first with two launch types, the second long
+// enough to run onto the next page, the third with a zero value and a long note.
+struct GroupedData : MemoryDatabase {
+    GroupedData()
+    {
+        exec("create table movimentos (id integer, data date, tipo varchar(10), doc varchar(20), "
+             "valor numeric(18,2), "
+             "obs varchar(400))");
+        exec("create table resumo (data date, grupo varchar(30), valor numeric(18,2))");
+        int id = 0;
+        auto add = [&](const QString& day, const QString& tipo, const QString& doc, double valor,
+                       const QString& obs = {}) {
+            exec("insert into movimentos values (:id, :data, :tipo, :doc, :valor, :obs)",
+                 {{"id", ++id},
+                  {"data", QDate::fromString(day, Qt::ISODate)},
+                  {"tipo", tipo},
+                  {"doc", doc},
+                  {"valor", valor},
+                  {"obs", obs.isEmpty() ? QVariant() : obs}});
+        };
+        add("2026-03-02", "A", "A-001", 100.5);
+        add("2026-03-02", "A", "A-002", 200);
+        add("2026-03-02", "A", "A-003", 1234.56);
+        add("2026-03-02", "B", "B-001", -50);
+        add("2026-03-02", "B", "B-002", 10);
+        for (int i = 1; i <= 90; ++i)
+            add("2026-03-03", "A", QStringLiteral("L-%1").arg(i, 3, 10, QLatin1Char('0')), i * 10);
+        add("2026-03-04", "B", "Z-ZERO", 0);
+        add("2026-03-04", "B", "Z-LONGO", 75.25,
+            "Observação longa que não cabe numa linha só da coluna e por isso faz a faixa de "
+            "detalhe crescer "
+            "até caber o texto inteiro, quebrado entre palavras.");
+        exec("insert into resumo values ('2026-03-02', 'Compras', 1535.06), ('2026-03-02', "
+             "'Vendas', -40), "
+             "('2026-03-03', 'Compras', 40950)");
+    }
+};
+
+// The grouped fixture bound to its data, with the handlers the layout names.
+struct GroupedReport {
+    explicit GroupedReport(GroupedData& data,
+                           const QString& resumoSql =
+                               "select grupo, valor from resumo where data = :data order by grupo")
+        : movimentos(data.alias()), resumo(data.alias()),
+          report(report::LayoutReader::readFile(":/report/fixtures/grouped.json"))
+    {
+        movimentos.setSqlText(
+            "select data, tipo, doc, valor, obs from movimentos order by data, tipo, id");
+        resumo.setSqlText(resumoSql);
+        report.setPipeline("movimentos", movimentos);
+        report.setPipeline("resumo", resumo);
+        report.setHandler("inicio", [this](report::Report&) { ++starts; });
+        report.setHandler("rodapeDataAntes", [this](report::Report& r) {
+            // The footer closes the group of the row it prints: the engine's row, not the
+            // query's cursor, which already stands on the next day.
+            const QDate day = r.pipeline("movimentos").value("DATA").toDate();
+            footerDays << day;
+            resumo.close();
+            resumo.paramByName("data").setDate(day);
+            resumo.open();
+        });
+    }
+    db::Query movimentos;
+    db::Query resumo;
+    report::Report report;
+    int starts = 0;
+    QList<QDate> footerDays;
+};
+
+bool near(double actual, double expected)
+{
+    return std::fabs(actual - expected) <= kTolerance;
+}
+
+// Words on the same line as w (tops within the tolerance).
+std::vector<PdfWord> sameLine(const PdfText& pdf, const PdfWord& w)
+{
+    std::vector<PdfWord> line;
+    for (const PdfWord& o : pdf.onPage(w.page))
+        if (near(o.top, w.top))
+            line.push_back(o);
+    return line;
+}
+
+} // namespace
+
+class TestReportGeneration : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void positions_data();
+    void positions();
+    void pageNumberOfPageCount();
+    void groupHeaderReprintedOnContinuedPage();
+    void totalsAndBlankWhenZero_data();
+    void totalsAndBlankWhenZero();
+    void memoStretchesItsBand();
+    void subReportInRegionFollowsTheFooter();
+    void footerPreparedTwiceCountsOnce();
+    void handlersChangeElementsAndBands();
+    void handlersMustBeRegistered();
+    void datasetErrorLeavesDestinationUntouched();
+    void unusableDestination_data();
+    void unusableDestination();
+
+private:
+    QLocale m_savedLocale;
+    QTemporaryDir m_dir;
+    PdfText m_pdf;
+    int m_starts = 0;
+    QList<QDate> m_footerDays;
+};
+
+void TestReportGeneration::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_savedLocale = QLocale();
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GroupedData data;
+    GroupedReport grouped(data);
+    const QString path = m_dir.filePath("grouped.pdf");
+    report::exportPdf(grouped.report, path);
+    m_starts = grouped.starts;
+    m_footerDays = grouped.footerDays;
+    m_pdf = PdfText::read(path);
+    QVERIFY2(m_pdf.error.isEmpty(), qPrintable(m_pdf.error));
+}
+
+void TestReportGeneration::cleanupTestCase()
+{
+    QLocale::setDefault(m_savedLocale);
+}
+
+void TestReportGeneration::positions_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<double>("left");  // NaN: not checked
+    QTest::addColumn<double>("right"); // NaN: not checked
+    QTest::addColumn<double>("top");
+    const double any = std::nan("");
+    // Page margins are 10 mm; the page header is 12 mm; positions are band + element offsets.
+    QTest::newRow("title, page header") << 1 << "Relatório" << 10.0 << any << 11.0;
+    QTest::newRow("date group header label") << 1 << "Dia:" << 10.0 << any << 23.0;
+    QTest::newRow("date field with format") << 1 << "02/03/2026" << 22.0 << any << 23.0;
+    QTest::newRow("type group header, below the date header")
+        << 1 << "Tipo:" << 14.0 << any << 29.5;
+    QTest::newRow("first detail line") << 1 << "A-001" << 14.0 << any << 35.0;
+    // Right-aligned fields end at their box's right edge (10 + 70 + 30), whatever their width.
+    QTest::newRow("right-aligned amount") << 1 << "1.234,56" << any << 110.0 << 45.0;
+    QTest::newRow("page footer, right-aligned") << 1 << "Página" << any << any << 282.0;
+    QTest::newRow("page footer, printing time")
+        << 1 << QDate::currentDate().toString("dd/MM/yyyy") << 10.0 << any << 282.0;
+}
+
+void TestReportGeneration::positions()
+{
+    QFETCH(int, page);
+    QFETCH(QString, word);
+    QFETCH(double, left);
+    QFETCH(double, right);
+    QFETCH(double, top);
+    const PdfWord* w = m_pdf.find(word, page);
+    QVERIFY2(w, qPrintable("not found: " + word + " in: " + m_pdf.pageText(page)));
+    if (!std::isnan(left))
+        QVERIFY2(near(w->left, left),
+                 qPrintable(QString("left %1, expected %2").arg(w->left).arg(left)));
+    if (!std::isnan(right))
+        QVERIFY2(near(w->right, right),
+                 qPrintable(QString("right %1, expected %2").arg(w->right).arg(right)));
+    QVERIFY2(near(w->top, top), qPrintable(QString("top %1, expected %2").arg(w->top).arg(top)));
+}
+
+void TestReportGeneration::pageNumberOfPageCount()
+{
+    QVERIFY(m_pdf.pages >= 3);
+    QCOMPARE(m_starts, 2); // two passes, each raises the report's BeforePrint once
+    for (int page = 1; page <= m_pdf.pages; ++page) {
+        const QString expected = QString("Página %1 de %2").arg(page).arg(m_pdf.pages);
+        QVERIFY2(m_pdf.pageText(page).contains(expected), qPrintable(m_pdf.pageText(page)));
+        // "Página N de M" ends at the right edge of its box: 10 + 140 + 50.
+        const PdfWord* total = m_pdf.find(QString::number(m_pdf.pages), page,
+                                          m_pdf.count(QString::number(m_pdf.pages), page) - 1);
+        QVERIFY(total);
+        QVERIFY2(near(total->right, 200.0), qPrintable(QString::number(total->right)));
+    }
+}
+
+void TestReportGeneration::groupHeaderReprintedOnContinuedPage()
+{
+    // The second day runs over page 1 into page 2: page 2 opens with its header again, right
+    // under the page header, then carries on with its lines.
+    const PdfWord* dia = m_pdf.find("Dia:", 2);
+    QVERIFY(dia);
+    QVERIFY(near(dia->top, 23.0));
+    const PdfWord* date = m_pdf.find("03/03/2026", 2);
+    QVERIFY(date);
+    QVERIFY(near(date->top, 23.0));
+    QVERIFY(m_pdf.find("03/03/2026", 1)); // the day started on page 1
+    // The launch-type group has no reprint: the next word down is a detail line.
+    const auto words = m_pdf.onPage(2);
+    const auto next = std::find_if(words.begin(), words.end(),
+                                   [](const PdfWord& w) { return near(w.top, 29.0); });
+    QVERIFY(next != words.end());
+    QVERIFY2(next->text.startsWith("L-"), qPrintable(next->text));
+    // Each footer's handler saw the day it closes, in order, once per preparation.
+    QVERIFY(m_footerDays.size() >= 6);
+    QCOMPARE(m_footerDays.first(), QDate(2026, 3, 2));
+    QCOMPARE(m_footerDays.last(), QDate(2026, 3, 4));
+}
+
+void TestReportGeneration::totalsAndBlankWhenZero_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QString>("atRight110"); // the blank-when-zero column; "" must print nothing
+    QTest::addColumn<QString>("atRight140"); // the column without it
+    QTest::newRow("type A subtotal and count") << "Subtotal" << 0 << "1.535,06"
+                                               << "3";
+    QTest::newRow("type B subtotal, negative") << "Subtotal" << 1 << "-40,00"
+                                               << "2";
+    QTest::newRow("second day: 90 lines over two pages") << "Subtotal" << 2 << "40.950,00"
+                                                         << "90";
+    QTest::newRow("first day total") << "Total" << 0 << "1.495,06"
+                                     << "";
+    QTest::newRow("grand total") << "geral" << 0 << "42.520,31"
+                                 << "";
+    // A zero amount: blank in the blank-when-zero column, "0,00" in the other.
+    QTest::newRow("zero line") << "Z-ZERO" << 0 << ""
+                               << "0,00";
+}
+
+void TestReportGeneration::totalsAndBlankWhenZero()
+{
+    QFETCH(QString, label);
+    QFETCH(int, occurrence);
+    QFETCH(QString, atRight110);
+    QFETCH(QString, atRight140);
+    const PdfWord* w = m_pdf.find(label, 0, occurrence);
+    QVERIFY2(w, qPrintable(label));
+    QString at110, at140;
+    for (const PdfWord& o : sameLine(m_pdf, *w)) {
+        if (near(o.right, 110.0))
+            at110 = o.text;
+        if (near(o.right, 140.0))
+            at140 = o.text;
+    }
+    QCOMPARE(at110, atRight110);
+    QCOMPARE(at140, atRight140);
+}
+
+void TestReportGeneration::memoStretchesItsBand()
+{
+    const PdfWord* first = m_pdf.find("Observação");
+    QVERIFY(first);
+    QVERIFY(near(first->left, 145.0));
+    const PdfWord* last = m_pdf.find("palavras.");
+    QVERIFY(last);
+    QVERIFY2(last->top > first->top + 6, "the note wraps onto several lines");
+    // The band grew: the type footer below starts under the note's last line.
+    const PdfWord* subtotal =
+        m_pdf.find("Subtotal", last->page, m_pdf.count("Subtotal", last->page) - 1);
+    QVERIFY(subtotal);
+    QVERIFY2(subtotal->top >= last->bottom - 0.1,
+             qPrintable(QString("%1 < %2").arg(subtotal->top).arg(last->bottom)));
+}
+
+void TestReportGeneration::subReportInRegionFollowsTheFooter()
+{
+    // First day's footer: "Total do dia" line, then the region at 20 mm with the sub-report's
+    // title, one line per summary row of that day, and its own sum.
+    const PdfWord* total = m_pdf.find("Total");
+    QVERIFY(total);
+    const PdfWord* grupo = m_pdf.find("Grupo");
+    QVERIFY(grupo);
+    QVERIFY(near(grupo->left, 10 + 20 + 1));
+    QVERIFY(near(grupo->top, total->top - 1 + 7 + 0.5));
+    const PdfWord* compras = m_pdf.find("Compras");
+    const PdfWord* vendas = m_pdf.find("Vendas");
+    QVERIFY(compras && vendas);
+    QVERIFY(near(compras->top, grupo->top + 5));
+    QVERIFY(near(vendas->top, grupo->top + 10));
+    QString sum;
+    for (const PdfWord& o : sameLine(m_pdf, *vendas))
+        if (near(o.right, 10 + 20 + 110))
+            sum = o.text;
+    QCOMPARE(sum, QString("-40,00"));
+    // The sub-report's sum closes its list, and the date footer grew to hold it: the next day's
+    // header comes after.
+    const PdfWord* subtotal = m_pdf.find("1.495,06");
+    QVERIFY(subtotal);
+    const PdfWord* nextDay = m_pdf.find("03/03/2026");
+    QVERIFY(nextDay && nextDay->top > vendas->bottom + 5 - kTolerance);
+}
+
+// A footer that does not fit at the bottom of a page moves to the next one and is prepared
+// again: its BeforePrint runs twice, and its group's sums are the same both times, counted once.
+void TestReportGeneration::footerPreparedTwiceCountsOnce()
+{
+    const QByteArray json = R"({
+      "page": {"size": "custom", "width": 100, "height": 100, "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+      "pipeline": "linhas",
+      "bands": {
+        "pageHeader": {"height": 10, "elements": [{"type": "label", "text": "Topo"}]},
+        "detail": {"height": 10, "elements": [{"type": "field", "field": "V", "width": 30, "align": "right"}]},
+        "summary": {"height": 10, "elements": [{"type": "calc", "name": "geral", "field": "V", "left": 40, "width": 30, "align": "right", "format": "#,0"}]}
+      },
+      "groups": [{"name": "g", "breakOn": "G",
+        "footer": {"name": "rodape", "height": 30, "beforePrint": "rodapeAntes", "elements": [
+          {"type": "calc", "name": "soma", "field": "V", "resetGroup": "g", "left": 40, "width": 30, "align": "right", "format": "#,0"}]}}]
+    })";
+    MemoryDatabase data;
+    data.exec("create table linhas (g integer, v integer)");
+    data.exec("insert into linhas values (1,1),(1,2),(1,3),(1,4),(1,5),(1,6),(2,100),(2,200)");
+    db::Query q(data.alias());
+    q.setSqlText("select g, v from linhas order by g, v");
+    report::Report r(report::LayoutReader::read(json, "twice.json"));
+    r.setPipeline("linhas", q);
+    QList<QPair<int, double>> prepared; // page, group sum at each preparation
+    r.setHandler("rodapeAntes", [&](report::Report& rep) {
+        prepared.append({rep.pageNumber(), rep.element("soma").calcValue});
+    });
+    const QString path = m_dir.filePath("twice.pdf");
+    report::exportPdf(r, path);
+    // 70 mm under the page header: six 10 mm lines leave 10 mm, too little for the 30 mm footer.
+    const QList<QPair<int, double>> expected = {{1, 21}, {2, 21}, {2, 300}, {3, 300}};
+    QCOMPARE(prepared, expected);
+    const PdfText pdf = PdfText::read(path);
+    QCOMPARE(pdf.pages, 3);
+    QCOMPARE(pdf.count("21"), 1);
+    QVERIFY(pdf.find("21", 2)); // printed once, on the page it moved to
+    QCOMPARE(pdf.count("300"), 1);
+    QVERIFY(pdf.find("321", 3));
+}
+
+// What the form's handlers do to a layout: texts, check boxes, visibility of elements and bands,
+// variables, and the opening balance taken from the first row when the pipeline opens.
+void TestReportGeneration::handlersChangeElementsAndBands()
+{
+    const QByteArray json = R"({
+      "page": {"size": "custom", "width": 100, "height": 60, "margins": {"left": 0, "top": 0, "right": 0, "bottom": 0}},
+      "pipeline": "p",
+      "pipelines": [{"name": "p", "onFirst": "primeiraLinha"}],
+      "beforePrint": "inicio",
+      "bands": {
+        "title": {"height": 10, "elements": [
+          {"type": "label", "name": "rotulo", "text": "original"},
+          {"type": "label", "name": "escondido", "text": "oculto", "left": 20},
+          {"type": "checkBox", "name": "marcar", "left": 50, "width": 8, "height": 8},
+          {"type": "checkBox", "name": "desmarcar", "left": 70, "width": 8, "height": 8, "checked": true}]},
+        "detail": {"name": "detalhe", "height": 5, "elements": [{"type": "field", "field": "V"}]},
+        "summary": {"height": 10, "elements": [
+          {"type": "variable", "name": "saldo", "dataType": "currency", "width": 30, "align": "right"}]}
+      }
+    })";
+    MemoryDatabase data;
+    data.exec("create table t (v numeric(18,2))");
+    data.exec("insert into t values (1234.5), (7)");
+    db::Query q(data.alias());
+    q.setSqlText("select v from t order by v desc");
+    report::Report r(report::LayoutReader::read(json, "handlers.json"));
+    r.setPipeline("p", q);
+    r.setHandler("inicio", [](report::Report& rep) {
+        rep.element("rotulo").text = "trocado";
+        rep.element("escondido").visible = false;
+        rep.element("marcar").checked = true;
+        rep.element("desmarcar").checked = false;
+        rep.band("detalhe").visible = false;
+    });
+    r.setHandler("primeiraLinha", [](report::Report& rep) {
+        rep.element("saldo").value = rep.pipeline("p").value("V");
+    });
+    report::PageStore store;
+    report::ReportRun run(r, store);
+    run.runToEnd();
+    QCOMPARE(store.count(), 1);
+    const report::Page& page = store.page(0);
+    QStringList texts;
+    QList<const report::Item*> boxes;
+    for (const report::Item& item : page.items()) {
+        if (item.kind == report::ItemKind::Text)
+            texts << page.text(item);
+        if (item.kind == report::ItemKind::CheckBox)
+            boxes << &item;
+    }
+    QCOMPARE(texts, QStringList({"trocado", "1.234,50"})); // no hidden label, no detail lines
+    QCOMPARE(boxes.size(), 2);
+    // Drawn: an X through the middle of the set box; the other box is empty inside.
+    QImage image(1000, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(0.1, 0.1); // 10 pixels a millimetre
+    report::PagePainter(store.styles()).paint(painter, page, 1, 1);
+    painter.end();
+    QVERIFY(qGray(image.pixel(540, 40)) < 128); // centre of "marcar", 50 + 4 mm across, 4 mm down
+    QVERIFY(qGray(image.pixel(740, 40)) > 200); // centre of "desmarcar"
+    QVERIFY(qGray(image.pixel(700, 40)) < 128); // its left side (70 mm) is still drawn
+}
+
+void TestReportGeneration::handlersMustBeRegistered()
+{
+    report::Report r(report::LayoutReader::read(
+        R"({"beforePrint": "inicio", "bands": {"title": {"beforePrint": "tituloAntes"}}})",
+        "h.json"));
+    r.setHandler("inicio", [](report::Report&) {});
+    report::PageStore store;
+    try {
+        report::ReportRun(r, store).runToEnd();
+        QFAIL("ran without its handlers");
+    } catch (const report::ReportError& e) {
+        QVERIFY2(e.message().contains("tituloAntes"), qPrintable(e.message()));
+        QVERIFY(!e.message().contains("inicio"));
+    }
+    QCOMPARE(store.count(), 0);
+}
+
+void TestReportGeneration::datasetErrorLeavesDestinationUntouched()
+{
+    const QString path = m_dir.filePath("existing.pdf");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the previous report");
+    }
+    GroupedData data;
+    // The sub-report's query fails when the engine opens it in the first day's footer, after the
+    // first page is under way.
+    GroupedReport grouped(data,
+                          "select grupo, valor from tabela_que_nao_existe where data = :data");
+    grouped.report.setHandler("rodapeDataAntes", [](report::Report&) {});
+    try {
+        report::exportPdf(grouped.report, path);
+        QFAIL("the export succeeded");
+    } catch (const db::DatabaseError& e) {
+        QVERIFY2(e.message().contains("tabela_que_nao_existe"), qPrintable(e.message()));
+    }
+    QFile check(path);
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QCOMPARE(check.readAll(), QByteArray("the previous report"));
+    // No temporary file is left behind.
+    const QStringList left = QDir(m_dir.path()).entryList(QDir::Files);
+    for (const QString& name : left)
+        QVERIFY2(!name.startsWith("existing.pdf."), qPrintable(name));
+}
+
+void TestReportGeneration::unusableDestination_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing folder") << m_dir.filePath("nao-existe") << "não existe";
+    QTest::newRow("a file where the folder should be")
+        << m_dir.filePath("arquivo.txt") << "não é uma pasta";
+    // Root writes anywhere permissions allow nothing, so as root the folder is one no one may
+    // create files in.
+    QTest::newRow("unwritable folder")
+        << (geteuid() == 0 ? QString("/proc") : m_dir.filePath("somente-leitura"))
+        << "não é possível criar arquivos";
+}
+
+void TestReportGeneration::unusableDestination()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    {
+        QFile file(m_dir.filePath("arquivo.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString readOnly = m_dir.filePath("somente-leitura");
+    QDir().mkpath(readOnly);
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+    report::Report r(report::LayoutReader::read(
+        R"({"bands": {"title": {"height": 10, "elements": [{"type": "label", "text": "x"}]}}})",
+        "t.json"));
+    try {
+        report::exportPdf(r, folder + "/saida.pdf");
+        QFAIL("the export succeeded");
+    } catch (const report::ReportError& e) {
+        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("saida.pdf"), qPrintable(e.message()));
+    }
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QTEST_MAIN(TestReportGeneration)
+#include "tst_reportgeneration.moc"
