@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The SQL of the cash-flow form, one text per query component. The four report queries are
+// composed from one text of the movement sources (sql/fontes.sql) included into each query file;
+// the blocks of the other queries are switched off there as AlternaBlocosSQL switches them.
+namespace cashflow
+{
+
+enum class Sql {
+    Relatorio,          // Q_Relatorio: the daily (synthetic) cash flow
+    RelatorioAnalitico, // Q_RelatorioAnalitico: one row a document; DOCUMENTO, ENTIDADE and DATA
+                        // ordering blocks all stored enabled, the form enables one before opening
+    Resumo,             // Q_Resumo: financial-group summary of one date (:data)
+    ResumoFinal,        // Q_ResumoFinal: financial-group summary of the whole report
+    SaldoInicial,       // Q_Saldo_Inicial: opening-balance proposal
+    Totalizacao,        // Q_Totalizacao: the in-memory list of day groups already totalled
+    Empresa,            // Q_Empresa and Q_EmpresaLocal: the company look-ups
+    ParametroFluxo,     // Impressao's read of incluir_titulo_pendente_fluxo
+};
+
+// The text a query component holds. Throws std::logic_error when the stored SQL breaks the
+// block rules (a fault of the build, not of the user's data).
+QString queryText(Sql which);
+
+} // namespace cashflow

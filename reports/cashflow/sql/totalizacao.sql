@@ -1,0 +1,1 @@
+select '               ' data_saldo from dual
