@@ -163,8 +163,27 @@ BEGIN
 END
 $$;
 
+-- Stops the statement with exactly the caller's text (an empty one for null). VOLATILE, so the
+-- planner never evaluates it ahead of the CASE branch or condition that calls it.
+CREATE OR REPLACE FUNCTION kalmo.erro(p_texto VARCHAR) RETURNS VARCHAR
+LANGUAGE plpgsql VOLATILE PARALLEL SAFE AS $$
+BEGIN
+    RAISE EXCEPTION '%', COALESCE(p_texto, '');
+END
+$$;
+
 -- ---------------------------------------------------------------------------------------------
 -- Financial routines
+
+-- The report calls the routines below once per document or entity over whole tables. Those of
+-- one query are SQL functions: PostgreSQL keeps the plan of their query for the calling statement,
+-- and measured as PL/pgSQL they cost the same or slightly more. valor_atualizado (three queries,
+-- and it used to call valor_indice, an SQL function inside an SQL function), saldo_anterior and
+-- RETORNA_DATA_FECHAMENTO are PL/pgSQL, which keeps the plans of its queries for the session; a
+-- null base date takes its own query rather than an "IS NULL OR" condition, so each plan searches
+-- the index by key and date. valor_atualizado and RETORNA_DATA_FECHAMENTO keep one generic plan per
+-- query (plan_cache_mode): left to choose, PostgreSQL planned their queries again on every call,
+-- which cost more than running them. The setting itself costs about 1 µs a call.
 
 -- The first business day on or after the date: Saturdays, Sundays and the company's holidays
 -- (kalmo_fin.feriado) move it forward, at most 366 days.
@@ -223,18 +242,54 @@ $$;
 -- local currency: times the value of the title's index on the base date, rounded to cents.
 CREATE OR REPLACE FUNCTION kalmo_fin.pkg_titulo_pagar__valor_atualizado(p_titulo BIGINT, p_data TIMESTAMP)
 RETURNS NUMERIC
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT COALESCE((
-        SELECT round(GREATEST(0, COALESCE(t.valor, 0)
-                     - COALESCE((SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_pagar b
-                                  WHERE b.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                                    AND (p_data IS NULL OR b.data_baixa <= CAST(p_data AS DATE))), 0)
-                     + COALESCE((SELECT SUM(c.valor_correcao) FROM kalmo_fin.correcao_titulo_pagar c
-                                  WHERE c.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                                    AND (p_data IS NULL OR c.data_correcao <= CAST(p_data AS DATE))), 0))
-                     * kalmo_fin.valor_indice(t.codigo_indice, p_data), 2)
+LANGUAGE plpgsql STABLE PARALLEL SAFE
+SET plan_cache_mode = force_generic_plan AS $$
+DECLARE
+    v_data DATE := CAST(p_data AS DATE);
+    v_saldo NUMERIC;
+    v_indice BIGINT;
+    v_cotacao NUMERIC;
+BEGIN
+    -- One query for the title's own amounts; the quote only for a title in an index.
+    IF v_data IS NULL THEN
+        SELECT GREATEST(0, COALESCE(t.valor, 0)
+                   - COALESCE((SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_pagar b
+                                WHERE b.sequencial_titulo_pagar = p_titulo), 0)
+                   + COALESCE((SELECT SUM(c.valor_correcao) FROM kalmo_fin.correcao_titulo_pagar c
+                                WHERE c.sequencial_titulo_pagar = p_titulo), 0)),
+               t.codigo_indice
+          INTO v_saldo, v_indice
           FROM kalmo_fin.titulo_pagar t
-         WHERE t.sequencial_titulo_pagar = p_titulo), 0)
+         WHERE t.sequencial_titulo_pagar = p_titulo;
+    ELSE
+        SELECT GREATEST(0, COALESCE(t.valor, 0)
+                   - COALESCE((SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_pagar b
+                                WHERE b.sequencial_titulo_pagar = p_titulo
+                                  AND b.data_baixa <= v_data), 0)
+                   + COALESCE((SELECT SUM(c.valor_correcao) FROM kalmo_fin.correcao_titulo_pagar c
+                                WHERE c.sequencial_titulo_pagar = p_titulo
+                                  AND c.data_correcao <= v_data), 0)),
+               t.codigo_indice
+          INTO v_saldo, v_indice
+          FROM kalmo_fin.titulo_pagar t
+         WHERE t.sequencial_titulo_pagar = p_titulo;
+    END IF;
+    IF NOT FOUND THEN
+        RETURN 0;
+    END IF;
+    IF v_indice IS NULL THEN
+        v_cotacao := 1;
+    ELSIF v_data IS NULL THEN
+        SELECT c.valor INTO v_cotacao FROM kalmo_fin.cotacao_indice c
+         WHERE c.codigo_indice = v_indice
+         ORDER BY c.data DESC LIMIT 1;
+    ELSE
+        SELECT c.valor INTO v_cotacao FROM kalmo_fin.cotacao_indice c
+         WHERE c.codigo_indice = v_indice AND c.data <= v_data
+         ORDER BY c.data DESC LIMIT 1;
+    END IF;
+    RETURN round(v_saldo * COALESCE(v_cotacao, 1), 2);
+END
 $$;
 
 -- Open value of a payable whatever the date: face value less all its payments, never below 0.
@@ -263,13 +318,22 @@ $$;
 -- Balance of a bank account before the date, in the account's currency: its saldo_inicial plus
 -- credits less debits of the daily rows dated before the date (all rows without a date).
 CREATE OR REPLACE FUNCTION kalmo_fin.saldo_anterior(p_conta BIGINT, p_data TIMESTAMP) RETURNS NUMERIC
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT COALESCE((SELECT COALESCE(c.saldo_inicial, 0) FROM kalmo_fin.conta_corrente c
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+BEGIN
+    IF p_data IS NULL THEN
+        RETURN COALESCE((SELECT COALESCE(c.saldo_inicial, 0) FROM kalmo_fin.conta_corrente c
+                          WHERE c.sequencial_conta_corrente = p_conta), 0)
+             + COALESCE((SELECT SUM(COALESCE(s.valor_credito, 0) - COALESCE(s.valor_debito, 0))
+                           FROM kalmo_fin.saldo_conta s
+                          WHERE s.sequencial_conta_corrente = p_conta), 0);
+    END IF;
+    RETURN COALESCE((SELECT COALESCE(c.saldo_inicial, 0) FROM kalmo_fin.conta_corrente c
                       WHERE c.sequencial_conta_corrente = p_conta), 0)
          + COALESCE((SELECT SUM(COALESCE(s.valor_credito, 0) - COALESCE(s.valor_debito, 0))
                        FROM kalmo_fin.saldo_conta s
                       WHERE s.sequencial_conta_corrente = p_conta
-                        AND (p_data IS NULL OR s.data < CAST(p_data AS DATE))), 0)
+                        AND s.data < CAST(p_data AS DATE)), 0);
+END
 $$;
 
 CREATE OR REPLACE FUNCTION kalmo_fin.total_pagar_eletronico(p_pagamento BIGINT) RETURNS NUMERIC
@@ -286,10 +350,12 @@ $$;
 CREATE OR REPLACE FUNCTION kalmo_fin.pkg_fechamento_comissao_frete__retorna_data_fechamento(
     p_empresa BIGINT, p_entidade BIGINT, p_tipo VARCHAR, p_data TIMESTAMP, p_modo VARCHAR)
 RETURNS DATE
-LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+LANGUAGE plpgsql STABLE PARALLEL SAFE
+SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
     v_base DATE := CAST(p_data AS DATE);
     v_modo VARCHAR := upper(p_modo);
+    v_tipo VARCHAR := upper(p_tipo);
     v_dia INTEGER;
     v_prazo INTEGER;
     v_corte DATE;
@@ -297,22 +363,24 @@ BEGIN
     IF v_base IS NULL OR v_modo IS NULL OR v_modo NOT IN ('DATA', 'SALDO') THEN
         RETURN NULL;
     END IF;
+    -- The entity's own rule, else the company's; each is one search of the index by its key.
     SELECT f.dia_fechamento, COALESCE(f.dias_pagamento, 0) INTO v_dia, v_prazo
       FROM kalmo_fin.fechamento_comissao_frete f
-     WHERE f.codigo_empresa = p_empresa
-       AND f.tipo_fechamento = upper(p_tipo)
-       AND (f.id_entidade = p_entidade OR f.id_entidade IS NULL)
-     ORDER BY CASE WHEN f.id_entidade IS NULL THEN 1 ELSE 0 END
+     WHERE f.codigo_empresa = p_empresa AND f.tipo_fechamento = v_tipo AND f.id_entidade = p_entidade
      LIMIT 1;
     IF NOT FOUND THEN
-        RETURN v_base;
+        SELECT f.dia_fechamento, COALESCE(f.dias_pagamento, 0) INTO v_dia, v_prazo
+          FROM kalmo_fin.fechamento_comissao_frete f
+         WHERE f.codigo_empresa = p_empresa AND f.tipo_fechamento = v_tipo AND f.id_entidade IS NULL
+         LIMIT 1;
+        IF NOT FOUND THEN
+            RETURN v_base;
+        END IF;
     END IF;
-    IF extract(day FROM v_base) >= v_dia THEN
-        v_corte := make_date(CAST(extract(year FROM v_base) AS INTEGER),
-                             CAST(extract(month FROM v_base) AS INTEGER), v_dia);
-    ELSE
-        v_corte := make_date(CAST(extract(year FROM v_base - interval '1 month') AS INTEGER),
-                             CAST(extract(month FROM v_base - interval '1 month') AS INTEGER), v_dia);
+    -- The cut-off on day v_dia of the base date's month, or of the month before.
+    v_corte := CAST(date_trunc('month', v_base) AS DATE) + (v_dia - 1);
+    IF v_corte > v_base THEN
+        v_corte := CAST(date_trunc('month', v_base) - interval '1 month' AS DATE) + (v_dia - 1);
     END IF;
     IF v_modo = 'SALDO' THEN
         RETURN v_corte;

@@ -504,6 +504,12 @@ void mensagemErro(sqlite3_context* ctx, ConnectionState&, Args argv)
     resultText(ctx, userErrorMessage(textArg(argv[0])));
 }
 
+// Stops the statement with exactly the caller's text (an empty one for null).
+void erro(sqlite3_context*, ConnectionState&, Args argv)
+{
+    throw RoutineError{textArg(argv[0])};
+}
+
 void somaDias(sqlite3_context* ctx, ConnectionState&, Args argv)
 {
     const std::optional<QDate> date = dateArg(argv[0]);
@@ -741,6 +747,8 @@ struct Routine {
 constexpr int kReads = SQLITE_UTF8; // reads tables or state
 constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS; // arguments only
 constexpr int kChanges = SQLITE_UTF8 | SQLITE_DIRECTONLY; // writes tables or state
+// Not deterministic, so SQLite never evaluates it ahead of the branch that calls it.
+constexpr int kRaises = SQLITE_UTF8 | SQLITE_INNOCUOUS;
 
 const Routine kRoutines[] = {
     {"kalmo__set_nls_parameters", 0, kChanges, entry<setNlsParameters>},
@@ -749,6 +757,7 @@ const Routine kRoutines[] = {
     {"kalmo__set_role", 2, kChanges, entry<setRole>},
     {"kalmo__visualiza_fornecedor_favorecid", 0, kReads, entry<visualizaFornecedorFavorecido>},
     {"kalmo__pkg_erro__mensagem_erro", 1, kPure, entry<mensagemErro>},
+    {"kalmo__erro", 1, kRaises, entry<erro>},
     {"kalmo__soma_dias", 2, kPure, entry<somaDias>},
     {"kalmo__dias_entre", 2, kPure, entry<diasEntre>},
     {"kalmo_mat__pkg_fornecedor__descricao_fornecedor", 2, kReads, entry<descricaoFornecedor>},

@@ -130,6 +130,8 @@ private slots:
     void routines();
     void engineErrorsTranslated_data();
     void engineErrorsTranslated();
+    void erroRaisesTheText_data() { testsupport::addEngineColumn(); }
+    void erroRaisesTheText();
     void sessionStatePerConnection_data() { testsupport::addEngineColumn(); }
     void sessionStatePerConnection();
     void refusedPostingRecorded_data() { testsupport::addEngineColumn(); }
@@ -241,6 +243,21 @@ void TestHostDb::routines_data()
         "kalmo_fin.pkg_titulo_pagar.valor_atualizado(999, '2024-02-01')", s("0"));
     row("pagar aberto any date", true, "kalmo_fin.valor_aberto(12)", s("0"));
     row("pagar aberto nothing paid", true, "kalmo_fin.valor_aberto(10)", s("1000"));
+
+    // a null base date means no limit: every settlement, correction, balance row, the latest quote
+    row("indice no date", true, "kalmo_fin.valor_indice(7, NULL)", s("5.123456"));
+    row("atualizado no date", true, "kalmo_fin.pkg_titulo_pagar.valor_atualizado(11, NULL)",
+        s("51.29"));
+    row("cheque no date", true, "kalmo_fin.pkg_cheque_pre.valor_aberto(20, NULL)", s("200"));
+    row("saldo no date", true, "kalmo_fin.saldo_anterior(30, NULL)", s("1250"));
+    row("entidade no date", true, "kalmo_ven.pkg_saldo_entidade.saldo_anterior(500, NULL, 1, 'fg')",
+        s("1179.5"));
+    row("representante no date", true,
+        "kalmo_fin.pkg_saldo_representante.saldo_anterior(60, NULL, 1)", s("49.75"));
+    row("fechamento no entity", true,
+        "KALMO_FIN.PKG_FECHAMENTO_COMISSAO_FRETE.RETORNA_DATA_FECHAMENTO(1, NULL, 'FC', "
+        "'2024-03-10', 'SALDO')",
+        s("2024-02-15"));
 
     // bank balances and electronic payments
     row("saldo before first day", true, "kalmo_fin.saldo_anterior(30, '2024-01-02')", s("1000"));
@@ -373,6 +390,15 @@ void TestHostDb::routines_data()
         s("Informe a empresa."));
     row("erro empty", false, "kalmo.pkg_erro.mensagem_erro('')", s(""));
     row("erro null", false, "kalmo.pkg_erro.mensagem_erro(NULL)", s("NULL"));
+
+    // kalmo.erro stops a statement only where it is reached: an engine that evaluated it ahead of
+    // its branch (as a constant) would fail these
+    row("erro branch not taken", false,
+        "CASE WHEN 1 = 0 THEN kalmo.erro('Informe a data base.') ELSE 'ok' END", s("ok"));
+    row("erro no row reached", true,
+        "(SELECT max(kalmo.erro('Informe a data base.')) FROM kalmo_fis.empresa WHERE "
+        "codigo_empresa = 999)",
+        s("NULL"));
 }
 
 void TestHostDb::routines()
@@ -435,6 +461,11 @@ void TestHostDb::engineErrorsTranslated_data()
                : sqliteReference);
         row("raised by a routine", "SELECT kalmo.set_role('ninguem', 'x')",
             QStringLiteral("Papel NINGUEM sem senha configurada."));
+        // report SQL stopping with its own text: the same text on both engines, nothing added
+        row("raised by kalmo.erro",
+            "SELECT codigo_empresa, kalmo.erro('Período sem lançamentos: ' || razao_social) "
+            "FROM kalmo_fis.empresa WHERE codigo_empresa = 2",
+            QStringLiteral("Período sem lançamentos: Frigorífico Dois"));
     }
 }
 
@@ -457,6 +488,25 @@ void TestHostDb::engineErrorsTranslated()
             .toString();
     QVERIFY2(translated == expected,
              qPrintable(QStringLiteral("raw: %1\ngot: %2").arg(raw, translated)));
+}
+
+// The engine's own message carries the text unchanged, a percent sign included (no format is
+// applied to it); PostgreSQL only puts its severity in front and context lines after.
+void TestHostDb::erroRaisesTheText()
+{
+    QFETCH(QString, engine);
+    db::Connection& c = m_empty[engine]->connection();
+    const QString text = QStringLiteral("Desconto de 10%s acima do limite; revise o título 'A'.");
+    QString raw;
+    try {
+        c.exec(QStringLiteral("SELECT kalmo.erro(:texto) FROM DUAL"),
+               {{QStringLiteral("texto"), text}});
+    } catch (const db::DatabaseError& e) {
+        raw = e.message();
+    }
+    const QString expected =
+        engine == QLatin1String("postgresql") ? QStringLiteral("ERROR:  ") + text : text;
+    QCOMPARE(raw.section(QLatin1Char('\n'), 0, 0), expected);
 }
 
 void TestHostDb::sessionStatePerConnection()
