@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "datamodule_library.h"
+#include "erro.h"
 
 #include <QCoreApplication>
 #include <stdexcept>
@@ -19,7 +20,13 @@ void startLibrary()
     if (s_started)
         return;
     ui::Application& app = ui::Application::ensure();
-    // The process-wide dialogs are created here, before the data module, as they join the library.
+    // The search dialogs are created here, before the error dialog, as they join the library.
+    // The error dialog is a window: a process without a QApplication keeps the plain handler.
+    if (ui::Application::canShowWindows()) {
+        auto* erro = new TF_Erro; // hidden until an error shows it
+        app.own(erro);
+        F_Erro = erro;
+    }
     auto* dataModule = new TDataModule_Library;
     app.own(dataModule);
     DataModule_Library = dataModule;
@@ -38,13 +45,25 @@ void dbSync(void* handle)
     if (!DataModule_Library)
         throw std::runtime_error(
             "A biblioteca já foi finalizada (LibExit); só resta descarregá-la.");
-    // The error dialog's handler is installed here once the error dialog joins the library;
-    // until then the application object's plain handler stays.
+    // From here on every unhandled error goes to the error dialog.
+    ui::Application::ensure().setExceptionHandler([](const std::exception& e) {
+        if (F_Erro)
+            F_Erro->Translate(e);
+        else
+            ui::plainExceptionHandler(e);
+    });
     DataModule_Library->attachHostSession(handle);
 }
 
 void libExit()
 {
+    // The handler must not outlive the dialog it calls.
+    if (ui::Application* app = ui::Application::instance())
+        app->resetExceptionHandler();
+    if (TF_Erro* erro = F_Erro) {
+        F_Erro = nullptr;
+        delete erro;
+    }
     if (TDataModule_Library* dataModule = DataModule_Library) {
         DataModule_Library = nullptr;
         delete dataModule; // releases the host's handle without closing it
@@ -56,6 +75,7 @@ void unloadLibrary()
     if (!QCoreApplication::instance())
         return;
     ui::Application::destroy();
+    F_Erro = nullptr;
     DataModule_Library = nullptr;
     s_started = false;
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLibrary>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 #include <cstdint>
@@ -88,6 +89,15 @@ QString yesCaption()
     return QCoreApplication::translate("ui::MessageBox", "&Yes");
 }
 
+// The error dialog among the application's windows (hidden until an error shows it).
+QWidget* errorDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("F_Erro"))
+            return w;
+    return nullptr;
+}
+
 } // namespace
 
 class TestPlugin : public QObject
@@ -112,6 +122,10 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             Plugin plugin;
             QVERIFY2(plugin.load(), qPrintable(plugin.library.errorString()));
+            QWidget* erro = errorDialog(); // created hidden at load
+            QVERIFY(erro);
+            QVERIFY(!erro->isVisible());
+            QPointer<QWidget> erroAlive = erro;
 
             writeHandOver(host, QStringLiteral("2"));
             plugin.dbSync(0, host.handle(), 0);
@@ -129,6 +143,7 @@ private slots:
             QCOMPARE(yesCaption(), QStringLiteral("&Sí"));
 
             plugin.libExit();
+            QVERIFY(erroAlive.isNull()); // freed by LibExit
             QCOMPARE(yesCaption(),
                      QStringLiteral("&Yes")); // the data module and its dispatcher are gone
             // The host's connection was let go of, not closed.
@@ -174,6 +189,10 @@ private slots:
         plugin.dbSync(0, handle, 0);
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts[0].contains(message), qPrintable(boxes.texts[0]));
+        // DBSync installed the error dialog first: it tried to have the refusal translated,
+        // found no connection to ask, and that error was shown plainly, with the refusal in it.
+        QVERIFY2(boxes.texts[0].contains(QLatin1String("Erro original:")),
+                 qPrintable(boxes.texts[0]));
         QCOMPARE(handOverRows(db.connection()), 5);
         QCOMPARE(yesCaption(), QStringLiteral("&Yes"));
         plugin.libExit();
