@@ -115,7 +115,14 @@ QDate variantToDate(const QVariant& v)
     switch (v.typeId()) {
     case QMetaType::QDate: return v.toDate();
     case QMetaType::QDateTime: return v.toDateTime().date();
-    case QMetaType::QString: return parseIsoDateTime(v.toString()).date();
+    case QMetaType::QString: {
+        // A plain day ('YYYY-MM-DD', how SQLite keeps dates) needs no time or zone: building a
+        // local date-time per cell costs a time-zone look-up each.
+        const QString s = v.toString().trimmed();
+        if (s.size() == 10)
+            return QDate::fromString(s, Qt::ISODate);
+        return parseIsoDateTime(s).date();
+    }
     default: return QDate();
     }
 }
