@@ -2,6 +2,7 @@
 
 #include "guard.h"
 #include "library.h"
+#include "processarcontabilizacaoinconsistencia.h"
 
 #include <QCoreApplication>
 
@@ -29,6 +30,8 @@ namespace
 // otherwise the first export makes them (together with a QApplication of the library's own).
 __attribute__((constructor)) void onLoad()
 {
+    // The error dialog lists a refused posting's inconsistencies in the accounting list.
+    frame::setErroSetup(&accounting::instalaListaInconsistencias);
     if (QCoreApplication::instance())
         ui::guard([] { frame::startLibrary(); });
 }

@@ -13,7 +13,15 @@ namespace frame
 namespace
 {
 bool s_started = false;
+void (*s_erroSetup)(TF_Erro&) = nullptr;
 } // namespace
+
+void setErroSetup(void (*setup)(TF_Erro&))
+{
+    s_erroSetup = setup;
+    if (F_Erro && setup)
+        setup(*F_Erro);
+}
 
 void startLibrary()
 {
@@ -26,6 +34,8 @@ void startLibrary()
         auto* erro = new TF_Erro; // hidden until an error shows it
         app.own(erro);
         F_Erro = erro;
+        if (s_erroSetup)
+            s_erroSetup(*erro);
     }
     auto* dataModule = new TDataModule_Library;
     app.own(dataModule);
