@@ -20,9 +20,7 @@ OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 [ -x "$BIN" ] || { echo "run.sh: $BIN not built" >&2; exit 1; }
 
-# field KEY from a result line
-field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<" $2"; }
-median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+. bench/lib.sh
 
 declare -A SECONDS_MED RSS_MED PAGES EXTRA
 measure() { # mode pages repeats
