@@ -1,8 +1,11 @@
 #include "exports.h"
 
+#include "application.h"
 #include "guard.h"
 #include "library.h"
+#include "mostrarelatorio.h"
 #include "processarcontabilizacaoinconsistencia.h"
+#include "rfluxocaixafrigorifico.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +17,17 @@ extern "C" {
 void DBSync(std::int32_t /*unused1*/, void* handle, std::int32_t /*unused2*/)
 {
     ui::guard([handle] { frame::dbSync(handle); });
+}
+
+void Ex_F_RFluxoCaixaFrigorifico(std::int32_t /*unused*/, std::uint8_t modal)
+{
+    ui::guard([modal] {
+        frame::startLibrary();
+        auto* form = new TF_RFluxoCaixaFrigorifico;
+        ui::Application::ensure().own(form);
+        F_RFluxoCaixaFrigorifico = form;
+        frame::MostraRelatorio(form, modal != 0);
+    });
 }
 
 void LibExit()

@@ -14,6 +14,11 @@ extern "C" {
 // switches the interface language. The two 32-bit values are not used.
 KALMO_FLUXO_EXPORT void DBSync(std::int32_t unused1, void* handle, std::int32_t unused2);
 
+// Creates a new cash-flow report form (F_RFluxoCaixaFrigorifico) and shows it: modal (non-zero)
+// returns when the user closes it, after a check of the server's clock against the
+// workstation's; modeless returns at once. The 32-bit value is not used.
+KALMO_FLUXO_EXPORT void Ex_F_RFluxoCaixaFrigorifico(std::int32_t unused, std::uint8_t modal);
+
 // Frees the library's data module (letting go of the host's connection without closing it).
 // Only unloading may follow.
 KALMO_FLUXO_EXPORT void LibExit();
