@@ -5,6 +5,7 @@
 #include "session.h"
 #include "testdb.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLibrary>
 #include <QMessageBox>
@@ -20,11 +21,13 @@ namespace
 
 using DBSyncFn = void (*)(std::int32_t, void*, std::int32_t);
 using LibExitFn = void (*)();
+using ReportFn = void (*)(std::int32_t, std::uint8_t);
 
 struct Plugin {
     QLibrary library{QCoreApplication::applicationDirPath() + QStringLiteral("/kalmo_fluxo")};
     DBSyncFn dbSync = nullptr;
     LibExitFn libExit = nullptr;
+    ReportFn report = nullptr;
 
     bool load()
     {
@@ -32,7 +35,8 @@ struct Plugin {
             return false;
         dbSync = reinterpret_cast<DBSyncFn>(library.resolve("DBSync"));
         libExit = reinterpret_cast<LibExitFn>(library.resolve("LibExit"));
-        return dbSync && libExit;
+        report = reinterpret_cast<ReportFn>(library.resolve("Ex_F_RFluxoCaixaFrigorifico"));
+        return dbSync && libExit && report;
     }
 };
 
@@ -87,6 +91,16 @@ int handOverRows(db::Connection& connection)
 QString yesCaption()
 {
     return QCoreApplication::translate("ui::MessageBox", "&Yes");
+}
+
+// The report forms on screen.
+QList<QWidget*> reportForms()
+{
+    QList<QWidget*> forms;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("F_RFluxoCaixaFrigorifico") && w->isVisible())
+            forms << w;
+    return forms;
 }
 
 // The error dialog among the application's windows (hidden until an error shows it).
@@ -197,6 +211,78 @@ private slots:
         QCOMPARE(yesCaption(), QStringLiteral("&Yes"));
         plugin.libExit();
         QVERIFY(plugin.library.unload());
+    }
+
+    // The report's entry point as the host's menu calls it: modeless forms stay open side by
+    // side and preview their report; a modal one returns when closed and is freed; whatever is
+    // still open goes with the library.
+    void reportForm_data() { testsupport::addEngineColumn(); }
+    void reportForm()
+    {
+        TestDatabase db(testsupport::currentEngine());
+        db::Connection& host = db.connection();
+        host.exec(QStringLiteral("INSERT INTO kalmo_fis.empresa (codigo_empresa, razao_social) "
+                                 "VALUES (1, 'FRIGORIFICO MATRIZ')"));
+        host.exec(QStringLiteral("INSERT INTO kalmo.empresas_permitidas (codigo_empresa) VALUES (1)"));
+        Plugin plugin;
+        QVERIFY2(plugin.load(), qPrintable(plugin.library.errorString()));
+        writeHandOver(host, QStringLiteral("1"));
+        plugin.dbSync(0, host.handle(), 0);
+        BoxCatcher boxes;
+
+        plugin.report(0, 0);
+        plugin.report(0, 0);
+        const QList<QWidget*> forms = reportForms();
+        QCOMPARE(forms.size(), 2);
+        QPointer<QWidget> first = forms[0], second = forms[1];
+        QCOMPARE(first->windowTitle(), QStringLiteral("Relatório Fluxo de Caixa"));
+
+        // Visualiza: the preview comes up modally over the form with the report's pages.
+        bool previewed = false;
+        QTimer::singleShot(0, this, [&] {
+            std::function<void()> look = [&] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (w && w->objectName() == QLatin1String("F_Preview")) {
+                    previewed = true;
+                    w->close();
+                } else {
+                    QTimer::singleShot(20, look);
+                }
+            };
+            look();
+        });
+        first->findChild<QAbstractButton*>(QStringLiteral("B_Visualiza"))->click();
+        QVERIFY(previewed);
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(QLatin1Char('|'))));
+
+        // Modal: the call returns once the user closes the form, and the form is gone.
+        QPointer<QWidget> modal;
+        bool shown = false;
+        QTimer::singleShot(0, this, [&] {
+            std::function<void()> look = [&] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (w && w->objectName() == QLatin1String("F_RFluxoCaixaFrigorifico")) {
+                    modal = w;
+                    shown = true;
+                    w->close();
+                } else {
+                    QTimer::singleShot(20, look);
+                }
+            };
+            look();
+        });
+        plugin.report(0, 1);
+        QVERIFY(shown);
+        QTRY_VERIFY(modal.isNull());
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(QLatin1Char('|'))));
+
+        // The user closes one modeless form: freed; the other goes at unload.
+        first->close();
+        QTRY_VERIFY(first.isNull());
+        QVERIFY(!second.isNull());
+        plugin.libExit();
+        QVERIFY(plugin.library.unload());
+        QVERIFY(second.isNull());
     }
 };
 
