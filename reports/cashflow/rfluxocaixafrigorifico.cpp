@@ -103,7 +103,10 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
 {
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("ClientArea"));
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, area, 1);
+    // The area takes the base form's spacer below the tool bar.
+    auto* formLayout = static_cast<QVBoxLayout*>(layout());
+    delete formLayout->takeAt(1);
+    formLayout->insertWidget(1, area, 1);
 
     constexpr int xRotulo = 12, xCampo = 110, linha = 28;
     int y = 10;
@@ -176,7 +179,8 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
     Panel1 = painel(QStringLiteral("Panel1"), 44);
     Panel2 = painel(QStringLiteral("Panel2"), kAlturaPanel2);
     Panel3 = painel(QStringLiteral("Panel3"), 0);
-    paineis->addStretch(1);
+    Panel3->setMinimumHeight(114);
+    paineis->setStretchFactor(Panel3, 1);
 
     rgFormato = new TRadioGroup(QStringLiteral("Formato"), Panel1);
     rgFormato->setObjectName(QStringLiteral("rgFormato"));

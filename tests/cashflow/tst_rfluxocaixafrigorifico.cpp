@@ -159,6 +159,13 @@ private slots:
         QCOMPARE(f.form.height(), sintetico);
         f.form.rgFormato->button(1)->click();
         QCOMPARE(f.form.rgOrdenacao->ItemIndex(), 0);
+
+        // For review: the form in each format.
+        const QString base = QDir::temp().filePath(QStringLiteral("kalmo-rfluxo-%1-%2.png"));
+        f.form.grab().save(base.arg(engine, QStringLiteral("analitico")));
+        f.form.rgFormato->button(0)->click();
+        f.form.grab().save(base.arg(engine, QStringLiteral("sintetico")));
+        qInfo("screenshots: %s", qPrintable(base.arg(engine, QStringLiteral("*"))));
     }
 
     // Leaving the base date replaces the opening balance by the proposal, also over a typed
