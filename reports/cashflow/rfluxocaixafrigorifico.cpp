@@ -5,6 +5,7 @@
 #include "dblookupcombobox.h"
 #include "dbutils.h"
 #include "guard.h"
+#include "messagebox.h"
 #include "layoutreader.h"
 #include "numedit.h"
 #include "pdfexport.h"
@@ -422,8 +423,15 @@ void TF_RFluxoCaixaFrigorifico::ppReportSinteticoBeforePrint(report::Report& r, 
         .checked = cbIncluirValoresVencidos->isChecked();
 }
 
+PeriodoInvalido::PeriodoInvalido()
+    : std::runtime_error("A data final do período é anterior à data inicial.")
+{
+}
+
 report::Report& TF_RFluxoCaixaFrigorifico::preparaSaida()
 {
+    if (AdrockDateTimeEdit2->date() < AdrockDateTimeEdit3->date())
+        throw PeriodoInvalido();
     v_saldo_atribuido = 0;
     Q_Totalizacao->close();
     Q_Totalizacao->open();
@@ -456,7 +464,15 @@ report::Report& TF_RFluxoCaixaFrigorifico::preparaSaida()
 
 void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
 {
-    report::Report& layout = preparaSaida();
+    report::Report* escolhido = nullptr;
+    try {
+        escolhido = &preparaSaida();
+    } catch (const PeriodoInvalido& e) {
+        ui::warning(QString::fromUtf8(e.what()), QMessageBox::Ok, this);
+        AdrockDateTimeEdit2->setFocus();
+        return;
+    }
+    report::Report& layout = *escolhido;
     // After an output the daily query is closed, also when producing it failed.
     FechaAoSair fecha{Q_Relatorio};
     if (Sender == B_Visualiza) {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QPointer>
 #include <memory>
+#include <stdexcept>
 
 class QCheckBox;
 class QFrame;
@@ -100,8 +101,9 @@ public:
     void ppGroupFooterBand3BeforePrint(report::Report& r);
     void ppSummaryBand3BeforePrint(report::Report& r);
 
-    // The steps of an output up to the choice of the layout: the totalled groups emptied, the
-    // financial parameter read, the report queries closed. Returns the layout to produce.
+    // The steps of an output up to the choice of the layout: the period checked (a period that
+    // ends before it starts throws PeriodoInvalido), the totalled groups emptied, the financial
+    // parameter read, the report queries closed. Returns the layout to produce.
     report::Report& preparaSaida();
 
     // The report as a PDF file (the batch command's output): the same steps as Imprime with the
@@ -140,6 +142,13 @@ private:
     std::unique_ptr<report::Report> m_ppReport3;
     std::unique_ptr<QPrinter> m_impressora;
     bool m_modoLote = false;
+};
+
+// A period whose end comes before its start: nothing would be reported.
+class PeriodoInvalido : public std::runtime_error
+{
+public:
+    PeriodoInvalido();
 };
 
 // The form made by the last call of Ex_F_RFluxoCaixaFrigorifico.

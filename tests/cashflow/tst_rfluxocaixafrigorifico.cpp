@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -305,6 +306,15 @@ private slots:
         QVERIFY2(pagina.contains(QStringLiteral("Fluxo de Caixa")), qPrintable(pagina));
         QVERIFY2(pagina.contains(QStringLiteral("1.450,00")), qPrintable(pagina));
         QVERIFY2(pagina.contains(QStringLiteral("05/03/2024")), qPrintable(pagina));
+
+        // A period that ends before it starts: said so, nothing printed.
+        QFile::remove(pdf);
+        f.form.AdrockDateTimeEdit2->setDate(QDate(2024, 3, 4));
+        QString aviso;
+        quandoModal<QMessageBox>([&](QMessageBox* b) { aviso = b->text(); }, &visto);
+        f.form.B_Imprime->click();
+        QCOMPARE(aviso, QStringLiteral("A data final do período é anterior à data inicial."));
+        QVERIFY(!QFile::exists(pdf));
     }
 
     // A database error in the middle of an output reaches the user through the error dialog;
