@@ -5,6 +5,10 @@
 
 #include <QHash>
 #include <memory>
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace db {
 
@@ -35,6 +39,11 @@ QString osUserLiteral()
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("USERNAME");
+#ifndef _WIN32
+    if (user.isEmpty()) // services and containers often run without USER in the environment
+        if (const passwd* entry = getpwuid(geteuid()))
+            user = QString::fromLocal8Bit(entry->pw_name);
+#endif
     return QLatin1Char('\'') + user.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 

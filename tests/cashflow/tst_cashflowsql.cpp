@@ -11,6 +11,8 @@
 #include "cashflowfixture.h"
 
 #include <QtTest>
+#include <pwd.h>
+#include <unistd.h>
 
 using cashflow::Sql;
 using testsupport::TestDatabase;
@@ -37,7 +39,8 @@ QVariantMap defaultParams()
             {"previsao_comissao", "N"},
             {"previsao_frete", "N"},
             {"codigo_empresa_local", 0},
-            {"data", QDate(2024, 3, 5)}};
+            {"data", QDate(2024, 3, 5)},
+            {"tipo_data", "PR"}};
 }
 
 bool isMoney(const QString& column)
@@ -389,10 +392,15 @@ void TestCashflowSql::dailyColumns()
             "TER|2|2024-03-05|05/03/2024|N|< Todas >|1|2024-03-05|2024-03-05|2024-03-28|1000.00",
             "SÁB|2|2024-03-09|05/03/2024|N|< Todas >|1|2024-03-05|2024-03-05|2024-03-28|1000.00",
             "|3|A VENCER|05/03/2024|N|< Todas >|1|2024-03-05|2024-03-05|2024-03-28|1000.00"}));
-    // The database user: PostgreSQL's login; SQLite has none and shows the program's user.
-    const QString user = env.db.engine() == QLatin1String("sqlite")
-                             ? qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"))
-                             : QUrl(qEnvironmentVariable("KALMO_TEST_PG_URL")).userName();
+    // The database user: PostgreSQL's login; SQLite has none and shows the program's user
+    // (from the environment, else the account's name).
+    QString user = QUrl(qEnvironmentVariable("KALMO_TEST_PG_URL")).userName();
+    if (env.db.engine() == QLatin1String("sqlite")) {
+        user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+        if (user.isEmpty())
+            user = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+    }
+    QVERIFY(!user.isEmpty());
     QCOMPARE(run(Sql::Relatorio, with(params, {{"empresa", 0}, {"empresa_local", 1}}),
                  {"P_USERNAME", "P_EMPRESA_LOCAL", "P_EMPRESA"})
                  .value(0),
@@ -695,7 +703,7 @@ void TestCashflowSql::texts_data()
     QStringList resumoFinal = relatorio;
     resumoFinal.removeAll("saldo_inicial");
     QStringList resumo = resumoFinal;
-    resumo << "data";
+    resumo << "data" << "tipo_data"; // the date group: a day, or a whole overdue bucket
     resumo.sort();
     QTest::newRow("daily") << Sql::Relatorio << "--sintetico\nselect /*PRG #8142*/" << relatorio;
     QTest::newRow("analytic") << Sql::RelatorioAnalitico << "--analitico\nselect /*PRG #8142*/"

@@ -73,7 +73,7 @@ titulo_receber_fluxo as materialized (
      and (t.codigo_empresa_local = :empresa_local or :empresa_local = 0)
      /*Q_SAF(I)*/ and (:inclui_vencidos <> 0 or v.data >= :data_inicial) /*Q_SAF(F)*/
      /*Q_AF(I)*/ and v.data <= :data_final /*Q_AF(F)*/
-     /*Q_R(I)*/ and v.data = :data /*Q_R(F)*/
+     /*Q_R(I)*/ and (v.data = :data or :tipo_data in ('VC', 'V5') and v.data < :data_inicial) /*Q_R(F)*/
 ),
 -- Payable titles that enter the flow (S3, S5): filters, bucket and updated value at the base date.
 titulo_pagar_fluxo as materialized (
@@ -95,7 +95,7 @@ titulo_pagar_fluxo as materialized (
      and (tp.codigo_empresa_local = :empresa_local or :empresa_local = 0)
      /*Q_SAF(I)*/ and (:inclui_vencidos <> 0 or tp.data_vencimento >= :data_inicial) /*Q_SAF(F)*/
      /*Q_AF(I)*/ and tp.data_vencimento <= :data_final /*Q_AF(F)*/
-     /*Q_R(I)*/ and tp.data_vencimento = :data /*Q_R(F)*/
+     /*Q_R(I)*/ and (tp.data_vencimento = :data or :tipo_data in ('VC', 'V5') and tp.data_vencimento < :data_inicial) /*Q_R(F)*/
 ),
 -- One row per cost-allocation line of those titles (one per title without lines), with its share
 -- of the title, its empenho code (the fixed code of its cash-flow column), approval state and

@@ -59,7 +59,7 @@ select /*PRG #8142*/ r.grupo_empenho as GRUPO_EMPENHO, ROUND(SUM(r.valor), 2) as
                          where m1.valor > 0
                            and m1.data <= :data_final
                            and (:inclui_vencidos <> 0 or m1.tipo_data not in ('VC', 'V5'))
-                           /*Q_R(I)*/ and m1.data = :data /*Q_R(F)*/
+                           /*Q_R(I)*/ and m1.tipo_data = :tipo_data and (m1.data = :data or :tipo_data <> 'PR') /*Q_R(F)*/
                        ) m
                  group by m.grupo, m.codigo_empenho, m.conta_contabil
                ) s
