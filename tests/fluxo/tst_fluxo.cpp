@@ -1,0 +1,448 @@
+// kalmo-fluxo, the batch command of the cash-flow report, run as a script runs it: the real
+// program in a process of its own, without a display, on a small company on both engines. The
+// outputs are read back; every refusal leaves no file behind and never shows the password.
+#include "formstest.h"
+#include "pdftext.h"
+#include "testdb.h"
+
+#include "connection.h"
+#include "hostdb.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using testsupport::TestDatabase;
+
+namespace
+{
+
+const QString kRolePassword = QStringLiteral("F1UX0R0LEPASSW0RDF0RTESTS0NLY");
+// Put into every PostgreSQL URL (the test server trusts loopback, so it is accepted and
+// ignored); it must never reach standard error.
+const QString kUrlPassword = QStringLiteral("Pw-Nunca-Mostrar-42");
+// The operating-system user that USER stands for on SQLite: a comma and a quote, so the CSV
+// must quote that field.
+const QString kSqliteUser = QStringLiteral("op,\"x\"");
+
+// Company 1 (current, permitted) with a bank account of 500.40, a receivable of 1234.50 due
+// Wednesday 2024-03-06, an overdue one of 99.99 and a payable of 300.00 due Saturday 2024-03-09;
+// company 3 exists but the user may not see it.
+const char* const kFixture = R"(
+INSERT INTO kalmo_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'FRIGORIFICO MATRIZ'), (3, 'OUTRA EMPRESA');
+INSERT INTO kalmo.empresas_permitidas (codigo_empresa) VALUES (1);
+INSERT INTO kalmo_fin.especie_titulo (sequencial_especie_titulo, descricao) VALUES (1, 'DUPLICATA');
+INSERT INTO kalmo_ger.empenho (codigo_empenho, descricao, fluxo_caixa, coluna_fluxo_caixa) VALUES (100, 'VENDAS', 1, NULL);
+INSERT INTO kalmo_fin.cliente (codigo_cliente, razao_social) VALUES (1, 'CLIENTE A'), (2, 'AAA CLIENTE');
+INSERT INTO kalmo_mat.fornecedor (codigo_fornecedor, razao_social) VALUES (1, 'FORNECEDOR A');
+INSERT INTO kalmo_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, incide_fluxo, ativa, saldo_inicial) VALUES (1, 1, 1, 'S', 500.40);
+INSERT INTO kalmo_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local, codigo_cliente, numero_titulo, sequencial_especie_titulo, origem, codigo_empenho, data_emissao, data_vencimento, valor) VALUES (1, 1, 1, 1, 'R1', 1, 'N', 100, '2024-02-01', '2024-03-06', 1234.50);
+INSERT INTO kalmo_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local, codigo_cliente, numero_titulo, sequencial_especie_titulo, origem, codigo_empenho, data_emissao, data_vencimento, valor) VALUES (2, 1, 1, 1, 'R2', 1, 'N', 100, '2024-02-01', '2024-02-20', 99.99);
+INSERT INTO kalmo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local, codigo_fornecedor, numero_titulo, sequencial_especie_titulo, origem, situacao_aprovacao, data_emissao, data_vencimento, valor) VALUES (1, 1, 1, 1, 'P1', 1, 'N', 'A', '2024-02-01', '2024-03-09', 300.00);
+)";
+
+// The host database of one test with the fixture and the application role's password.
+struct Company {
+    explicit Company(const QString& engine) : db(engine)
+    {
+        for (const QString& statement :
+             QString::fromUtf8(kFixture).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+            if (!statement.trimmed().isEmpty())
+                db.connection().exec(statement);
+        hostdb::setRolePassword(db.connection(), kRolePassword);
+    }
+
+    // The URL a script would pass; PostgreSQL's with a password in it.
+    QString url() const
+    {
+        if (db.engine() != QLatin1String("postgresql"))
+            return db.url();
+        QUrl url(db.url());
+        url.setPassword(kUrlPassword);
+        return url.toString();
+    }
+
+    // What USER gives in the report's footer on this engine.
+    QString user() const
+    {
+        return db.engine() == QLatin1String("postgresql") ? QUrl(db.url()).userName() : kSqliteUser;
+    }
+
+    TestDatabase db;
+};
+
+struct Run {
+    int exitCode = -1;
+    QString standardError;
+};
+
+// Runs the program beside the test binary as a script would: no display and no platform
+// chosen, the deployment settings of this test only.
+Run runProgram(const QStringList& arguments)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/kalmo-fluxo");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "KALMO_SERVER_NAME",
+                             "KALMO_USER_NAME", "KALMO_PASSWORD"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("KALMO_ROLE_PASSWORD"), kRolePassword);
+    env.insert(QStringLiteral("USER"), kSqliteUser);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+               QDir::tempPath() + QStringLiteral("/kalmo-fluxo-no-settings"));
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    Run run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        run.standardError = QStringLiteral("did not finish: ") + process.errorString();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.standardError = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+// The period 2024-03-05 to 2024-03-28, base date the start, into the given file. Each change
+// replaces the value of its option, appends an option the list lacks, or removes one when its
+// value is "<none>"; a change without a value is a flag.
+QStringList arguments(const Company& company, const QString& output,
+                      const QStringList& changes = {})
+{
+    QStringList args{QStringLiteral("--database"),  company.url(),
+                     QStringLiteral("--inicio"),    QStringLiteral("05/03/2024"),
+                     QStringLiteral("--fim"),       QStringLiteral("28/03/2024"),
+                     QStringLiteral("--data-base"), QStringLiteral("05/03/2024"),
+                     QStringLiteral("--saida"),     output};
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const QString& option = changes.at(i);
+        const bool hasValue =
+            i + 1 < changes.size() && !changes.at(i + 1).startsWith(QLatin1String("--"));
+        const QString value = hasValue ? changes.at(++i) : QString();
+        const qsizetype at = args.indexOf(option);
+        if (value == QLatin1String("<none>"))
+            args.remove(at, 2);
+        else if (at >= 0 && hasValue)
+            args[at + 1] = value;
+        else
+            args << option << (hasValue ? QStringList{value} : QStringList{});
+    }
+    return args;
+}
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<cannot read %1>").arg(path)};
+    QString text = QString::fromUtf8(file.readAll());
+    if (!text.endsWith(QLatin1String("\r\n")))
+        return {QStringLiteral("<not ended by CR LF>"), text};
+    text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+const QString kHeader = QStringLiteral(
+    "SEMANA,ORDEM,DATA,PRIMEIRA_DATA,PRIMEIRA_LINHA,VALOR_RECEITA,VALOR_DESPESA_BRUTA,"
+    "VALOR_PECUARISTA,VALOR_COMISSAO,VALOR_FRETE,VALOR_DESPESA_PENDENTE,ORDEM_MOVIMENTOS,"
+    "VALOR_DESPESA,SALDO_FINAL,SALDO_DIA,P_EMPRESA_LOCAL,P_EMPRESA,P_DATA_BASE,P_DATA_INICIAL,"
+    "P_DATA_FINAL,P_USERNAME,P_SALDO_INICIAL");
+
+// The RFC 4180 form of the footer's user name.
+QString csvUser(const QString& user)
+{
+    if (!user.contains(QLatin1Char(',')) && !user.contains(QLatin1Char('"')))
+        return user;
+    QString inner = user;
+    inner.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+} // namespace
+
+class TestFluxo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void csv_data();
+    void csv();
+    void workbookAndPdf_data() { testsupport::addEngineColumn(); }
+    void workbookAndPdf();
+    void analyticOrdering_data();
+    void analyticOrdering();
+    void analyticGroupSummary_data();
+    void analyticGroupSummary();
+    void refusals_data();
+    void refusals();
+};
+
+// Rows of the daily query: each line ends with the options echoed (local company, company, base
+// date, start, end, user, opening balance); {user} and {saldo} stand for the last two.
+void TestFluxo::csv_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QStringList>("expected");
+    const QString echo = QStringLiteral(",2024-03-05,2024-03-05,2024-03-28,{user},{saldo}");
+    for (const QString& engine : testsupport::engines()) {
+        const auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(name)))
+                   << engine;
+        };
+        // A decimal comma in the balance; '.' and no grouping in the file; the accented
+        // weekday in UTF-8; the user name quoted on SQLite.
+        row("given balance")
+            << QStringList{"--saldo-inicial", "1000,25"}
+            << QStringList{
+                   kHeader,
+                   "QUA,2,2024-03-06,05/03/2024,N,1234.5,0,0,0,0,0,1,0,2234.75,1234.5,1,< Todas >" +
+                       echo,
+                   "SÁB,2,2024-03-09,05/03/2024,N,0,300,0,0,0,0,2,300,1934.75,-300,1,< Todas >" +
+                       echo};
+        // The form's defaults: the local company is the current one (1) and the opening
+        // balance is the bank account's, proposed for the base date.
+        row("defaults")
+            << QStringList{}
+            << QStringList{
+                   kHeader,
+                   "QUA,2,2024-03-06,05/03/2024,N,1234.5,0,0,0,0,0,1,0,1734.9,1234.5,1,< Todas >" +
+                       echo,
+                   "SÁB,2,2024-03-09,05/03/2024,N,0,300,0,0,0,0,2,300,1434.9,-300,1,< Todas >" +
+                       echo};
+        // The overdue option and all local companies reach the query: the overdue line comes
+        // first and opens the balance.
+        row("overdue, all local companies")
+            << QStringList{"--vencidos", "--empresa-local", "0", "--saldo-inicial", "1000.25"}
+            << QStringList{kHeader,
+                           ",1,VENCIDOS,05/03/2024,S,99.99,0,0,0,0,0,1,0,1100.24,99.99,< Todas >,< "
+                           "Todas >" +
+                               echo,
+                           "QUA,2,2024-03-06,05/03/2024,N,1234.5,0,0,0,0,0,2,0,2334.74,1234.5,< "
+                           "Todas >,< Todas >" +
+                               echo,
+                           "SÁB,2,2024-03-09,05/03/2024,N,0,300,0,0,0,0,3,300,2034.74,-300,< Todas "
+                           ">,< Todas >" +
+                               echo};
+    }
+}
+
+void TestFluxo::csv()
+{
+    QFETCH(QString, engine);
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, expected);
+    Company company(engine);
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("fluxo.csv"));
+
+    const Run run = runProgram(arguments(company, output, changes));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+
+    const QString saldo = changes.contains(QStringLiteral("--saldo-inicial"))
+                              ? QStringLiteral("1000.25")
+                              : QStringLiteral("500.4");
+    for (QString& line : expected)
+        line.replace(QLatin1String("{user}"), csvUser(company.user()))
+            .replace(QLatin1String("{saldo}"), saldo);
+    QCOMPARE(readLines(output), expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fluxo.csv"});
+}
+
+// The workbook holds the report query's rows as the print form exports them; the PDF is the
+// synthetic layout.
+void TestFluxo::workbookAndPdf()
+{
+    Company company(testsupport::currentEngine());
+    QTemporaryDir dir;
+
+    const QString xlsx = dir.filePath(QStringLiteral("fluxo.xlsx"));
+    Run run = runProgram(arguments(company, xlsx, {"--saldo-inicial", "1000.25"}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    const XlsxBook book = XlsxBook::read(xlsx);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QCOMPARE(book.sheetNames().value(0), QStringLiteral("Relatório"));
+    const XlsxSheet& sheet = book.sheets.at(0);
+    // Field names as the engine hands them back (PostgreSQL folds them to lower case).
+    QCOMPARE(sheet.cell("F1").text.toUpper(), QStringLiteral("VALOR_RECEITA"));
+    QCOMPARE(sheet.cell("A2").text, QStringLiteral("QUA"));
+    QCOMPARE(sheet.cell("F2").kind, XlsxCell::Number);
+    QCOMPARE(sheet.cell("F2").number, 1234.5);
+    QCOMPARE(sheet.cell("N3").number, 1934.75); // SALDO_FINAL of the second day
+    QCOMPARE(sheet.cell("R2").number, 45356.0); // P_DATA_BASE, 2024-03-05, as a date
+    QCOMPARE(sheet.cell("R2").format, QStringLiteral("dd/mm/yyyy"));
+    QCOMPARE(sheet.rows, 3);
+
+    const QString pdf = dir.filePath(QStringLiteral("fluxo.pdf"));
+    run = runProgram(arguments(company, pdf, {"--idioma", "3"}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    const PdfText text = PdfText::read(pdf);
+    QVERIFY2(text.error.isEmpty(), qPrintable(text.error));
+    QVERIFY2(text.pageText(1).contains(QLatin1String("Fluxo de Caixa")),
+             qPrintable(text.pageText(1)));
+
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"fluxo.pdf", "fluxo.xlsx"}));
+}
+
+// A second receivable on 2024-03-06 whose customer sorts before the first one's and whose
+// number sorts after it: the document ordering and the entity ordering disagree on that day.
+const char* const kSecondReceivable =
+    "INSERT INTO kalmo_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, "
+    "codigo_empresa_local, codigo_cliente, numero_titulo, sequencial_especie_titulo, origem, "
+    "codigo_empenho, data_emissao, data_vencimento, valor) VALUES (3, 1, 1, 2, 'R9', 1, 'N', 100, "
+    "'2024-02-01', '2024-03-06', 10.00)";
+
+// The analytic query's lines as NOME_ENTIDADE in file order.
+void TestFluxo::analyticOrdering_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("ordenacao");
+    QTest::addColumn<QStringList>("expected");
+    for (const QString& engine : testsupport::engines()) {
+        const auto row = [&](const char* ordenacao) -> QTestData& {
+            return QTest::newRow(
+                       qPrintable(engine + QStringLiteral(": ") + QLatin1String(ordenacao)))
+                   << engine << QString::fromLatin1(ordenacao);
+        };
+        row("documento") << QStringList{"CLIENTE A", "AAA CLIENTE", "FORNECEDOR A"};
+        row("entidade") << QStringList{"AAA CLIENTE", "CLIENTE A", "FORNECEDOR A"};
+    }
+}
+
+void TestFluxo::analyticOrdering()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, ordenacao);
+    QFETCH(QStringList, expected);
+    Company company(engine);
+    company.db.connection().exec(QString::fromLatin1(kSecondReceivable));
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("analitico.csv"));
+
+    const Run run = runProgram(
+        arguments(company, output,
+                  {"--formato", "analitico", "--ordenacao", ordenacao, "--saldo-inicial", "0"}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    const QStringList lines = readLines(output);
+    const qsizetype entity =
+        lines.value(0).split(QLatin1Char(',')).indexOf(QStringLiteral("NOME_ENTIDADE"));
+    QVERIFY2(entity >= 0, qPrintable(lines.value(0)));
+    QStringList entities;
+    for (const QString& line : lines.mid(1))
+        entities << line.split(QLatin1Char(',')).value(entity);
+    QCOMPARE(entities, expected);
+}
+
+// The summaries by financial group close the analytic PDF only when asked for.
+void TestFluxo::analyticGroupSummary_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("resumo");
+    for (const QString& engine : testsupport::engines()) {
+        QTest::newRow(qPrintable(engine + QStringLiteral(": with summaries"))) << engine << true;
+        QTest::newRow(qPrintable(engine + QStringLiteral(": without"))) << engine << false;
+    }
+}
+
+void TestFluxo::analyticGroupSummary()
+{
+    QFETCH(QString, engine);
+    QFETCH(bool, resumo);
+    Company company(engine);
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("analitico.pdf"));
+    QStringList changes{"--formato", "analitico"};
+    if (resumo)
+        changes << "--resumo-grupo";
+
+    const Run run = runProgram(arguments(company, output, changes));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    const PdfText text = PdfText::read(output);
+    QVERIFY2(text.error.isEmpty(), qPrintable(text.error));
+    QVERIFY2(text.find(QStringLiteral("Analítico")), qPrintable(text.pageText(1)));
+    QCOMPARE(text.find(QStringLiteral("Financeiro")) != nullptr, resumo);
+}
+
+// Each refusal: the exit status (2 for the command line, 1 for the rest), a piece of the
+// message, no file left in the output folder, and no password in anything printed.
+void TestFluxo::refusals_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("breakDatabase"); // native SQL run before the program
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    for (const QString& engine : testsupport::engines()) {
+        const bool pg = engine == QLatin1String("postgresql");
+        const auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(name)))
+                   << engine;
+        };
+        row("unknown company") << QStringList{"--empresa", "99"} << QString() << 2
+                               << "empresa 99 não cadastrada";
+        // The current company is the default local company; one the user may not see is not
+        // in the look-up, and the report must not silently run for every company instead.
+        row("current company the user may not see")
+            << QStringList{"--empresa-atual", "3"} << QString() << 2
+            << "empresa 3 não está entre as empresas permitidas";
+        row("unknown current company") << QStringList{"--empresa-atual", "42"} << QString() << 2
+                                       << "empresa 42 não cadastrada";
+        row("date that does not exist")
+            << QStringList{"--inicio", "31/02/2024"} << QString() << 2 << "--inicio";
+        row("end before start") << QStringList{"--fim", "04/03/2024"} << QString() << 2
+                                << "anterior";
+        row("missing required option")
+            << QStringList{"--data-base", "<none>"} << QString() << 2 << "--data-base";
+        row("unknown option") << QStringList{"--formatoo", "sintetico"} << QString() << 2
+                              << "opção desconhecida: --formatoo";
+        row("unknown forecast") << QStringList{"--previsoes", "compras,boi"} << QString() << 2
+                                << "--previsoes";
+        // Thousands separators are not taken: "1.234,56" would be read as something else.
+        row("amount with grouping")
+            << QStringList{"--saldo-inicial", "1.234,56"} << QString() << 2 << "--saldo-inicial";
+        row("unknown output extension")
+            << QStringList{"--saida", "<dir>/fluxo.txt"} << QString() << 2 << "--saida";
+        row("folder that does not exist")
+            << QStringList{"--saida", "/nonexistent/dir/x.pdf"} << QString() << 1 << "não existe";
+        row("database that cannot be opened")
+            << QStringList{"--database",
+                           pg ? "postgresql://kalmo:" + kUrlPassword + "@127.0.0.1:1/nenhum"
+                              : QString("sqlite:/nonexistent/nenhum.db")}
+            << QString() << 1 << "não foi possível abrir a sessão";
+        // The report query fails after the session, the form and the look-ups worked.
+        row("database error in the report query")
+            << QStringList{"--saldo-inicial", "0"}
+            << (pg ? "DROP FUNCTION kalmo_fin.pkg_titulo_pagar__valor_atualizado"
+                   : "DROP TABLE kalmo_fin__titulo_pagar")
+            << 1 << "erro do banco de dados";
+    }
+}
+
+void TestFluxo::refusals()
+{
+    QFETCH(QString, engine);
+    QFETCH(QStringList, changes);
+    QFETCH(QString, breakDatabase);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    Company company(engine);
+    if (!breakDatabase.isEmpty())
+        company.db.connection().execScript(breakDatabase);
+    QTemporaryDir dir;
+    changes.replaceInStrings(QStringLiteral("<dir>"), dir.path());
+
+    const Run run =
+        runProgram(arguments(company, dir.filePath(QStringLiteral("fluxo.pdf")), changes));
+    QVERIFY2(run.standardError.contains(message), qPrintable(run.standardError));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(!run.standardError.contains(QLatin1String("Nunca-Mostrar")),
+             qPrintable(run.standardError));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestFluxo)
+#include "tst_fluxo.moc"

@@ -1,0 +1,53 @@
+// kalmo-fluxo: the cash-flow report from a script, without windows.
+#include "batch.h"
+#include "options.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <cstdio>
+
+namespace
+{
+
+void say(const QString& text)
+{
+    std::fprintf(stderr, "kalmo-fluxo: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The command line first: a usage error needs no application object.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const fluxo::ParseResult parsed = fluxo::parseArguments(arguments);
+    if (parsed.help) {
+        std::fputs(fluxo::usageText().toLocal8Bit().constData(), stdout);
+        return fluxo::Ok;
+    }
+    if (!parsed.error.isEmpty()) {
+        say(parsed.error);
+        say(QStringLiteral("use --help para ver as opções"));
+        return fluxo::Usage;
+    }
+
+    // The form is a real widget; without a display it lives on the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt sees the program name only: a value of an option that looks like one of Qt's own
+    // (-style, -reverse) must not be taken away from the report.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("kalmo-fluxo"));
+
+    try {
+        fluxo::runReport(parsed.options);
+    } catch (const fluxo::RunError& e) {
+        say(e.message);
+        return e.code;
+    }
+    return fluxo::Ok;
+}

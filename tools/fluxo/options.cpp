@@ -1,0 +1,308 @@
+#include "options.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace fluxo
+{
+
+namespace
+{
+
+// One option: its name, whether it takes a value, and how the value lands in Options. A
+// setter returns an error text, empty when the value is good.
+struct OptionSpec {
+    const char* name;
+    bool takesValue;
+    std::function<QString(Options&, const QString&)> apply;
+};
+
+QString badValue(const char* option, const QString& value, const QString& expected)
+{
+    return QStringLiteral("valor inválido para --%1: \"%2\" (esperado: %3)")
+        .arg(QLatin1String(option), value, expected);
+}
+
+// A company code: a whole number from `minimum` up.
+std::optional<int> parseCompany(const QString& text, int minimum)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    const int value = text.toInt();
+    if (value < minimum)
+        return std::nullopt;
+    return value;
+}
+
+QString setDate(QDate& target, const char* option, const QString& value)
+{
+    target = parseDate(value);
+    return target.isValid() ? QString() : badValue(option, value, QStringLiteral("DD/MM/AAAA"));
+}
+
+QString setCompany(int& target, const char* option, const QString& value, int minimum)
+{
+    const std::optional<int> code = parseCompany(value, minimum);
+    if (!code)
+        return badValue(option, value,
+                        minimum == 0 ? QStringLiteral("código de empresa, 0 para todas")
+                                     : QStringLiteral("código de empresa"));
+    target = *code;
+    return {};
+}
+
+QString setForecasts(Options& o, const QString& value)
+{
+    o.previsaoCompras = o.previsaoGado = o.previsaoComissao = o.previsaoFrete = false;
+    for (const QString& raw : value.split(QLatin1Char(','))) {
+        const QString word = raw.trimmed().toLower();
+        if (word == QLatin1String("compras"))
+            o.previsaoCompras = true;
+        else if (word == QLatin1String("gado"))
+            o.previsaoGado = true;
+        else if (word == QLatin1String("comissoes"))
+            o.previsaoComissao = true;
+        else if (word == QLatin1String("fretes"))
+            o.previsaoFrete = true;
+        else
+            return badValue("previsoes", value,
+                            QStringLiteral("lista separada por vírgulas de compras, gado, "
+                                           "comissoes, fretes"));
+    }
+    return {};
+}
+
+QString setOutput(Options& o, const QString& value)
+{
+    const QString lower = value.toLower();
+    if (lower.endsWith(QLatin1String(".pdf")))
+        o.outputKind = OutputKind::Pdf;
+    else if (lower.endsWith(QLatin1String(".xlsx")))
+        o.outputKind = OutputKind::Xlsx;
+    else if (lower.endsWith(QLatin1String(".csv")))
+        o.outputKind = OutputKind::Csv;
+    else
+        return badValue("saida", value, QStringLiteral("um arquivo .pdf, .xlsx ou .csv"));
+    o.output = value;
+    return {};
+}
+
+const std::vector<OptionSpec>& optionSpecs()
+{
+    static const std::vector<OptionSpec> specs = {
+        {"database", true,
+         [](Options& o, const QString& v) {
+             o.database = v;
+             return v.isEmpty() ? badValue("database", v, QStringLiteral("URL do banco"))
+                                : QString();
+         }},
+        {"inicio", true,
+         [](Options& o, const QString& v) { return setDate(o.inicio, "inicio", v); }},
+        {"fim", true, [](Options& o, const QString& v) { return setDate(o.fim, "fim", v); }},
+        {"data-base", true,
+         [](Options& o, const QString& v) { return setDate(o.dataBase, "data-base", v); }},
+        {"empresa", true,
+         [](Options& o, const QString& v) { return setCompany(o.empresa, "empresa", v, 0); }},
+        {"empresa-local", true,
+         [](Options& o, const QString& v) {
+             int code = 0;
+             const QString error = setCompany(code, "empresa-local", v, 0);
+             o.empresaLocal = code;
+             return error;
+         }},
+        {"empresa-atual", true,
+         [](Options& o, const QString& v) {
+             return setCompany(o.empresaAtual, "empresa-atual", v, 1);
+         }},
+        {"saldo-inicial", true,
+         [](Options& o, const QString& v) {
+             o.saldoInicial = parseAmount(v);
+             return o.saldoInicial ? QString()
+                                   : badValue("saldo-inicial", v,
+                                              QStringLiteral("valor como 1234.56 ou 1234,56"));
+         }},
+        {"vencidos", false,
+         [](Options& o, const QString&) {
+             o.vencidos = true;
+             return QString();
+         }},
+        {"previsoes", true, setForecasts},
+        {"formato", true,
+         [](Options& o, const QString& v) {
+             if (v == QLatin1String("sintetico"))
+                 o.format = Format::Synthetic;
+             else if (v == QLatin1String("analitico"))
+                 o.format = Format::Analytic;
+             else
+                 return badValue("formato", v, QStringLiteral("sintetico ou analitico"));
+             return QString();
+         }},
+        {"ordenacao", true,
+         [](Options& o, const QString& v) {
+             if (v == QLatin1String("documento"))
+                 o.ordering = Ordering::Document;
+             else if (v == QLatin1String("entidade"))
+                 o.ordering = Ordering::Entity;
+             else if (v == QLatin1String("data"))
+                 o.ordering = Ordering::Date;
+             else
+                 return badValue("ordenacao", v, QStringLiteral("documento, entidade ou data"));
+             return QString();
+         }},
+        {"resumo-grupo", false,
+         [](Options& o, const QString&) {
+             o.resumoGrupo = true;
+             return QString();
+         }},
+        {"idioma", true,
+         [](Options& o, const QString& v) {
+             static const QRegularExpression oneToThree(QStringLiteral("^[123]$"));
+             if (!oneToThree.match(v).hasMatch())
+                 return badValue("idioma", v,
+                                 QStringLiteral("1 (português), 2 (espanhol) ou 3 (inglês)"));
+             o.idioma = v.toInt();
+             return QString();
+         }},
+        {"saida", true, setOutput},
+    };
+    return specs;
+}
+
+const OptionSpec* findSpec(const QString& name)
+{
+    for (const OptionSpec& spec : optionSpecs())
+        if (name == QLatin1String(spec.name))
+            return &spec;
+    return nullptr;
+}
+
+} // namespace
+
+QDate parseDate(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{4}$"));
+    if (!shape.match(text).hasMatch())
+        return {};
+    return QDate(text.mid(6, 4).toInt(), text.mid(3, 2).toInt(), text.left(2).toInt());
+}
+
+std::optional<double> parseAmount(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^[-+]?[0-9]{1,15}([.,][0-9]{1,6})?$"));
+    if (!shape.match(text).hasMatch())
+        return std::nullopt;
+    QString plain = text;
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = plain.toDouble(&ok); // C locale: '.' is the decimal point
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+ParseResult parseArguments(const QStringList& arguments)
+{
+    ParseResult result;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            result.help = true;
+            return result;
+        }
+        if (!argument.startsWith(QLatin1String("--"))) {
+            result.error = QStringLiteral("argumento inesperado: \"%1\"").arg(argument);
+            return result;
+        }
+        QString name = argument.mid(2);
+        std::optional<QString> inlineValue;
+        if (const qsizetype eq = name.indexOf(QLatin1Char('=')); eq >= 0) {
+            inlineValue = name.mid(eq + 1);
+            name.truncate(eq);
+        }
+        const OptionSpec* spec = findSpec(name);
+        if (!spec) {
+            result.error = QStringLiteral("opção desconhecida: --%1").arg(name);
+            return result;
+        }
+        if (seen.contains(name)) {
+            result.error = QStringLiteral("opção --%1 informada mais de uma vez").arg(name);
+            return result;
+        }
+        seen.insert(name);
+        QString value;
+        if (spec->takesValue) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments.at(++i);
+            } else {
+                result.error = QStringLiteral("falta o valor de --%1").arg(name);
+                return result;
+            }
+        } else if (inlineValue) {
+            result.error = QStringLiteral("a opção --%1 não recebe valor").arg(name);
+            return result;
+        }
+        if (QString error = spec->apply(result.options, value); !error.isEmpty()) {
+            result.error = error;
+            return result;
+        }
+    }
+
+    for (const char* required : {"database", "inicio", "fim", "data-base", "saida"})
+        if (!seen.contains(QLatin1String(required))) {
+            result.error =
+                QStringLiteral("falta a opção obrigatória --%1").arg(QLatin1String(required));
+            return result;
+        }
+    if (result.options.fim < result.options.inicio)
+        result.error = QStringLiteral("a data final (%1) é anterior à inicial (%2)")
+                           .arg(result.options.fim.toString(QStringLiteral("dd/MM/yyyy")),
+                                result.options.inicio.toString(QStringLiteral("dd/MM/yyyy")));
+    return result;
+}
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Uso: kalmo-fluxo --database URL --inicio DD/MM/AAAA --fim DD/MM/AAAA\n"
+        "                 --data-base DD/MM/AAAA [--empresa N] [--empresa-local N]\n"
+        "                 [--empresa-atual N] [--saldo-inicial VALOR] [--vencidos]\n"
+        "                 [--previsoes LISTA] [--formato sintetico|analitico]\n"
+        "                 [--ordenacao documento|entidade|data] [--resumo-grupo]\n"
+        "                 [--idioma 1|2|3] --saida ARQUIVO.pdf|ARQUIVO.xlsx|ARQUIVO.csv\n"
+        "\n"
+        "Gera o Relatório Fluxo de Caixa sem abrir janelas.\n"
+        "\n"
+        "  --database URL         sqlite:CAMINHO ou "
+        "postgresql://[usuario[:senha]@]host[:porta]/banco;\n"
+        "                         sem usuário ou senha na URL valem KALMO_USER_NAME e "
+        "KALMO_PASSWORD\n"
+        "  --inicio, --fim        período do fluxo\n"
+        "  --data-base            data-base (corte de emissão e de valores em aberto)\n"
+        "  --empresa N            empresa (0 = todas; padrão 0)\n"
+        "  --empresa-local N      empresa local (0 = todas; padrão: a empresa atual)\n"
+        "  --empresa-atual N      empresa atual da sessão (padrão 1)\n"
+        "  --saldo-inicial VALOR  saldo inicial, com ponto ou vírgula decimal (padrão: o saldo\n"
+        "                         das contas bancárias na data-base)\n"
+        "  --vencidos             inclui valores vencidos\n"
+        "  --previsoes LISTA      previsões incluídas, separadas por vírgula: compras, gado,\n"
+        "                         comissoes, fretes\n"
+        "  --formato              sintetico (padrão) ou analitico\n"
+        "  --ordenacao            ordenação do analítico: documento (padrão), entidade ou data\n"
+        "  --resumo-grupo         o analítico termina com os resumos por grupo financeiro\n"
+        "  --idioma               1 português (padrão), 2 espanhol, 3 inglês\n"
+        "  --saida ARQUIVO        .pdf: o relatório; .xlsx ou .csv: as linhas da consulta do\n"
+        "                         relatório\n"
+        "\n"
+        "A senha da role da aplicação vem de KALMO_ROLE_PASSWORD.\n"
+        "Saída: 0 gerado; 2 argumentos inválidos; 1 outros erros (banco, arquivo).\n");
+}
+
+} // namespace fluxo
