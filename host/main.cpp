@@ -2,6 +2,7 @@
 // hands the connection parameters over through kalmo.kalmo_session, loads the plug-in from its
 // own folder and drives it through the exported entry points, as the ERP does.
 
+#include "formats.h"
 #include "hostdb.h"
 #include "hostsession.h"
 #include "hostwindow.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalmo-host"));
     QApplication::setQuitOnLastWindowClosed(true);
+    ui::useUsersLocaleWhenUnset();
 
     Options options;
     if (const auto code = parseOptions(QApplication::arguments(), options))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 
 namespace ui
@@ -21,6 +22,15 @@ inline QString formatShortDate(const QDate& date)
 inline QDate parseShortDate(const QString& text)
 {
     return QDate::fromString(text, shortDateFormat());
+}
+
+// For programs: when the machine has no regional settings (the "C" locale of a bare service or
+// container), numbers and dates follow Brazilian Portuguese, the users' own, instead of the
+// English separators Qt would take. A configured locale is kept.
+inline void useUsersLocaleWhenUnset()
+{
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
 } // namespace ui

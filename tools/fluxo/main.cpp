@@ -1,5 +1,6 @@
 // kalmo-fluxo: the cash-flow report from a script, without windows.
 #include "batch.h"
+#include "formats.h"
 #include "options.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("kalmo-fluxo"));
+    ui::useUsersLocaleWhenUnset();
 
     try {
         fluxo::runReport(parsed.options);
