@@ -38,6 +38,21 @@ BoxItem makeItem(ItemKind kind, quint16 style, int x, int y, int w, int h, quint
 // Texts may run this far (0.05 mm) past their box before they are cut: rounding, not overflow.
 constexpr double kCutTolerance = 5;
 
+// A formatted number: digits with signs, separators, currency marks and blanks, nothing else.
+bool isNumber(const QString& text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (!(c == u'-' || c == u'+' || c == u'.' || c == u',' || c == u'(' ||
+                   c == u')' || c == u'%' || c == u'$' || c.isSpace() ||
+                   c.category() == QChar::Symbol_Currency))
+            return false;
+    }
+    return digit;
+}
+
 } // namespace
 
 BandLayouter::BandLayouter(RunContext& run, SubReportRunner subReports)
@@ -198,9 +213,10 @@ void BandLayouter::addTextLine(BandBox& box, quint16 style, const QString& text,
     const TextMetrics& metrics = m_run.styles().metrics(style);
     QString shown = text;
     double advance = metrics.advance(shown);
-    if (cut && advance > w + kCutTolerance) {
+    if (cut && advance > w + kCutTolerance && !isNumber(shown)) {
         // Too wide for its box: cut at a character, keeping the end that the alignment keeps in
-        // view (the start of a left-aligned text, the end of a right-aligned number).
+        // view (the start of a left-aligned text, the end of a right-aligned one). A number is
+        // never cut (a cut amount reads as another amount): it runs past its box instead.
         const bool fromStart = align == HAlign::Right;
         while (!shown.isEmpty() && advance > w + kCutTolerance) {
             const QChar dropped = fromStart ? shown.front() : shown.back();

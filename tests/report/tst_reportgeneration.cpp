@@ -130,6 +130,7 @@ private slots:
     void footerPreparedTwiceCountsOnce();
     void handlersChangeElementsAndBands();
     void handlersMustBeRegistered();
+    void numbersRunPastTheirBox();
     void datasetErrorLeavesDestinationUntouched();
     void unusableDestination_data();
     void unusableDestination();
@@ -510,6 +511,46 @@ void TestReportGeneration::unusableDestination()
         QVERIFY2(e.message().contains("saida.pdf"), qPrintable(e.message()));
     }
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// An amount too wide for its box is printed whole, running to the left of a right-aligned box; a
+// text too wide is cut.
+void TestReportGeneration::numbersRunPastTheirBox()
+{
+    const QByteArray json = R"({
+      "page": {"size": "custom", "width": 100, "height": 60, "margins": {"left": 0, "top": 0, "right": 0, "bottom": 0}},
+      "pipeline": "p",
+      "bands": {
+        "detail": {"height": 5, "elements": [
+          {"type": "field", "field": "V", "left": 40, "width": 8, "align": "right", "format": "#,0.00;-#,0.00"},
+          {"type": "field", "field": "T", "left": 60, "width": 8}]}
+      }
+    })";
+    MemoryDatabase data;
+    data.exec("create table t (v numeric(18,2), t varchar(40))");
+    data.exec("insert into t values (-2212851.35, 'Descrição comprida demais')");
+    db::Query q(data.alias());
+    q.setSqlText("select v, t from t");
+    report::Report r(report::LayoutReader::read(json, "narrow.json"));
+    r.setPipeline("p", q);
+    report::PageStore store;
+    report::ReportRun run(r, store);
+    run.runToEnd();
+    const report::Page& page = store.page(0);
+    QStringList texts;
+    int numberRight = 0, numberLeft = 0;
+    for (const report::Item& item : page.items())
+        if (item.kind == report::ItemKind::Text) {
+            texts << page.text(item);
+            if (texts.size() == 1)
+                numberLeft = item.x, numberRight = item.x + item.w;
+        }
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts[0], QString("-2.212.851,35"));
+    QVERIFY(qAbs(numberRight - 4800) <= 10); // the right edge stays where the box ends
+    QVERIFY(numberLeft < 4000);                // and the number runs to the left of the box
+    QVERIFY2(texts[1].size() < 20 && QString("Descrição comprida demais").startsWith(texts[1]),
+             qPrintable(texts[1]));
 }
 
 QTEST_MAIN(TestReportGeneration)
