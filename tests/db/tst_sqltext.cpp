@@ -3,6 +3,20 @@
 #include "sqltext.h"
 
 #include <QTest>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace
+{
+// The user a program runs as: the environment's, else the account's name.
+QString programUser()
+{
+    QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    if (user.isEmpty())
+        user = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+    return user;
+}
+} // namespace
 
 using db::Engine;
 
@@ -84,7 +98,7 @@ void TestSqlText::native_data()
                              << "SELECT LOCALTIMESTAMP(0) \"Data\"";
     // USER: the connection's user on PostgreSQL; SQLite has none and reads the program's user
     QTest::newRow("user") << "select user from dual"
-                          << "select '" + qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME")) + "'"
+                          << "select '" + programUser() + "'"
                           << "select CURRENT_USER";
     QTest::newRow("user is no column of a table") << "select t.user from t" << "select t.user from t"
                                                   << "select t.user from t";
