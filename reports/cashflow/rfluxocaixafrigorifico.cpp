@@ -375,27 +375,29 @@ std::unique_ptr<report::Report> TF_RFluxoCaixaFrigorifico::carregaLayout(const Q
     return std::make_unique<report::Report>(report::LayoutReader::readFile(recurso));
 }
 
+// The synthetic layouts read Q_Relatorio; their BeforePrint echoes the options.
+std::unique_ptr<report::Report> TF_RFluxoCaixaFrigorifico::carregaSintetico(bool comPendentes)
+{
+    const QString nome = comPendentes ? QStringLiteral("ppReport1") : QStringLiteral("ppReport2");
+    auto r = carregaLayout(QStringLiteral(":/cashflow/layouts/%1.json").arg(nome.toLower()));
+    r->setPipeline(QStringLiteral("ppRelatorio"), *Q_Relatorio);
+    r->setHandler(nome + QStringLiteral("BeforePrint"), [this, comPendentes](report::Report& rep) {
+        ppReportSinteticoBeforePrint(rep, comPendentes);
+    });
+    return r;
+}
+
 report::Report& TF_RFluxoCaixaFrigorifico::ppReport1()
 {
-    if (!m_ppReport1) {
-        auto r = carregaLayout(QStringLiteral(":/cashflow/layouts/ppreport1.json"));
-        r->setPipeline(QStringLiteral("ppRelatorio"), *Q_Relatorio);
-        r->setHandler(QStringLiteral("ppReport1BeforePrint"),
-                      [this](report::Report& rep) { ppReportSinteticoBeforePrint(rep, true); });
-        m_ppReport1 = std::move(r);
-    }
+    if (!m_ppReport1)
+        m_ppReport1 = carregaSintetico(true);
     return *m_ppReport1;
 }
 
 report::Report& TF_RFluxoCaixaFrigorifico::ppReport2()
 {
-    if (!m_ppReport2) {
-        auto r = carregaLayout(QStringLiteral(":/cashflow/layouts/ppreport2.json"));
-        r->setPipeline(QStringLiteral("ppRelatorio"), *Q_Relatorio);
-        r->setHandler(QStringLiteral("ppReport2BeforePrint"),
-                      [this](report::Report& rep) { ppReportSinteticoBeforePrint(rep, false); });
-        m_ppReport2 = std::move(r);
-    }
+    if (!m_ppReport2)
+        m_ppReport2 = carregaSintetico(false);
     return *m_ppReport2;
 }
 

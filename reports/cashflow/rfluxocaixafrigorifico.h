@@ -136,6 +136,7 @@ private:
     // its handlers (rfluxoanalitico.cpp).
     void ligaAnalitico(report::Report& r);
     std::unique_ptr<report::Report> carregaLayout(const QString& recurso);
+    std::unique_ptr<report::Report> carregaSintetico(bool comPendentes);
 
     std::unique_ptr<report::Report> m_ppReport1;
     std::unique_ptr<report::Report> m_ppReport2;
