@@ -12,7 +12,8 @@ enum class Sql {
     Relatorio,          // Q_Relatorio: the daily (synthetic) cash flow
     RelatorioAnalitico, // Q_RelatorioAnalitico: one row a document; DOCUMENTO, ENTIDADE and DATA
                         // ordering blocks all stored enabled, the form enables one before opening
-    Resumo,             // Q_Resumo: financial-group summary of one date (:data)
+    Resumo,             // Q_Resumo: financial-group summaries of every date group at once
+                        // (TIPO_DATA, DATA_GRUPO: the day, or null for an overdue bucket)
     ResumoFinal,        // Q_ResumoFinal: financial-group summary of the whole report
     SaldoInicial,       // Q_Saldo_Inicial: opening-balance proposal
     Totalizacao,        // Q_Totalizacao: the in-memory list of day groups already totalled

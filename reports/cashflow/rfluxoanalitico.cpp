@@ -44,12 +44,62 @@ bool resumoPorGrupo(const QCheckBox* box)
     return box->isChecked() && box->isEnabled();
 }
 
+// The day list of one date group: the rows of Q_Resumo (every date group's lists, read once per
+// output) whose TIPO_DATA and DATA_GRUPO are the group's. One statement serves all the footers,
+// where a statement per footer ran the movement sources again for each date group.
+class ResumoDoGrupo : public report::DataPipeline
+{
+public:
+    explicit ResumoDoGrupo(db::Query& resumo) : m_resumo(resumo), m_linhas(resumo) {}
+
+    // The group whose rows the pipeline walks: its bucket and, for the period's days, its day.
+    void escolhe(const QString& faixa, const QDate& dia)
+    {
+        m_faixa = faixa;
+        m_dia = faixa == QLatin1String("PR") ? dia : QDate();
+    }
+
+    bool isActive() const override { return m_linhas.isActive(); }
+    void open() override { m_linhas.open(); }
+    void first() override
+    {
+        m_linhas.first();
+        pula();
+    }
+    void next() override
+    {
+        m_linhas.next();
+        pula();
+    }
+    bool eof() const override { return m_linhas.eof(); }
+    int columnCount() const override { return m_linhas.columnCount(); }
+    QString columnName(int column) const override { return m_linhas.columnName(column); }
+    report::DataType columnType(int column) const override { return m_linhas.columnType(column); }
+    QVariant value(int column) const override { return m_linhas.value(column); }
+
+private:
+    void pula()
+    {
+        const int faixa = m_resumo.columnIndex(QStringLiteral("TIPO_DATA"));
+        const int dia = m_resumo.columnIndex(QStringLiteral("DATA_GRUPO"));
+        while (!m_linhas.eof() && !(db::variantToText(m_linhas.value(faixa)) == m_faixa &&
+                                    db::variantToDate(m_linhas.value(dia)) == m_dia))
+            m_linhas.next();
+    }
+
+    db::Query& m_resumo;
+    report::QueryPipeline m_linhas;
+    QString m_faixa;
+    QDate m_dia;
+};
+
 } // namespace
 
 void TF_RFluxoCaixaFrigorifico::ligaAnalitico(report::Report& r)
 {
     r.setPipeline(kRelatorio, *Q_RelatorioAnalitico);
-    r.setPipeline(kResumo, *Q_Resumo);
+    m_resumoDoGrupo = std::make_unique<ResumoDoGrupo>(*Q_Resumo);
+    r.setPipeline(kResumo, m_resumoDoGrupo.get());
     r.setPipeline(kResumoFinal, *Q_ResumoFinal);
     r.setHandler(QStringLiteral("ppReport3BeforePrint"),
                  [this](report::Report& rep) { ppReport3BeforePrint(rep); });
@@ -130,22 +180,20 @@ void TF_RFluxoCaixaFrigorifico::ppGroupFooterBand1BeforePrint(report::Report& r)
 
     if (!resumoPorGrupo(CheckGrupoFinanceiro))
         return;
-    // The group's financial-group list: the day of the group's row, or, where the day summary
-    // takes the bucket (tipo_data), the whole bucket of an overdue or to-fall-due group (ORDEM
-    // 1 "VC", 2 "V5", 4 "AV"; the days of the period are 3, "PR").
-    Q_Resumo->close();
-    if (formularioAtivo()) {
-        vinculaParametrosRelatorio(*Q_Resumo);
-        Q_Resumo->paramByName(QStringLiteral("data"))
-            .setDate(db::variantToDate(linha.value(QStringLiteral("DATA"))));
-        if (db::Param* faixa = Q_Resumo->findParam(QStringLiteral("tipo_data"))) {
-            static const QString faixas[] = {QStringLiteral("VC"), QStringLiteral("V5"),
-                                             QStringLiteral("PR"), QStringLiteral("AV")};
-            const qint64 ordem = db::variantToInteger(linha.value(QStringLiteral("ORDEM")));
-            faixa->setText(ordem >= 1 && ordem <= 4 ? faixas[ordem - 1] : faixas[2]);
-        }
+    // The group's financial-group list: the day of the group's row, or the whole bucket of an
+    // overdue group (ORDEM 1 "VC", 2 "V5"; the days of the period are 3, "PR"). The lists of all
+    // date groups are read once per output, at the first footer that needs one.
+    if (!Q_Resumo->isActive()) {
+        if (formularioAtivo())
+            vinculaParametrosRelatorio(*Q_Resumo);
+        Q_Resumo->open();
     }
-    Q_Resumo->open();
+    static const QString faixas[] = {QStringLiteral("VC"), QStringLiteral("V5"),
+                                     QStringLiteral("PR"), QStringLiteral("AV")};
+    const qint64 ordem = db::variantToInteger(linha.value(QStringLiteral("ORDEM")));
+    static_cast<ResumoDoGrupo&>(*m_resumoDoGrupo)
+        .escolhe(ordem >= 1 && ordem <= 4 ? faixas[ordem - 1] : faixas[2],
+                 db::variantToDate(linha.value(QStringLiteral("DATA"))));
 }
 
 // An entity subtotal that is zero prints blank and without its rule.

@@ -10,6 +10,7 @@
 #include "numedit.h"
 #include "pdfexport.h"
 #include "printerdevice.h"
+#include "pipeline.h"
 #include "query.h"
 #include "radiogroup.h"
 #include "report.h"
@@ -95,6 +96,7 @@ TF_RFluxoCaixaFrigorifico::~TF_RFluxoCaixaFrigorifico()
     m_ppReport1.reset();
     m_ppReport2.reset();
     m_ppReport3.reset();
+    m_resumoDoGrupo.reset();
     for (db::Query* q : {Q_Empresa, Q_EmpresaLocal, Q_Relatorio, Q_RelatorioAnalitico, Q_Resumo,
                          Q_ResumoFinal, Q_Saldo_Inicial, Q_Totalizacao})
         delete q;
@@ -459,6 +461,9 @@ report::Report& TF_RFluxoCaixaFrigorifico::preparaSaida()
 
     Q_Relatorio->close();
     Q_RelatorioAnalitico->close();
+    // The financial-group lists are read afresh for each output.
+    Q_Resumo->close();
+    Q_ResumoFinal->close();
     if (rgFormato->ItemIndex() == 1)
         return ppReport3();
     return vIncluirTituloPendenteFluxo == 1 ? ppReport2() : ppReport1();

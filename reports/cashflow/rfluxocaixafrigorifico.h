@@ -23,6 +23,7 @@ class Query;
 }
 namespace report
 {
+class DataPipeline;
 class Report;
 }
 
@@ -141,6 +142,8 @@ private:
     std::unique_ptr<report::Report> m_ppReport1;
     std::unique_ptr<report::Report> m_ppReport2;
     std::unique_ptr<report::Report> m_ppReport3;
+    // The rows of Q_Resumo of the date group being closed, for ppReport3's day list.
+    std::unique_ptr<report::DataPipeline> m_resumoDoGrupo;
     std::unique_ptr<QPrinter> m_impressora;
     bool m_modoLote = false;
 };

@@ -39,8 +39,7 @@ QVariantMap defaultParams()
             {"previsao_comissao", "N"},
             {"previsao_frete", "N"},
             {"codigo_empresa_local", 0},
-            {"data", QDate(2024, 3, 5)},
-            {"tipo_data", "PR"}};
+            {"data", QDate(2024, 3, 5)}};
 }
 
 bool isMoney(const QString& column)
@@ -548,7 +547,6 @@ void TestCashflowSql::summaries_data()
 {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<Sql>("which");
-    QTest::addColumn<QDate>("data");
     QTest::addColumn<QStringList>("expected");
     for (const QString& engine : testsupport::engines()) {
         // Sales (100) and costs (200) have groups in company 1's chart; company 2 is a branch of
@@ -556,14 +554,17 @@ void TestCashflowSql::summaries_data()
         // freight counts only in the final list; a pending expense alone leaves a row without
         // label and value 0.
         newRow(engine, "whole report")
-            << Sql::ResumoFinal << QDate()
+            << Sql::ResumoFinal
             << QStringList{"CUSTOS|-50.00", "FRETE|-100.00", "PAGAR|-40.00",
                            "RECEBER|50.00", "VENDAS|300.00", "|0.00"};
-        newRow(engine, "one day: documents dated on it")
-            << Sql::Resumo << QDate(2024, 3, 6)
-            << QStringList{"CUSTOS|-120.00", "RECEBER|50.00", "VENDAS|300.00"};
-        newRow(engine, "one day: issued invoices only")
-            << Sql::Resumo << QDate(2024, 3, 5) << QStringList{"FRETE|-60.00"};
+        // Every date group's list in one statement, by bucket and day: each day holds the
+        // documents dated on it, and only issued invoices.
+        newRow(engine, "each day's list")
+            << Sql::Resumo
+            << QStringList{"PR|2024-03-05|FRETE|-60.00",  "PR|2024-03-06|CUSTOS|-120.00",
+                           "PR|2024-03-06|RECEBER|50.00", "PR|2024-03-06|VENDAS|300.00",
+                           "PR|2024-03-07|CUSTOS|70.00",  "PR|2024-03-07|PAGAR|-40.00",
+                           "PR|2024-03-07||0.00"};
     }
 }
 
@@ -571,7 +572,6 @@ void TestCashflowSql::summaries()
 {
     QFETCH(QString, engine);
     QFETCH(Sql, which);
-    QFETCH(QDate, data);
     QFETCH(QStringList, expected);
     Env env(engine);
     env.exec(
@@ -591,8 +591,11 @@ INSERT INTO kalmo_ven.romaneio (sequencial_romaneio, sequencial_transportadora, 
 INSERT INTO kalmo_ven.pedido (sequencial_pedido, codigo_empresa, sequencial_romaneio, valor_frete_pagar) VALUES (21, 1, 1, 60), (22, 1, 1, 40);
 INSERT INTO kalmo_mat.nota_saida (sequencial_nota_saida, codigo_empresa, sequencial_pedido, numero_nota, situacao, data_emissao) VALUES (1, 1, 21, 1001, 'I', '2024-03-06'), (2, 1, 22, 1002, 'C', '2024-03-06');
 )");
-    QVariantMap params = with(defaultParams(), {{"previsao_frete", "S"}, {"data", data}});
-    QCOMPARE(run(which, params, {"GRUPO_EMPENHO", "VALOR"}), expected);
+    QVariantMap params = with(defaultParams(), {{"previsao_frete", "S"}});
+    QStringList columns{"GRUPO_EMPENHO", "VALOR"};
+    if (which == Sql::Resumo)
+        columns = QStringList{"TIPO_DATA", "DATA_GRUPO"} + columns;
+    QCOMPARE(run(which, params, columns), expected);
 }
 
 void TestCashflowSql::summaryAmbiguousAccount_data()
@@ -703,8 +706,6 @@ void TestCashflowSql::texts_data()
     QStringList resumoFinal = relatorio;
     resumoFinal.removeAll("saldo_inicial");
     QStringList resumo = resumoFinal;
-    resumo << "data" << "tipo_data"; // the date group: a day, or a whole overdue bucket
-    resumo.sort();
     QTest::newRow("daily") << Sql::Relatorio << "--sintetico\nselect /*PRG #8142*/" << relatorio;
     QTest::newRow("analytic") << Sql::RelatorioAnalitico << "--analitico\nselect /*PRG #8142*/"
                               << relatorio;

@@ -1,7 +1,8 @@
-select /*PRG #8142*/ r.grupo_empenho as GRUPO_EMPENHO, ROUND(SUM(r.valor), 2) as VALOR
+select /*PRG #8142*/ /*Q_R(I)*/ r.tipo_data as TIPO_DATA, r.data_grupo as DATA_GRUPO, /*Q_R(F)*/
+       r.grupo_empenho as GRUPO_EMPENHO, ROUND(SUM(r.valor), 2) as VALOR
   from (
 --resumo
-        select /*PRG #8142*/
+        select /*PRG #8142*/ /*Q_R(I)*/ s.tipo_data, s.data_grupo, /*Q_R(F)*/
                COALESCE(s.grupo,
                         case when s.receita <> 0 then 'RECEBER'
                              when s.despesa <> 0 then 'PAGAR'
@@ -11,7 +12,7 @@ select /*PRG #8142*/ r.grupo_empenho as GRUPO_EMPENHO, ROUND(SUM(r.valor), 2) as
                s.receita - s.despesa - s.pecuarista - s.comissao - s.frete as valor
           from (
 /*FONTES*/
-                select m.grupo, m.codigo_empenho, m.conta_contabil,
+                select /*Q_R(I)*/ m.tipo_data, m.data_grupo, /*Q_R(F)*/ m.grupo, m.codigo_empenho, m.conta_contabil,
                        SUM(case when m.tipo = 'R' then m.valor else 0 end) as receita,
                        SUM(case when m.tipo = 'D' and m.situacao_aprovacao = 'A'
                                  and COALESCE(m.codigo_empenho, 0) not in (-9, -10, -11)
@@ -23,6 +24,8 @@ select /*PRG #8142*/ r.grupo_empenho as GRUPO_EMPENHO, ROUND(SUM(r.valor), 2) as
                        SUM(case when m.tipo = 'D' and m.situacao_aprovacao = 'A' and m.codigo_empenho = -10
                                 then m.valor else 0 end) as frete
                   from (select m1.*,
+-- The date group of a day summary: the day for the period's days, the whole bucket otherwise.
+                               /*Q_R(I)*/ case when m1.tipo_data = 'PR' then m1.data end as data_grupo, /*Q_R(F)*/
 -- The financial group of the account with the movement's number in a chart of the movement's
 -- company. Two such accounts are a fault of the chart: the report stops and names the account.
                                case when gc.contas > 1
@@ -59,10 +62,10 @@ select /*PRG #8142*/ r.grupo_empenho as GRUPO_EMPENHO, ROUND(SUM(r.valor), 2) as
                          where m1.valor > 0
                            and m1.data <= :data_final
                            and (:inclui_vencidos <> 0 or m1.tipo_data not in ('VC', 'V5'))
-                           /*Q_R(I)*/ and m1.tipo_data = :tipo_data and (m1.data = :data or :tipo_data <> 'PR') /*Q_R(F)*/
                        ) m
-                 group by m.grupo, m.codigo_empenho, m.conta_contabil
+                 group by /*Q_R(I)*/ m.tipo_data, m.data_grupo, /*Q_R(F)*/ m.grupo, m.codigo_empenho, m.conta_contabil
                ) s
        ) r
- group by r.grupo_empenho
- order by case when r.grupo_empenho is null then 1 else 0 end, r.grupo_empenho
+ group by /*Q_R(I)*/ r.tipo_data, r.data_grupo, /*Q_R(F)*/ r.grupo_empenho
+ order by /*Q_R(I)*/ r.tipo_data, r.data_grupo, /*Q_R(F)*/
+          case when r.grupo_empenho is null then 1 else 0 end, r.grupo_empenho
