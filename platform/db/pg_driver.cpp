@@ -189,6 +189,10 @@ std::unique_ptr<Driver> openPostgres(const QString& uri, const QString& user, co
     PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
     auto driver = std::make_unique<PostgresDriver>(conn);
     driver->execScript(QStringLiteral("SET datestyle = ISO, YMD; SET extra_float_digits = 3"));
+    // No JIT compilation: the reports' statements call host routines per row, which lifts their
+    // estimated cost far past the JIT thresholds; compiling them took seconds and saved nothing
+    // (the routines themselves are not compiled). Servers built without JIT accept the setting.
+    driver->execScript(QStringLiteral("SET jit = off"));
     return driver;
 }
 

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Cash-flow report benchmark: the daily (synthetic) report of a 30-day period with the overdue
+# option and the four forecasts on, on demo data of kalmo-demodb, on SQLite and on PostgreSQL,
+# against a floor measured in the same run on the same data: the report's own SQL with each host
+# routine call replaced by the column it reads (kalmo-bench-cashflow prints both texts).
+#
+#   report query / floor              the query alone, as the form opens it
+#   kalmo-fluxo / floor               the batch command end to end (query and PDF)   target <= 3
+#
+# Usage: bench/cashflow/run.sh [BUILD_DIR]   (default build; build it with a Release preset:
+#        the targets kalmo-demodb, kalmo-bench-cashflow and kalmo-fluxo)
+# The demo databases are made once and kept: the SQLite file under BUILD_DIR/bench-cashflow,
+# the PostgreSQL database on the server (named after scale and reference date; CLEAN=1 drops and
+# remakes both). Environment:
+#   ESCALA (1000), ESCALA_PG (ESCALA)      demo data scale per engine
+#   REFERENCIA (2025-03-14)                the demo data's reference date; the period is the 30
+#                                          days from it, the base date is that day
+#   PG_URL (postgresql://kalmo@127.0.0.1:55432/postgres)   server to make the database on
+#   ENGINES ("sqlite postgresql")          the engines to measure
+#   PGOPTIONS                              passed on to the server by both programs, e.g.
+#                                          "-c jit=off" to measure without JIT compilation
+#   EMPRESA_LOCAL (0)                      local company of the report (0: the whole group)
+#   RUNS (5)                               timed runs per figure, after one warm-up
+#   PREPARE_ONLY=1                         make the databases and stop
+#   SOURCES=1, EXPLAIN=1                   also time each CTE of the sources alone / print the
+#                                          plans, into BUILD_DIR/bench-cashflow/*.txt
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD=$(cd "${1:-build}" && pwd)
+BIN=$BUILD/bin
+ESCALA=${ESCALA:-1000}
+ESCALA_PG=${ESCALA_PG:-$ESCALA}
+REFERENCIA=${REFERENCIA:-2025-03-14}
+PG_URL=${PG_URL:-postgresql://kalmo@127.0.0.1:55432/postgres}
+RUNS=${RUNS:-5}
+EMPRESA_LOCAL=${EMPRESA_LOCAL:-0}
+ENGINES=${ENGINES:-sqlite postgresql}
+CACHE=$BUILD/bench-cashflow
+export QT_QPA_PLATFORM=offscreen
+# The scales and the date name the cached databases: digits and a calendar day only.
+[[ $EMPRESA_LOCAL =~ ^[0-9]+$ ]] || { echo "run.sh: bad EMPRESA_LOCAL" >&2; exit 2; }
+[[ $ESCALA =~ ^[1-9][0-9]*$ && $ESCALA_PG =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: bad ESCALA" >&2; exit 2; }
+[[ $REFERENCIA =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] && date -d "$REFERENCIA" > /dev/null 2>&1 ||
+    { echo "run.sh: REFERENCIA is not a date YYYY-MM-DD" >&2; exit 2; }
+
+for prog in kalmo-demodb kalmo-bench-cashflow kalmo-fluxo; do
+    [ -x "$BIN/$prog" ] || { echo "run.sh: $BIN/$prog not built" >&2; exit 1; }
+done
+mkdir -p "$CACHE"
+# The demo databases' application role gets a password made here once and kept beside them.
+if [ ! -s "$CACHE/role-password" ]; then
+    (umask 077 && head -c 18 /dev/urandom | base64 > "$CACHE/role-password")
+fi
+KALMO_ROLE_PASSWORD=$(cat "$CACHE/role-password")
+export KALMO_ROLE_PASSWORD
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+
+. bench/lib.sh
+
+br() { date -d "$1" +%d/%m/%Y; }
+INICIO=$(br "$REFERENCIA")
+FIM=$(br "$REFERENCIA + 29 days")
+DATA_BASE=$INICIO
+now() { date +%s.%N; }
+
+# The SQLite demo database of a scale, made once.
+sqlite_db() {
+    local file=$CACHE/demo-$1-$REFERENCIA.db
+    if [ -n "${CLEAN:-}" ] || [ ! -f "$file" ] || [ "$file" -ot "$CACHE/role-password" ]; then
+        rm -f "$file" "$file.part"
+        echo "making $file (escala $1)..." >&2
+        "$BIN/kalmo-demodb" --database "sqlite:$file.part" --escala "$1" --data-referencia "$REFERENCIA" \
+            > "$CACHE/demodb-sqlite-$1.log" 2>&1
+        mv "$file.part" "$file"
+    fi
+    echo "sqlite:$file"
+}
+
+# The PostgreSQL demo database of a scale, made once on the server (analysed, as a live
+# database is); a marker file beside the SQLite cache says it is complete.
+pg_db() {
+    local name=kalmo_bench_cashflow_$1_${REFERENCIA//-/}
+    local url=${PG_URL%/*}/$name
+    local marker=$CACHE/$name.done
+    if [ -n "${CLEAN:-}" ] || [ ! -f "$marker" ] || [ "$marker" -ot "$CACHE/role-password" ] ||
+        ! psql "$url" -XAtqc "SELECT 1 FROM kalmo_fin.titulo_receber LIMIT 1" > /dev/null 2>&1; then
+        rm -f "$marker"
+        echo "making $name (escala $1)..." >&2
+        psql "$PG_URL" -Xq -v ON_ERROR_STOP=1 -c "SET client_min_messages = warning" \
+            -c "DROP DATABASE IF EXISTS $name" -c "CREATE DATABASE $name"
+        "$BIN/kalmo-demodb" --database "$url" --escala "$1" --data-referencia "$REFERENCIA" \
+            > "$CACHE/demodb-pg-$1.log" 2>&1
+        psql "$url" -Xq -v ON_ERROR_STOP=1 -c "ANALYZE"
+        echo "$url" > "$marker"
+    fi
+    echo "$url"
+}
+
+# The batch command's wall seconds, median of RUNS after one warm-up.
+fluxo_median() {
+    local url=$1 tag=$2 times=()
+    for ((i = 0; i <= RUNS; i++)); do
+        local t0 t1
+        t0=$(now)
+        "$BIN/kalmo-fluxo" --database "$url" --inicio "$INICIO" --fim "$FIM" --data-base "$DATA_BASE" \
+            --empresa-local "$EMPRESA_LOCAL" --vencidos --previsoes compras,gado,comissoes,fretes \
+            --saida "$OUT/fluxo-$tag.pdf" \
+            > "$OUT/fluxo-$tag.log" 2>&1 || { cat "$OUT/fluxo-$tag.log" >&2; exit 1; }
+        t1=$(now)
+        ((i > 0)) && times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')")
+    done
+    local sorted
+    sorted=$(printf '%s\n' "${times[@]}" | sort -g)
+    echo "$(median <<<"$sorted") $(head -1 <<<"$sorted") $(tail -1 <<<"$sorted")"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+
+measure() { # engine url scale
+    local engine=$1 url=$2 scale=$3 lines
+    local extra=()
+    [ -n "${SOURCES:-}" ] && extra+=(--sources)
+    [ -n "${EXPLAIN:-}" ] && extra+=(--explain)
+    "$BIN/kalmo-bench-cashflow" --database "$url" --inicio "$INICIO" --fim "$FIM" --data-base "$DATA_BASE" \
+        --empresa-local "$EMPRESA_LOCAL" --runs "$RUNS" "${extra[@]}" > "$CACHE/floor-$engine.txt" ||
+        { cat "$CACHE/floor-$engine.txt" >&2; exit 1; }
+    lines=$(grep '^engine=' "$CACHE/floor-$engine.txt")
+    local realLine floorLine real floor timed fluxo fluxoMin fluxoMax
+    realLine=$(grep ' query=real ' <<<"$lines")
+    floorLine=$(grep ' query=floor ' <<<"$lines")
+    real=$(field median_s "$realLine")
+    floor=$(field median_s "$floorLine")
+    timed=$(fluxo_median "$url" "$engine")
+    read -r fluxo fluxoMin fluxoMax <<<"$timed"
+    printf '%-10s escala %-5s report query   median %8.3f s  (%.3f to %.3f; %s rows)\n' "$engine" "$scale" \
+        "$real" "$(field min_s "$realLine")" "$(field max_s "$realLine")" "$(field rows "$realLine")"
+    printf '%-10s escala %-5s floor query    median %8.3f s  (%.3f to %.3f)\n' "$engine" "$scale" \
+        "$floor" "$(field min_s "$floorLine")" "$(field max_s "$floorLine")"
+    printf '%-10s escala %-5s kalmo-fluxo    median %8.3f s  (%.3f to %.3f; query and PDF, whole process)\n' \
+        "$engine" "$scale" "$fluxo" "$fluxoMin" "$fluxoMax"
+    printf '%-10s escala %-5s report query / floor: %s\n' "$engine" "$scale" "$(ratio "$real" "$floor")"
+    printf '%-10s escala %-5s kalmo-fluxo / floor:  %s   (target <= 3)\n' "$engine" "$scale" "$(ratio "$fluxo" "$floor")"
+    if [ -n "${SOURCES:-}${EXPLAIN:-}" ]; then
+        echo "           (sources and plans: $CACHE/floor-$engine.txt)"
+    fi
+}
+
+if [ -n "${PREPARE_ONLY:-}" ]; then
+    [[ " $ENGINES " != *" sqlite "* ]] || sqlite_db "$ESCALA"
+    [[ " $ENGINES " != *" postgresql "* ]] || pg_db "$ESCALA_PG"
+    exit 0
+fi
+
+echo "period $INICIO to $FIM, base date $DATA_BASE, local company $EMPRESA_LOCAL, overdue on, all four forecasts;" \
+    "$RUNS runs, medians${PGOPTIONS:+; PGOPTIONS=$PGOPTIONS}"
+if [[ " $ENGINES " == *" sqlite "* ]]; then
+    url=$(sqlite_db "$ESCALA")
+    measure sqlite "$url" "$ESCALA"
+fi
+if [[ " $ENGINES " == *" postgresql "* ]]; then
+    url=$(pg_db "$ESCALA_PG")
+    measure postgresql "$url" "$ESCALA_PG"
+fi
