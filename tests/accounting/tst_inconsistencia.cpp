@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QtTest>
 
-using testsupport::TestDatabase;
 
 namespace
 {
@@ -29,13 +28,11 @@ namespace
 // A fresh host database reached through "Data_Base", as after DBSync, and the error dialog with
 // the list installed as the application object's exception handler.
 struct Fixture {
-    TestDatabase db;
-    db::Database database{QStringLiteral("Data_Base")};
+    testsupport::AttachedDatabase db;
     TF_Erro dialog;
 
     explicit Fixture(const QString& engine) : db(engine)
     {
-        database.adoptHandle(db.connection().handle());
         accounting::instalaListaInconsistencias(dialog);
         ui::Application::ensure().setExceptionHandler(
             [this](const std::exception& e) { dialog.Translate(e); });
@@ -43,7 +40,6 @@ struct Fixture {
     ~Fixture()
     {
         ui::Application::ensure().resetExceptionHandler();
-        database.close();
     }
 
     int inconsistencias()

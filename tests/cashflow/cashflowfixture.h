@@ -2,7 +2,6 @@
 
 // Fixtures of the cash-flow tests: master data, title and forecast rows in the system's SQL,
 // and a host database reached through the alias "Data_Base".
-#include "database.h"
 #include "testdb.h"
 
 #include <QList>
@@ -28,9 +27,8 @@ INSERT INTO kalmo_fin.feriado (codigo_empresa, data, descricao) VALUES (1, '2024
 class Env
 {
 public:
-    explicit Env(const QString& engine) : db(engine), alias(QStringLiteral("Data_Base"))
+    explicit Env(const QString& engine) : db(engine)
     {
-        alias.adoptHandle(db.connection().handle());
         exec(QString::fromUtf8(kCadastros));
     }
 
@@ -42,8 +40,7 @@ public:
                 db.connection().exec(statement);
     }
 
-    testsupport::TestDatabase db;
-    db::Database alias;
+    testsupport::AttachedDatabase db;
 };
 
 

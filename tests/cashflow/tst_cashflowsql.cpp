@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 using cashflow::Sql;
-using testsupport::TestDatabase;
 using namespace cashflowfixture;
 
 Q_DECLARE_METATYPE(Sql)
@@ -778,13 +777,11 @@ QStringList allColumns(const QString& text, const QVariantMap& params)
 
 std::map<QString, QStringList> demoResults(const QString& engine)
 {
-    TestDatabase db(engine, false);
+    testsupport::AttachedDatabase db(engine, false);
     demodb::Options options;
     options.escala = 1;
     options.dataReferencia = QDate(2024, 6, 3);
     demodb::createDemoDatabase(db.connection(), options);
-    db::Database alias(QStringLiteral("Data_Base"));
-    alias.adoptHandle(db.connection().handle());
     // A month from the demo's today, overdue values and every forecast in.
     QVariantMap params = with(defaultParams(), {{"data_inicial", QDate(2024, 6, 3)},
                                                 {"data_final", QDate(2024, 7, 3)},

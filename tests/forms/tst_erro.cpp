@@ -19,7 +19,6 @@
 #include <functional>
 #include <stdexcept>
 
-using testsupport::TestDatabase;
 
 namespace
 {
@@ -27,20 +26,17 @@ namespace
 // A fresh host database reached through the alias "Data_Base", as after DBSync, and the dialog
 // installed as the application object's exception handler.
 struct Fixture {
-    TestDatabase db;
-    db::Database database{QStringLiteral("Data_Base")};
+    testsupport::AttachedDatabase db;
     TF_Erro dialog;
 
     explicit Fixture(const QString& engine) : db(engine)
     {
-        database.adoptHandle(db.connection().handle());
         ui::Application::ensure().setExceptionHandler(
             [this](const std::exception& e) { dialog.Translate(e); });
     }
     ~Fixture()
     {
         ui::Application::ensure().resetExceptionHandler();
-        database.close();
     }
 
     int inconsistencias()
@@ -298,19 +294,19 @@ private slots:
         QFETCH(QString, engine);
         Fixture f(engine);
         std::unique_ptr<db::Connection> other;
-        f.database.close();
+        f.db.database.close();
         if (engine == QLatin1String("postgresql")) {
             // The server ends the session the library works on.
             other = f.db.connect();
             const qint64 pid =
                 other->exec(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0].toLongLong();
-            f.database.adoptHandle(other->handle());
+            f.db.database.adoptHandle(other->handle());
             f.db.connection().exec(
                 QStringLiteral("SELECT pg_terminate_backend(CAST(:pid AS INTEGER))"),
                 {{QStringLiteral("pid"), pid}});
         } else {
             // A database the library cannot reach.
-            f.database.setParams({QStringLiteral("SERVER NAME=sqlite:") + QDir::tempPath() +
+            f.db.database.setParams({QStringLiteral("SERVER NAME=sqlite:") + QDir::tempPath() +
                                   QStringLiteral("/kalmo-nao-existe/nada/base.db")});
         }
 
@@ -330,7 +326,7 @@ private slots:
         QVERIFY2(boxText.contains(QStringLiteral("Título bloqueado para baixa.")),
                  qPrintable(boxText));
         QCOMPARE(f.dialog.sMensagemTecnica, QStringLiteral("Título bloqueado para baixa."));
-        f.database.close();
+        f.db.database.close();
     }
 };
 

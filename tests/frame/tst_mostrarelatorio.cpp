@@ -1,6 +1,5 @@
 // How an export shows its report form: the three-hour clock check of the modal case, the
 // modeless case without it, and the form freed after a modal showing.
-#include "database.h"
 #include "mostrarelatorio.h"
 #include "testdb.h"
 
@@ -10,8 +9,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
-
-using testsupport::TestDatabase;
 
 class TestMostraRelatorio : public QObject
 {
@@ -68,9 +65,7 @@ private slots:
         QFETCH(bool, modal);
         QFETCH(int, diferenca);
         QFETCH(bool, aviso);
-        TestDatabase db(engine);
-        db::Database alias(QStringLiteral("Data_Base"));
-        alias.adoptHandle(db.connection().handle());
+        testsupport::AttachedDatabase db(engine);
         frame::setRelogioLocal([diferenca] {
             return QDateTime::currentDateTime().addSecs(qint64(diferenca) * 3600);
         });
@@ -104,7 +99,6 @@ private slots:
         QCOMPARE(avisos, aviso ? QStringList{QStringLiteral(
                                      "Data/hora do servidor é muito diferente do computador local.")}
                                : QStringList{});
-        alias.close();
     }
 };
 

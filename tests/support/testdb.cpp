@@ -109,6 +109,17 @@ TestDatabase::~TestDatabase()
 
 db::Connection& TestDatabase::connection() { return *m_connection; }
 
+AttachedDatabase::AttachedDatabase(const QString& engine, bool hostSchema)
+    : TestDatabase(engine, hostSchema)
+{
+    database.adoptHandle(connection().handle());
+}
+
+AttachedDatabase::~AttachedDatabase()
+{
+    database.close();
+}
+
 std::unique_ptr<db::Connection> TestDatabase::connect() const
 {
     return db::Session::defaultSession().connect(m_url);

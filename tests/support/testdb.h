@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection.h"
+#include "database.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,17 @@ private:
     QString m_dropName;
     QString m_tempDir;
     std::unique_ptr<db::Connection> m_connection;
+};
+
+// A fresh database as the library reaches the host's after DBSync: the database component with
+// the alias "Data_Base" adopts the test's connection, so the library's queries run on it. The
+// component lets go of the connection first when the test ends.
+class AttachedDatabase : public TestDatabase {
+public:
+    explicit AttachedDatabase(const QString& engine, bool hostSchema = true);
+    ~AttachedDatabase();
+
+    db::Database database{QStringLiteral("Data_Base")};
 };
 
 } // namespace testsupport
