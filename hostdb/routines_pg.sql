@@ -177,13 +177,13 @@ $$;
 
 -- The report calls the routines below once per document or entity over whole tables. Those of
 -- one query are SQL functions: PostgreSQL keeps the plan of their query for the calling statement,
--- and measured as PL/pgSQL they cost the same or slightly more. valor_atualizado (three queries,
--- and it used to call valor_indice, an SQL function inside an SQL function), saldo_anterior and
+-- and measured as PL/pgSQL they cost the same or slightly more (valor_atualizado, with its index
+-- quote as a subquery rather than a call of valor_indice, is one query too). saldo_anterior and
 -- RETORNA_DATA_FECHAMENTO are PL/pgSQL, which keeps the plans of its queries for the session; a
 -- null base date takes its own query rather than an "IS NULL OR" condition, so each plan searches
--- the index by key and date. valor_atualizado and RETORNA_DATA_FECHAMENTO keep one generic plan per
--- query (plan_cache_mode): left to choose, PostgreSQL planned their queries again on every call,
--- which cost more than running them. The setting itself costs about 1 µs a call.
+-- the index by key and date. RETORNA_DATA_FECHAMENTO keeps one generic plan per query
+-- (plan_cache_mode): left to choose, PostgreSQL planned its queries again on every call, which
+-- cost more than running them. The setting itself costs about 1 µs a call.
 
 -- The first business day on or after the date: Saturdays, Sundays and the company's holidays
 -- (kalmo_fin.feriado) move it forward, at most 366 days.
@@ -238,58 +238,28 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$
          WHERE t.sequencial_titulo_receber = p_titulo), 0)
 $$;
 
--- Face value less payments plus corrections, both dated up to the base date, never below 0, in
--- local currency: times the value of the title's index on the base date, rounded to cents.
+-- Face value less payments plus corrections, both dated up to the base date (all without a date),
+-- never below 0, in local currency: times the title's index on the base date (its latest quote on
+-- or before it, the latest of all without a date, 1 without a quote), rounded to cents; 0 for a
+-- title that does not exist.
 CREATE OR REPLACE FUNCTION kalmo_fin.pkg_titulo_pagar__valor_atualizado(p_titulo BIGINT, p_data TIMESTAMP)
 RETURNS NUMERIC
-LANGUAGE plpgsql STABLE PARALLEL SAFE
-SET plan_cache_mode = force_generic_plan AS $$
-DECLARE
-    v_data DATE := CAST(p_data AS DATE);
-    v_saldo NUMERIC;
-    v_indice BIGINT;
-    v_cotacao NUMERIC;
-BEGIN
-    -- One query for the title's own amounts; the quote only for a title in an index.
-    IF v_data IS NULL THEN
-        SELECT GREATEST(0, COALESCE(t.valor, 0)
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT COALESCE((
+        SELECT round(GREATEST(0, COALESCE(t.valor, 0)
                    - COALESCE((SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_pagar b
-                                WHERE b.sequencial_titulo_pagar = p_titulo), 0)
+                                WHERE b.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+                                  AND (p_data IS NULL OR b.data_baixa <= CAST(p_data AS DATE))), 0)
                    + COALESCE((SELECT SUM(c.valor_correcao) FROM kalmo_fin.correcao_titulo_pagar c
-                                WHERE c.sequencial_titulo_pagar = p_titulo), 0)),
-               t.codigo_indice
-          INTO v_saldo, v_indice
+                                WHERE c.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+                                  AND (p_data IS NULL OR c.data_correcao <= CAST(p_data AS DATE))), 0))
+                   * CASE WHEN t.codigo_indice IS NULL THEN 1
+                          ELSE COALESCE((SELECT q.valor FROM kalmo_fin.cotacao_indice q
+                                          WHERE q.codigo_indice = t.codigo_indice
+                                            AND (p_data IS NULL OR q.data <= CAST(p_data AS DATE))
+                                          ORDER BY q.data DESC LIMIT 1), 1) END, 2)
           FROM kalmo_fin.titulo_pagar t
-         WHERE t.sequencial_titulo_pagar = p_titulo;
-    ELSE
-        SELECT GREATEST(0, COALESCE(t.valor, 0)
-                   - COALESCE((SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_pagar b
-                                WHERE b.sequencial_titulo_pagar = p_titulo
-                                  AND b.data_baixa <= v_data), 0)
-                   + COALESCE((SELECT SUM(c.valor_correcao) FROM kalmo_fin.correcao_titulo_pagar c
-                                WHERE c.sequencial_titulo_pagar = p_titulo
-                                  AND c.data_correcao <= v_data), 0)),
-               t.codigo_indice
-          INTO v_saldo, v_indice
-          FROM kalmo_fin.titulo_pagar t
-         WHERE t.sequencial_titulo_pagar = p_titulo;
-    END IF;
-    IF NOT FOUND THEN
-        RETURN 0;
-    END IF;
-    IF v_indice IS NULL THEN
-        v_cotacao := 1;
-    ELSIF v_data IS NULL THEN
-        SELECT c.valor INTO v_cotacao FROM kalmo_fin.cotacao_indice c
-         WHERE c.codigo_indice = v_indice
-         ORDER BY c.data DESC LIMIT 1;
-    ELSE
-        SELECT c.valor INTO v_cotacao FROM kalmo_fin.cotacao_indice c
-         WHERE c.codigo_indice = v_indice AND c.data <= v_data
-         ORDER BY c.data DESC LIMIT 1;
-    END IF;
-    RETURN round(v_saldo * COALESCE(v_cotacao, 1), 2);
-END
+         WHERE t.sequencial_titulo_pagar = p_titulo), 0)
 $$;
 
 -- Open value of a payable whatever the date: face value less all its payments, never below 0.

@@ -54,36 +54,27 @@ struct Substitution {
 const Substitution kSubstitutions[] = {
     // Dates moved by some days, then extended past weekends and holidays: the date given.
     {"kalmo.soma_dias(t.data_vencimento, COALESCE(ec.floating, 0))", "t.data_vencimento", 1},
-    {"kalmo_fin.pkg_financeiro.vencimento_prorrogado(t.codigo_empresa_local, t.data_vencimento)",
-     "t.data_vencimento", 1},
-    {"kalmo_fin.pkg_financeiro.vencimento_prorrogado(cc.codigo_empresa, mb.data_vencimento)",
-     "mb.data_vencimento", 1},
     {"kalmo.soma_dias(ch.vencimento, COALESCE(pfc.floating_cheques, 0))", "ch.vencimento", 1},
-    {"kalmo_fin.pkg_financeiro.vencimento_prorrogado(ch.codigo_empresa_local, ch.vencimento)",
-     "ch.vencimento", 1},
     {"kalmo.soma_dias(fp.data, 0)", "fp.data", 4},
     {"kalmo.soma_dias(oc.data_abate, fpg.dias)", "oc.data_abate", 4},
-    {"kalmo_fin.pkg_financeiro.vencimento_prorrogado(s.codigo_empresa, s.data_parcela)",
-     "s.data_parcela", 1},
-    {"kalmo_fin.pkg_financeiro.vencimento_prorrogado(s.codigo_empresa, s.data_parcela)",
-     "s.data_parcela", 1}, // the outer of the two nested calls, once the inner one is replaced
     {"kalmo.soma_dias(oc.previsao_entrega, fpg.dias)", "oc.previsao_entrega", 1},
-    {"kalmo_fin.pkg_financeiro.vencimento_prorrogado(oc.codigo_empresa, "
-     "COALESCE(parc.data, oc.previsao_entrega))",
-     "COALESCE(parc.data, oc.previsao_entrega)", 1},
-    // Closing dates: the base date given; the forecast's extended closing date likewise.
+    {"kalmo_fin.pkg_financeiro.vencimento_prorrogado(NULLIF(d.chave, -1), d.data_bruta)",
+     "d.data_bruta", 2},
+    {"kalmo_fin.pkg_financeiro.vencimento_prorrogado(NULLIF(d.chave, -1), d.data_bruta)",
+     "d.data_bruta", 1}, // the outer of the two nested calls, once the inner one is replaced
+    // Closing dates: the base date given.
     {"KALMO_FIN.PKG_FECHAMENTO_COMISSAO_FRETE.RETORNA_DATA_FECHAMENTO(emp.codigo_empresa, "
      "b.id_entidade, b.fechamento, :data_base, 'SALDO')",
      ":data_base", 1},
     {"KALMO_FIN.PKG_FECHAMENTO_COMISSAO_FRETE.RETORNA_DATA_FECHAMENTO(r.codigo_empresa, "
      "rp.id_entidade, 'CV', :data_base, 'SALDO')",
      ":data_base", 1},
-    {"KALMO_FIN.PKG_FECHAMENTO_COMISSAO_FRETE.RETORNA_DATA_FECHAMENTO(p.codigo_empresa, "
-     "p.id_entidade, p.fechamento, :data_base, 'DATA')",
+    {"KALMO_FIN.PKG_FECHAMENTO_COMISSAO_FRETE.RETORNA_DATA_FECHAMENTO(f.codigo_empresa, "
+     "f.id_entidade, f.fechamento, :data_base, 'DATA')",
      ":data_base", 1},
-    {"kalmo_fin.pkg_financeiro.vencimento_prorrogado(p.codigo_empresa, :data_base)", ":data_base",
-     1},
     // Open and updated values: the document's value column.
+    {"kalmo_fin.pkg_titulo_receber.valor_aberto(t.sequencial_titulo_receber, :data_base)",
+     "t.valor", 1},
     {"kalmo_fin.pkg_titulo_receber.valor_aberto(c.sequencial_titulo_receber, :data_base)",
      "c.valor", 1},
     {"kalmo_fin.pkg_titulo_pagar.valor_atualizado(tp.sequencial_titulo_pagar, :data_base)",
@@ -103,9 +94,6 @@ const Substitution kSubstitutions[] = {
     {"kalmo_fin.valor_indice(cc.moeda, :data_base)", "cc.moeda", 1},
     // Days since a Sunday, for the weekday's name: the line's integer order column.
     {"kalmo.dias_entre('1900-01-07', l.data)", "l.ordem", 1},
-    // The receivables are put in key order only for the open-value routine's reads; without the
-    // routine the floor has no use for the sort.
-    {"order by t.sequencial_titulo_receber) c", ") c", 1},
 };
 
 [[noreturn]] void fail(const QString& message)

@@ -7,6 +7,11 @@
 #   report query / floor              the query alone, as the form opens it
 #   kalmo-fluxo / floor               the batch command end to end (query and PDF)   target <= 3
 #
+# With ANALITICO=1 it also times the analytic report to PDF (ordering by document) with and
+# without the financial-group lists, with its pages, pages per second and peak memory:
+#   analytic / floor                  target <= 3
+#   with lists / without              what the lists add                           target <= 1.5
+#
 # Usage: bench/cashflow/run.sh [BUILD_DIR]   (default build; build it with a Release preset:
 #        the targets kalmo-demodb, kalmo-bench-cashflow and kalmo-fluxo)
 # The demo databases are made once and kept: the SQLite file under BUILD_DIR/bench-cashflow,
@@ -24,6 +29,7 @@
 #   PREPARE_ONLY=1                         make the databases and stop
 #   SOURCES=1, EXPLAIN=1                   also time each CTE of the sources alone / print the
 #                                          plans, into BUILD_DIR/bench-cashflow/*.txt
+#   ANALITICO=1                            also the analytic report (see above)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=$(cd "${1:-build}" && pwd)
@@ -115,6 +121,47 @@ fluxo_median() {
     echo "$(median <<<"$sorted") $(head -1 <<<"$sorted") $(tail -1 <<<"$sorted")"
 }
 
+# The analytic report to PDF: "wall-median wall-min wall-max peak-RSS-median-MB pages", over RUNS
+# runs after one warm-up. Extra arguments go to kalmo-fluxo.
+analitico_median() {
+    local url=$1 tag=$2 times=() rss=()
+    shift 2
+    for ((i = 0; i <= RUNS; i++)); do
+        local t0 t1
+        t0=$(now)
+        /usr/bin/time -f '%M' -o "$OUT/rss-$tag" \
+            "$BIN/kalmo-fluxo" --database "$url" --inicio "$INICIO" --fim "$FIM" --data-base "$DATA_BASE" \
+            --empresa-local "$EMPRESA_LOCAL" --vencidos --previsoes compras,gado,comissoes,fretes \
+            --formato analitico --ordenacao documento "$@" --saida "$OUT/analitico-$tag.pdf" \
+            > "$OUT/analitico-$tag.log" 2>&1 || { cat "$OUT/analitico-$tag.log" >&2; exit 1; }
+        t1=$(now)
+        if ((i > 0)); then
+            times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')")
+            rss+=("$(awk '{print $1 / 1024}' "$OUT/rss-$tag")")
+        fi
+    done
+    local sorted pages
+    sorted=$(printf '%s\n' "${times[@]}" | sort -g)
+    pages=$(pdfinfo "$OUT/analitico-$tag.pdf" | awk '/^Pages:/ {print $2}')
+    echo "$(median <<<"$sorted") $(head -1 <<<"$sorted") $(tail -1 <<<"$sorted")" \
+        "$(printf '%s\n' "${rss[@]}" | median) $pages"
+}
+
+analitico() { # engine url scale floor
+    local engine=$1 url=$2 scale=$3 floor=$4 sem com
+    local semT semMin semMax semRss semPages comT comMin comMax comRss comPages
+    read -r semT semMin semMax semRss semPages <<<"$(analitico_median "$url" "$engine-sem")"
+    read -r comT comMin comMax comRss comPages <<<"$(analitico_median "$url" "$engine-com" --resumo-grupo)"
+    printf '%-10s escala %-5s analytic       median %8.3f s  (%.3f to %.3f; %s pages, %.0f pages/s, peak %.0f MB)\n' \
+        "$engine" "$scale" "$semT" "$semMin" "$semMax" "$semPages" "$(ratio "$semPages" "$semT")" "$semRss"
+    printf '%-10s escala %-5s with lists     median %8.3f s  (%.3f to %.3f; %s pages, %.0f pages/s, peak %.0f MB)\n' \
+        "$engine" "$scale" "$comT" "$comMin" "$comMax" "$comPages" "$(ratio "$comPages" "$comT")" "$comRss"
+    printf '%-10s escala %-5s analytic / floor: %s, with lists / floor: %s   (target <= 3)\n' \
+        "$engine" "$scale" "$(ratio "$semT" "$floor")" "$(ratio "$comT" "$floor")"
+    printf '%-10s escala %-5s with lists / without: %s   (target <= 1.5)\n' "$engine" "$scale" \
+        "$(ratio "$comT" "$semT")"
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 measure() { # engine url scale
@@ -141,6 +188,7 @@ measure() { # engine url scale
         "$engine" "$scale" "$fluxo" "$fluxoMin" "$fluxoMax"
     printf '%-10s escala %-5s report query / floor: %s\n' "$engine" "$scale" "$(ratio "$real" "$floor")"
     printf '%-10s escala %-5s kalmo-fluxo / floor:  %s   (target <= 3)\n' "$engine" "$scale" "$(ratio "$fluxo" "$floor")"
+    [ -z "${ANALITICO:-}" ] || analitico "$engine" "$url" "$scale" "$floor"
     if [ -n "${SOURCES:-}${EXPLAIN:-}" ]; then
         echo "           (sources and plans: $CACHE/floor-$engine.txt)"
     fi

@@ -33,7 +33,7 @@ QString resource(const QString& name)
 // own and no block of the same name; each start needs its end.
 QStringList sourceBlocks(const QString& text)
 {
-    static const QRegularExpression start(QStringLiteral("/\\*(Q_[SARF]+)\\(I\\)\\*/"));
+    static const QRegularExpression start(QStringLiteral("/\\*(Q_[SAR]+)\\(I\\)\\*/"));
     QStringList names;
     for (const QRegularExpressionMatch& m : start.globalMatch(text)) {
         const QString name = m.captured(1);
@@ -53,7 +53,7 @@ QStringList sourceBlocks(const QString& text)
 }
 
 // A report query: the sources included at the marker line, the blocks of the other queries
-// switched off. letter: S daily, A analytic, R day summary, F final summary.
+// switched off. letter: S daily, A analytic, R financial-group summaries.
 QString composed(const QString& file, QChar letter)
 {
     QString text = resource(file);
@@ -84,8 +84,6 @@ QString queryText(Sql which)
         return composed(QStringLiteral("relatorio_analitico.sql"), QLatin1Char('A'));
     case Sql::Resumo:
         return composed(QStringLiteral("resumo.sql"), QLatin1Char('R'));
-    case Sql::ResumoFinal:
-        return composed(QStringLiteral("resumo.sql"), QLatin1Char('F'));
     case Sql::SaldoInicial:
         return resource(QStringLiteral("saldo_inicial.sql"));
     case Sql::Totalizacao:

@@ -12,9 +12,9 @@ enum class Sql {
     Relatorio,          // Q_Relatorio: the daily (synthetic) cash flow
     RelatorioAnalitico, // Q_RelatorioAnalitico: one row a document; DOCUMENTO, ENTIDADE and DATA
                         // ordering blocks all stored enabled, the form enables one before opening
-    Resumo,             // Q_Resumo: financial-group summaries of every date group at once
-                        // (TIPO_DATA, DATA_GRUPO: the day, or null for an overdue bucket)
-    ResumoFinal,        // Q_ResumoFinal: financial-group summary of the whole report
+    Resumo,             // Q_Resumo: the financial-group lists of every date group (LISTA "D",
+                        // keyed by TIPO_DATA and DATA_GRUPO: the day, or null for a bucket) and
+                        // of the whole report (LISTA "F"), from one run of the sources
     SaldoInicial,       // Q_Saldo_Inicial: opening-balance proposal
     Totalizacao,        // Q_Totalizacao: the in-memory list of day groups already totalled
     Empresa,            // Q_Empresa and Q_EmpresaLocal: the company look-ups

@@ -44,15 +44,21 @@ bool resumoPorGrupo(const QCheckBox* box)
     return box->isChecked() && box->isEnabled();
 }
 
-// The day list of one date group: the rows of Q_Resumo (every date group's lists, read once per
-// output) whose TIPO_DATA and DATA_GRUPO are the group's. One statement serves all the footers,
-// where a statement per footer ran the movement sources again for each date group.
-class ResumoDoGrupo : public report::DataPipeline
+// One financial-group list of Q_Resumo, which holds them all (read once per output): a date
+// group's (LISTA "D" with the group's TIPO_DATA and DATA_GRUPO) or the whole report's (LISTA "F").
+// One statement serves every list, where a statement per list ran the movement sources again
+// for each date group and for the closing list.
+class ListaDoResumo : public report::DataPipeline
 {
 public:
-    explicit ResumoDoGrupo(db::Query& resumo) : m_resumo(resumo), m_linhas(resumo) {}
+    ListaDoResumo(db::Query& resumo, bool final)
+        : m_resumo(resumo), m_linhas(resumo),
+          m_lista(final ? QStringLiteral("F") : QStringLiteral("D"))
+    {
+    }
 
-    // The group whose rows the pipeline walks: its bucket and, for the period's days, its day.
+    // The date group whose list the pipeline walks: its bucket and, for the period's days, its
+    // day.
     void escolhe(const QString& faixa, const QDate& dia)
     {
         m_faixa = faixa;
@@ -78,17 +84,27 @@ public:
     QVariant value(int column) const override { return m_linhas.value(column); }
 
 private:
-    void pula()
+    bool daLista() const
     {
+        if (db::variantToText(m_linhas.value(m_resumo.columnIndex(QStringLiteral("LISTA")))) !=
+            m_lista)
+            return false;
+        if (m_lista == QLatin1String("F"))
+            return true;
         const int faixa = m_resumo.columnIndex(QStringLiteral("TIPO_DATA"));
         const int dia = m_resumo.columnIndex(QStringLiteral("DATA_GRUPO"));
-        while (!m_linhas.eof() && !(db::variantToText(m_linhas.value(faixa)) == m_faixa &&
-                                    db::variantToDate(m_linhas.value(dia)) == m_dia))
+        return db::variantToText(m_linhas.value(faixa)) == m_faixa &&
+               db::variantToDate(m_linhas.value(dia)) == m_dia;
+    }
+    void pula()
+    {
+        while (!m_linhas.eof() && !daLista())
             m_linhas.next();
     }
 
     db::Query& m_resumo;
     report::QueryPipeline m_linhas;
+    const QString m_lista;
     QString m_faixa;
     QDate m_dia;
 };
@@ -98,9 +114,10 @@ private:
 void TF_RFluxoCaixaFrigorifico::ligaAnalitico(report::Report& r)
 {
     r.setPipeline(kRelatorio, *Q_RelatorioAnalitico);
-    m_resumoDoGrupo = std::make_unique<ResumoDoGrupo>(*Q_Resumo);
+    m_resumoDoGrupo = std::make_unique<ListaDoResumo>(*Q_Resumo, false);
+    m_resumoFinal = std::make_unique<ListaDoResumo>(*Q_Resumo, true);
     r.setPipeline(kResumo, m_resumoDoGrupo.get());
-    r.setPipeline(kResumoFinal, *Q_ResumoFinal);
+    r.setPipeline(kResumoFinal, m_resumoFinal.get());
     r.setHandler(QStringLiteral("ppReport3BeforePrint"),
                  [this](report::Report& rep) { ppReport3BeforePrint(rep); });
     r.setHandler(QStringLiteral("ppRelatorioAnaliticoFirst"),
@@ -181,17 +198,12 @@ void TF_RFluxoCaixaFrigorifico::ppGroupFooterBand1BeforePrint(report::Report& r)
     if (!resumoPorGrupo(CheckGrupoFinanceiro))
         return;
     // The group's financial-group list: the day of the group's row, or the whole bucket of an
-    // overdue group (ORDEM 1 "VC", 2 "V5"; the days of the period are 3, "PR"). The lists of all
-    // date groups are read once per output, at the first footer that needs one.
-    if (!Q_Resumo->isActive()) {
-        if (formularioAtivo())
-            vinculaParametrosRelatorio(*Q_Resumo);
-        Q_Resumo->open();
-    }
+    // overdue group (ORDEM 1 "VC", 2 "V5"; the days of the period are 3, "PR").
+    abreResumo();
     static const QString faixas[] = {QStringLiteral("VC"), QStringLiteral("V5"),
                                      QStringLiteral("PR"), QStringLiteral("AV")};
     const qint64 ordem = db::variantToInteger(linha.value(QStringLiteral("ORDEM")));
-    static_cast<ResumoDoGrupo&>(*m_resumoDoGrupo)
+    static_cast<ListaDoResumo&>(*m_resumoDoGrupo)
         .escolhe(ordem >= 1 && ordem <= 4 ? faixas[ordem - 1] : faixas[2],
                  db::variantToDate(linha.value(QStringLiteral("DATA"))));
 }
@@ -207,10 +219,17 @@ void TF_RFluxoCaixaFrigorifico::ppGroupFooterBand3BeforePrint(report::Report& r)
 // The closing financial-group list, for the whole report.
 void TF_RFluxoCaixaFrigorifico::ppSummaryBand3BeforePrint(report::Report&)
 {
-    if (!resumoPorGrupo(CheckGrupoFinanceiro))
+    if (resumoPorGrupo(CheckGrupoFinanceiro))
+        abreResumo();
+}
+
+// The financial-group lists of the output, all from one statement, read at the first band that
+// prints one and kept until the next output.
+void TF_RFluxoCaixaFrigorifico::abreResumo()
+{
+    if (Q_Resumo->isActive())
         return;
-    Q_ResumoFinal->close();
     if (formularioAtivo())
-        vinculaParametrosRelatorio(*Q_ResumoFinal);
-    Q_ResumoFinal->open();
+        vinculaParametrosRelatorio(*Q_Resumo);
+    Q_Resumo->open();
 }

@@ -80,7 +80,6 @@ TF_RFluxoCaixaFrigorifico::TF_RFluxoCaixaFrigorifico(QWidget* parent) : TF_Print
     Q_RelatorioAnalitico =
         novaConsulta(QStringLiteral("Data_Base"), cashflow::Sql::RelatorioAnalitico);
     Q_Resumo = novaConsulta(QStringLiteral("Data_Base"), cashflow::Sql::Resumo);
-    Q_ResumoFinal = novaConsulta(QStringLiteral("Data_Base"), cashflow::Sql::ResumoFinal);
     Q_Saldo_Inicial = novaConsulta(QStringLiteral("data_base"), cashflow::Sql::SaldoInicial);
     Q_Totalizacao = novaConsulta(QStringLiteral("Data_Base"), cashflow::Sql::Totalizacao);
     Q_Relatorio->beforeOpen = [this](db::Query& q) { Q_RelatorioBeforeOpen(q); };
@@ -97,8 +96,9 @@ TF_RFluxoCaixaFrigorifico::~TF_RFluxoCaixaFrigorifico()
     m_ppReport2.reset();
     m_ppReport3.reset();
     m_resumoDoGrupo.reset();
+    m_resumoFinal.reset();
     for (db::Query* q : {Q_Empresa, Q_EmpresaLocal, Q_Relatorio, Q_RelatorioAnalitico, Q_Resumo,
-                         Q_ResumoFinal, Q_Saldo_Inicial, Q_Totalizacao})
+                         Q_Saldo_Inicial, Q_Totalizacao})
         delete q;
 }
 
@@ -463,7 +463,6 @@ report::Report& TF_RFluxoCaixaFrigorifico::preparaSaida()
     Q_RelatorioAnalitico->close();
     // The financial-group lists are read afresh for each output.
     Q_Resumo->close();
-    Q_ResumoFinal->close();
     if (rgFormato->ItemIndex() == 1)
         return ppReport3();
     return vIncluirTituloPendenteFluxo == 1 ? ppReport2() : ppReport1();

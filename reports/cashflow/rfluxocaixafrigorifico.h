@@ -69,8 +69,8 @@ public:
     db::Query* Q_EmpresaLocal;
     db::Query* Q_Relatorio;
     db::Query* Q_RelatorioAnalitico;
-    db::Query* Q_Resumo;
-    db::Query* Q_ResumoFinal;
+    db::Query* Q_Resumo; // every financial-group list of an output: the date groups' and the
+                         // whole report's, told apart by LISTA
     db::Query* Q_Saldo_Inicial;
     db::Query* Q_Totalizacao;
 
@@ -133,17 +133,20 @@ private:
     // dates, inclui_vencidos, incluir_titulo_pendente_fluxo, the forecast flags); saldo_inicial
     // too when the query has it.
     void vinculaParametrosRelatorio(db::Query& query);
-    // Binds ppReport3's pipelines (Q_RelatorioAnalitico, Q_Resumo, Q_ResumoFinal) and registers
-    // its handlers (rfluxoanalitico.cpp).
+    // Binds ppReport3's pipelines (Q_RelatorioAnalitico and the two lists of Q_Resumo) and
+    // registers its handlers (rfluxoanalitico.cpp).
     void ligaAnalitico(report::Report& r);
+    void abreResumo();
     std::unique_ptr<report::Report> carregaLayout(const QString& recurso);
     std::unique_ptr<report::Report> carregaSintetico(bool comPendentes);
 
     std::unique_ptr<report::Report> m_ppReport1;
     std::unique_ptr<report::Report> m_ppReport2;
     std::unique_ptr<report::Report> m_ppReport3;
-    // The rows of Q_Resumo of the date group being closed, for ppReport3's day list.
+    // The rows of Q_Resumo of the date group being closed, for ppReport3's day list, and those
+    // of the whole report, for its closing list.
     std::unique_ptr<report::DataPipeline> m_resumoDoGrupo;
+    std::unique_ptr<report::DataPipeline> m_resumoFinal;
     std::unique_ptr<QPrinter> m_impressora;
     bool m_modoLote = false;
 };

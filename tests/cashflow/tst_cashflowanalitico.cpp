@@ -392,7 +392,6 @@ private slots:
         QCOMPARE(listas(pdf), esperado);
         QCOMPARE(pdf.count(QStringLiteral("Financeiro")), esperado.size());
         QCOMPARE(f.form.Q_Resumo->isActive(), resumo);
-        QCOMPARE(f.form.Q_ResumoFinal->isActive(), resumo);
     }
 };
 

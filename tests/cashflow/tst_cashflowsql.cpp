@@ -165,8 +165,8 @@ private slots:
                                                        {"previsao_comissao", "S"},
                                                        {"previsao_frete", "S"},
                                                        {"inclui_vencidos", 1.0}});
-        for (Sql which : {Sql::Relatorio, Sql::RelatorioAnalitico, Sql::Resumo, Sql::ResumoFinal,
-                          Sql::SaldoInicial, Sql::Totalizacao, Sql::Empresa, Sql::ParametroFluxo}) {
+        for (Sql which : {Sql::Relatorio, Sql::RelatorioAnalitico, Sql::Resumo, Sql::SaldoInicial,
+                           Sql::Totalizacao, Sql::Empresa, Sql::ParametroFluxo}) {
             QString text = cashflow::queryText(which);
             if (which == Sql::RelatorioAnalitico) {
                 db::Query q;
@@ -545,35 +545,13 @@ void TestCashflowSql::analyticOrdering()
 void TestCashflowSql::summaries_data()
 {
     QTest::addColumn<QString>("engine");
-    QTest::addColumn<Sql>("which");
+    QTest::addColumn<QString>("fixture");
     QTest::addColumn<QStringList>("expected");
-    for (const QString& engine : testsupport::engines()) {
-        // Sales (100) and costs (200) have groups in company 1's chart; company 2 is a branch of
-        // company 1 and uses its chart; 150 and 250 are in no chart. A cancelled invoice's
-        // freight counts only in the final list; a pending expense alone leaves a row without
-        // label and value 0.
-        newRow(engine, "whole report")
-            << Sql::ResumoFinal
-            << QStringList{"CUSTOS|-50.00", "FRETE|-100.00", "PAGAR|-40.00",
-                           "RECEBER|50.00", "VENDAS|300.00", "|0.00"};
-        // Every date group's list in one statement, by bucket and day: each day holds the
-        // documents dated on it, and only issued invoices.
-        newRow(engine, "each day's list")
-            << Sql::Resumo
-            << QStringList{"PR|2024-03-05|FRETE|-60.00",  "PR|2024-03-06|CUSTOS|-120.00",
-                           "PR|2024-03-06|RECEBER|50.00", "PR|2024-03-06|VENDAS|300.00",
-                           "PR|2024-03-07|CUSTOS|70.00",  "PR|2024-03-07|PAGAR|-40.00",
-                           "PR|2024-03-07||0.00"};
-    }
-}
-
-void TestCashflowSql::summaries()
-{
-    QFETCH(QString, engine);
-    QFETCH(Sql, which);
-    QFETCH(QStringList, expected);
-    Env env(engine);
-    env.exec(
+    // Sales (100) and costs (200) have groups in company 1's chart; company 2 is a branch of
+    // company 1 and uses its chart; 150 and 250 are in no chart. A cancelled invoice's freight
+    // counts only in the whole report's list; a pending expense alone leaves a row without label
+    // and value 0.
+    const QString grupos =
         receber(1, "2024-03-06", "300") + pagar(1, "2024-03-06", "120") + linha(1, 200, "120") +
         receber(2, "2024-03-06", "50", {{"codigo_empenho", "150"}}) + pagar(2, "2024-03-07", "40") +
         receber(
@@ -589,12 +567,47 @@ INSERT INTO kalmo_ven.transportadora (sequencial_transportadora, id_entidade, ra
 INSERT INTO kalmo_ven.romaneio (sequencial_romaneio, sequencial_transportadora, codigo_modalidade_frete) VALUES (1, 1, 0);
 INSERT INTO kalmo_ven.pedido (sequencial_pedido, codigo_empresa, sequencial_romaneio, valor_frete_pagar) VALUES (21, 1, 1, 60), (22, 1, 1, 40);
 INSERT INTO kalmo_mat.nota_saida (sequencial_nota_saida, codigo_empresa, sequencial_pedido, numero_nota, situacao, data_emissao) VALUES (1, 1, 21, 1001, 'I', '2024-03-06'), (2, 1, 22, 1002, 'C', '2024-03-06');
-)");
-    QVariantMap params = with(defaultParams(), {{"previsao_frete", "S"}});
-    QStringList columns{"GRUPO_EMPENHO", "VALOR"};
-    if (which == Sql::Resumo)
-        columns = QStringList{"TIPO_DATA", "DATA_GRUPO"} + columns;
-    QCOMPARE(run(which, params, columns), expected);
+)";
+    // An export invoice with a title in the period (600.00) and one after it (400.00), and
+    // 100.00 USD at 5.00 applied: the report spreads the 500.00 over the title it shows, and so
+    // do both lists.
+    const QString exportacao = receber(1, "2024-03-06", "600") + receber(2, "2024-04-30", "400") + R"(
+INSERT INTO kalmo_ven.pedido (sequencial_pedido, codigo_empresa) VALUES (10, 1);
+INSERT INTO kalmo_ven.container (sequencial_pedido, id_invoice, numero_container) VALUES (10, 77, 'MSKU1');
+INSERT INTO kalmo_fin.relacionamento_titulo_receber (sequencial_titulo_receber, sequencial_pedido) VALUES (1, 10), (2, 10);
+INSERT INTO kalmo_fin.cotacao_indice (codigo_indice, data, valor) VALUES (2, '2024-01-01', 5);
+INSERT INTO kalmo_fin.contrato_cambio (id_contrato_cambio, moeda, valor_cambio) VALUES (5, 2, 5);
+INSERT INTO kalmo_fin.movimento_contrato_cambio (id_contrato_cambio, id_invoice, data_movimento, valor) VALUES (5, 77, '2024-03-01', 100);
+)";
+    for (const QString& engine : testsupport::engines()) {
+        // One statement: every date group's list by bucket and day (each day holds the
+        // documents dated on it, and only issued invoices), then the whole report's.
+        newRow(engine, "financial groups")
+            << grupos
+            << QStringList{"D|PR|2024-03-05|FRETE|-60.00",  "D|PR|2024-03-06|CUSTOS|-120.00",
+                           "D|PR|2024-03-06|RECEBER|50.00", "D|PR|2024-03-06|VENDAS|300.00",
+                           "D|PR|2024-03-07|CUSTOS|70.00",  "D|PR|2024-03-07|PAGAR|-40.00",
+                           "D|PR|2024-03-07||0.00",         "F|||CUSTOS|-50.00",
+                           "F|||FRETE|-100.00",             "F|||PAGAR|-40.00",
+                           "F|||RECEBER|50.00",             "F|||VENDAS|300.00",
+                           "F||||0.00"};
+        newRow(engine, "export receivables as the report spreads them")
+            << exportacao
+            << QStringList{"D|PR|2024-03-06|RECEBER|100.00", "F|||RECEBER|100.00"};
+    }
+}
+
+void TestCashflowSql::summaries()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, expected);
+    Env env(engine);
+    env.exec(fixture);
+    const QVariantMap params = with(defaultParams(), {{"previsao_frete", "S"}});
+    QCOMPARE(run(Sql::Resumo, params,
+                 {"LISTA", "TIPO_DATA", "DATA_GRUPO", "GRUPO_EMPENHO", "VALOR"}),
+             expected);
 }
 
 void TestCashflowSql::summaryAmbiguousAccount_data()
@@ -612,7 +625,7 @@ INSERT INTO kalmo_fis.conta_contabil (codigo_conta_contabil, conta, codigo_empre
 INSERT INTO kalmo_fis.filial (id_filial, codigo_empresa, codigo_empresa_filial, codigo_filial, coligada) VALUES (1, 1, 2, 1, 0);
 )");
     QVERIFY_THROWS_EXCEPTION(db::DatabaseError,
-                             run(Sql::ResumoFinal, defaultParams(), {"GRUPO_EMPENHO"}));
+                             run(Sql::Resumo, defaultParams(), {"GRUPO_EMPENHO"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -702,14 +715,12 @@ void TestCashflowSql::texts_data()
                                 "previsao_frete",
                                 "previsao_gado",
                                 "saldo_inicial"};
-    QStringList resumoFinal = relatorio;
-    resumoFinal.removeAll("saldo_inicial");
-    QStringList resumo = resumoFinal;
+    QStringList resumo = relatorio;
+    resumo.removeAll("saldo_inicial");
     QTest::newRow("daily") << Sql::Relatorio << "--sintetico\nselect /*PRG #8142*/" << relatorio;
     QTest::newRow("analytic") << Sql::RelatorioAnalitico << "--analitico\nselect /*PRG #8142*/"
                               << relatorio;
-    QTest::newRow("day summary") << Sql::Resumo << "select /*PRG #8142*/" << resumo;
-    QTest::newRow("final summary") << Sql::ResumoFinal << "select /*PRG #8142*/" << resumoFinal;
+    QTest::newRow("summaries") << Sql::Resumo << "select /*PRG #8142*/" << resumo;
     QTest::newRow("opening balance")
         << Sql::SaldoInicial << "select /*PRG #8142*/"
         << QStringList{"codigo_empresa_local", "data_base", "data_final", "data_inicial"};
@@ -732,13 +743,13 @@ void TestCashflowSql::texts()
         n = n.toLower();
     names.sort();
     QCOMPARE(names, params);
-    if (which == Sql::Resumo || which == Sql::ResumoFinal)
+    if (which == Sql::Resumo)
         QVERIFY(text.contains("--resumo\n        select /*PRG #8142*/"));
     // The report queries hold the sources once, with only their own blocks switched on.
-    if (int(which) <= int(Sql::ResumoFinal)) {
-        const QChar letter = QString("SARF").at(int(which));
+    if (int(which) <= int(Sql::Resumo)) {
+        const QChar letter = QString("SAR").at(int(which));
         QCOMPARE(text.count("titulo_receber_fluxo as materialized"), 1);
-        static const QRegularExpression enabled("/\\*Q_([SARF]+)\\(I\\)\\*/");
+        static const QRegularExpression enabled("/\\*Q_([SAR]+)\\(I\\)\\*/");
         for (const QRegularExpressionMatch& m : enabled.globalMatch(text))
             QVERIFY2(m.captured(1).contains(letter), qPrintable(m.captured(0)));
         QVERIFY(text.contains("(R)*/")); // others' blocks are there, switched off
@@ -796,8 +807,7 @@ std::map<QString, QStringList> demoResults(const QString& engine)
     std::map<QString, QStringList> results;
     results["daily"] = allColumns(cashflow::queryText(Sql::Relatorio), params);
     results["analytic"] = allColumns(analitico("ENTIDADE"), params);
-    results["day summary"] = allColumns(cashflow::queryText(Sql::Resumo), params);
-    results["final summary"] = allColumns(cashflow::queryText(Sql::ResumoFinal), params);
+    results["summaries"] = allColumns(cashflow::queryText(Sql::Resumo), params);
     results["opening balance"] = allColumns(cashflow::queryText(Sql::SaldoInicial), params);
     params["inclui_vencidos"] = 0.0;
     params["incluir_titulo_pendente_fluxo"] = 1;
