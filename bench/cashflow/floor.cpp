@@ -1,8 +1,10 @@
-// The daily cash-flow query against its floor, on one database, printed as key=value lines:
+// The daily cash-flow query (or the analytic one) against its floor, on one database, printed
+// as key=value lines:
 //
 //   kalmo-bench-cashflow --database URL --inicio DD/MM/AAAA --fim DD/MM/AAAA
 //                        --data-base DD/MM/AAAA [--empresa-local N] [--runs N] [--sources]
 //                        [--explain] [--print real|floor] [--text FILE]
+//                        [--consulta diario|analitico|resumo]
 //
 // The floor is the same text with every host routine call replaced by the column the routine
 // reads (an open value by the title's value, an extended date by the date it is given), so
@@ -16,11 +18,14 @@
 // --explain  prints the plans with their timings (PostgreSQL: EXPLAIN ANALYZE; SQLite: the query
 //            plan), real and floor
 // --print    writes the text of the real query (comments dropped) or of the floor and exits
+// --consulta the query measured: diario (default), analitico (ordered by document, as the form
+//            opens it) or resumo (the financial-group lists)
 // --text     takes the real query from FILE (say, a variant of what --print real wrote) instead of
 //            the report's own, to try a change of the SQL before making it; the floor stays the
 //            report's own
 #include "cashflowsql.h"
 #include "connection.h"
+#include "dbutils.h"
 #include "database.h"
 #include "error.h"
 #include "hostdb.h"
@@ -40,60 +45,77 @@
 namespace
 {
 
-// A routine call of the daily query and what stands for it in the floor. The pattern matches
-// whatever the whitespace between its words (no case distinction); "count" is how often it occurs
-// in the daily query, so a change of the report's SQL stops the bench instead of measuring
-// something else. Calls nested in other calls come first, so the outer pattern sees the inner
-// call already replaced.
+// A routine call of the report queries and what stands for it in the floor. The pattern matches
+// whatever the whitespace between its words (no case distinction); "diario", "analitico" and
+// "resumo" are how often it occurs in the daily, the analytic and the summary query, so a change
+// of the report's SQL stops the bench instead of measuring something else. Calls nested in other calls come first, so
+// the outer pattern sees the inner call already replaced.
 struct Substitution {
     const char* pattern;
     const char* replacement;
-    int count;
+    int diario;
+    int analitico;
+    int resumo;
 };
 
 const Substitution kSubstitutions[] = {
     // Dates moved by some days, then extended past weekends and holidays: the date given.
-    {"kalmo.soma_dias(t.data_vencimento, COALESCE(ec.floating, 0))", "t.data_vencimento", 1},
-    {"kalmo.soma_dias(ch.vencimento, COALESCE(pfc.floating_cheques, 0))", "ch.vencimento", 1},
-    {"kalmo.soma_dias(fp.data, 0)", "fp.data", 4},
-    {"kalmo.soma_dias(oc.data_abate, fpg.dias)", "oc.data_abate", 4},
-    {"kalmo.soma_dias(oc.previsao_entrega, fpg.dias)", "oc.previsao_entrega", 1},
+    {"kalmo.soma_dias(t.data_vencimento, COALESCE(ec.floating, 0))", "t.data_vencimento", 1, 1, 1},
+    {"kalmo.soma_dias(ch.vencimento, COALESCE(pfc.floating_cheques, 0))", "ch.vencimento", 1, 1, 1},
+    {"kalmo.soma_dias(fp.data, 0)", "fp.data", 4, 4, 4},
+    {"kalmo.soma_dias(oc.data_abate, fpg.dias)", "oc.data_abate", 4, 4, 4},
+    {"kalmo.soma_dias(oc.previsao_entrega, fpg.dias)", "oc.previsao_entrega", 1, 1, 1},
     {"kalmo_fin.pkg_financeiro.vencimento_prorrogado(NULLIF(d.chave, -1), d.data_bruta)",
-     "d.data_bruta", 2},
+     "d.data_bruta", 2, 2, 2},
     {"kalmo_fin.pkg_financeiro.vencimento_prorrogado(NULLIF(d.chave, -1), d.data_bruta)",
-     "d.data_bruta", 1}, // the outer of the two nested calls, once the inner one is replaced
+     "d.data_bruta", 1, 1, 1}, // the outer of the two nested calls, once the inner one is replaced
     // Closing dates: the base date given.
     {"KALMO_FIN.PKG_FECHAMENTO_COMISSAO_FRETE.RETORNA_DATA_FECHAMENTO(emp.codigo_empresa, "
      "b.id_entidade, b.fechamento, :data_base, 'SALDO')",
-     ":data_base", 1},
+     ":data_base", 1, 1, 1},
     {"KALMO_FIN.PKG_FECHAMENTO_COMISSAO_FRETE.RETORNA_DATA_FECHAMENTO(r.codigo_empresa, "
      "rp.id_entidade, 'CV', :data_base, 'SALDO')",
-     ":data_base", 1},
+     ":data_base", 1, 1, 1},
     {"KALMO_FIN.PKG_FECHAMENTO_COMISSAO_FRETE.RETORNA_DATA_FECHAMENTO(f.codigo_empresa, "
      "f.id_entidade, f.fechamento, :data_base, 'DATA')",
-     ":data_base", 1},
+     ":data_base", 1, 1, 1},
     // Open and updated values: the document's value column.
     {"kalmo_fin.pkg_titulo_receber.valor_aberto(t.sequencial_titulo_receber, :data_base)",
-     "t.valor", 1},
+     "t.valor", 1, 1, 1},
     {"kalmo_fin.pkg_titulo_receber.valor_aberto(c.sequencial_titulo_receber, :data_base)",
-     "c.valor", 1},
+     "c.valor", 1, 1, 1},
     {"kalmo_fin.pkg_titulo_pagar.valor_atualizado(tp.sequencial_titulo_pagar, :data_base)",
-     "tp.valor", 1},
-    {"kalmo_fin.pkg_cheque_pre.valor_aberto(ch.sequencial_cheque_pre, :data_base)", "ch.valor", 1},
-    {"kalmo_fin.valor_aberto(tp.sequencial_titulo_pagar)", "tp.valor", 2},
+     "tp.valor", 1, 1, 1},
+    {"kalmo_fin.pkg_cheque_pre.valor_aberto(ch.sequencial_cheque_pre, :data_base)", "ch.valor", 1, 1, 1},
+    {"kalmo_fin.valor_aberto(tp.sequencial_titulo_pagar)", "tp.valor", 2, 2, 2},
     // Balances of current accounts: they sum rows of another table, so the entity's key column
     // stands for them (a number that keeps the row, as most balances do).
     {"kalmo_ven.pkg_saldo_entidade.saldo_anterior(b.id_entidade, :data_base, emp.codigo_empresa, "
      "b.tipo_conta)",
-     "b.id_entidade", 1},
+     "b.id_entidade", 1, 1, 1},
     {"kalmo_fin.pkg_saldo_representante.saldo_anterior(rp.codigo_representante, :data_base, "
      "r.codigo_empresa)",
-     "rp.codigo_representante", 1},
+     "rp.codigo_representante", 1, 1, 1},
     // Index quotes: the index code column the routine looks the quote up by.
-    {"kalmo_fin.valor_indice(l.codigo_indice, :data_base)", "l.codigo_indice", 1},
-    {"kalmo_fin.valor_indice(cc.moeda, :data_base)", "cc.moeda", 1},
+    {"kalmo_fin.valor_indice(l.codigo_indice, :data_base)", "l.codigo_indice", 1, 1, 1},
+    {"kalmo_fin.valor_indice(cc.moeda, :data_base)", "cc.moeda", 1, 1, 1},
     // Days since a Sunday, for the weekday's name: the line's integer order column.
-    {"kalmo.dias_entre('1900-01-07', l.data)", "l.ordem", 1},
+    {"kalmo.dias_entre('1900-01-07', l.data)", "l.ordem", 1, 0, 0},
+    // Days from the base date: the row's integer order column.
+    {"kalmo.dias_entre(:data_base, a.data)", "a.ordem", 0, 1, 0},
+    // The start less five days, for the overdue buckets: the start.
+    {"kalmo.soma_dias(:data_inicial, -5)", ":data_inicial", 0, 3, 3},
+    // A favoured supplier's display name: the supplier name column; the switch that asks for it:
+    // a constant.
+    {"kalmo_mat.pkg_fornecedor.DESCRICAO_FORNECEDOR(l.codigo_favorecido, 'R')", "f.razao_social",
+     0, 1, 1},
+    // The summaries stop on an account found twice by casting its message to a date: no
+    // account is, so nothing.
+    {"kalmo.soma_dias(CAST('Conta contábil ' || CAST(m1.conta_contabil AS VARCHAR(20)) || "
+     "' repetida nos planos de contas da empresa ' || CAST(m1.codigo_empresa AS VARCHAR(20)) "
+     "AS TIMESTAMP), 0)",
+     "NULL", 0, 0, 1},
+    {"kalmo.visualiza_fornecedor_favorecid", "1", 0, 1, 1},
 };
 
 [[noreturn]] void fail(const QString& message)
@@ -144,18 +166,21 @@ QRegularExpression patternOf(const QString& text)
 
 // The floor of a daily-query text without comments. Fails when a substitution does not occur as
 // often as it should or when a host routine call is left.
-QString floorText(QString sql)
+QString floorText(QString sql, const QString& consulta)
 {
     for (const Substitution& s : kSubstitutions) {
         const QRegularExpression re = patternOf(QString::fromUtf8(s.pattern));
         int found = 0;
         for (auto it = re.globalMatch(sql); it.hasNext(); it.next())
             ++found;
-        if (found != s.count) {
+        const int expected = consulta == QLatin1String("analitico") ? s.analitico
+                             : consulta == QLatin1String("resumo")  ? s.resumo
+                                                                    : s.diario;
+        if (found != expected) {
             fail(QStringLiteral("the cash-flow SQL changed: \"%1\" occurs %2 time(s), expected %3")
                      .arg(QString::fromUtf8(s.pattern))
                      .arg(found)
-                     .arg(s.count));
+                     .arg(expected));
         }
         sql.replace(re, QString::fromUtf8(s.replacement));
     }
@@ -178,6 +203,7 @@ struct Options {
     bool explain = false;
     QString print;
     QString textFile;
+    QString consulta = QStringLiteral("diario");
 };
 
 QDate dateArg(const QString& text, const char* name)
@@ -218,6 +244,11 @@ Options parse(const QStringList& args)
             o.print = value();
         else if (a == QLatin1String("--text"))
             o.textFile = value();
+        else if (a == QLatin1String("--consulta")) {
+            o.consulta = value();
+            if (!QStringList{QStringLiteral("diario"), QStringLiteral("analitico"), QStringLiteral("resumo")}.contains(o.consulta))
+                fail(QStringLiteral("--consulta diario|analitico|resumo"));
+        }
         else
             fail(QStringLiteral("unknown option ") + a);
     }
@@ -226,7 +257,7 @@ Options parse(const QStringList& args)
         fail(QStringLiteral(
             "usage: kalmo-bench-cashflow --database URL --inicio DD/MM/AAAA "
             "--fim DD/MM/AAAA --data-base DD/MM/AAAA [--empresa-local N] [--runs N] [--sources] "
-            "[--explain] [--print real|floor] [--text FILE]"));
+            "[--explain] [--print real|floor] [--text FILE] [--consulta diario|analitico|resumo]"));
     return o;
 }
 
@@ -404,9 +435,9 @@ void printPlan(const QString& title, const QString& sql, const QVariantMap& para
 
 // Times the report query and its floor in turns and prints medians and the ratio.
 void timeReport(const QString& real, const QString& floor, const QVariantMap& params, int runs,
-                const char* engineName)
+                const char* engineName, const QString& moneyColumn)
 {
-    const auto results = measure({real, floor}, params, runs, QStringLiteral("VALOR_RECEITA"));
+    const auto results = measure({real, floor}, params, runs, moneyColumn);
     for (size_t t = 0; t < 2; ++t) {
         std::vector<double> s;
         for (const Result& r : results[t])
@@ -448,6 +479,17 @@ void timeSources(const QString& plain, const QString& floor, const QVariantMap& 
     }
 }
 
+// The analytic query as the form opens it ordered by document.
+QString analiticoPorDocumento()
+{
+    db::Query q;
+    q.setSqlText(cashflow::queryText(cashflow::Sql::RelatorioAnalitico));
+    AlternaBlocosSQL(q, {QStringLiteral("DOCUMENTO"), QStringLiteral("ENTIDADE"), QStringLiteral("DATA")},
+                     false);
+    AlternaBlocosSQL(q, {QStringLiteral("DOCUMENTO")}, true);
+    return q.sqlText();
+}
+
 int pendenteDaEmpresa(int empresa)
 {
     db::Query q;
@@ -460,8 +502,11 @@ int pendenteDaEmpresa(int empresa)
 int benchMain(const Options& o)
 {
     // The floor always comes from the report's own text, so a variant meets the same yardstick.
-    QString real = cashflow::queryText(cashflow::Sql::Relatorio);
-    const QString floor = floorText(withoutComments(real));
+    QString real = o.consulta == QLatin1String("analitico") ? analiticoPorDocumento()
+                   : o.consulta == QLatin1String("resumo")
+                       ? cashflow::queryText(cashflow::Sql::Resumo)
+                       : cashflow::queryText(cashflow::Sql::Relatorio);
+    const QString floor = floorText(withoutComments(real), o.consulta);
     if (!o.textFile.isEmpty()) {
         QFile file(o.textFile);
         if (!file.open(QIODevice::ReadOnly))
@@ -490,7 +535,9 @@ int benchMain(const Options& o)
         reportParams(o, pendenteDaEmpresa(o.empresaLocal ? o.empresaLocal : 1));
 
     if (o.runs > 0)
-        timeReport(real, floor, params, o.runs, engineName);
+        timeReport(real, floor, params, o.runs, engineName,
+                   o.consulta == QLatin1String("resumo") ? QStringLiteral("VALOR")
+                                                         : QStringLiteral("VALOR_RECEITA"));
     if (o.sources)
         timeSources(plain, floor, params, std::max(1, o.runs / 2), engineName);
     if (o.explain) {
