@@ -4,7 +4,7 @@
 //   kalmo-bench-cashflow --database URL --inicio DD/MM/AAAA --fim DD/MM/AAAA
 //                        --data-base DD/MM/AAAA [--empresa-local N] [--runs N] [--sources]
 //                        [--explain] [--print real|floor] [--text FILE]
-//                        [--consulta diario|analitico|resumo]
+//                        [--consulta diario|analitico|resumo] [--linhas FILE]
 //
 // The floor is the same text with every host routine call replaced by the column the routine
 // reads (an open value by the title's value, an extended date by the date it is given), so
@@ -20,6 +20,7 @@
 // --print    writes the text of the real query (comments dropped) or of the floor and exits
 // --consulta the query measured: diario (default), analitico (ordered by document, as the form
 //            opens it) or resumo (the financial-group lists)
+// --linhas   also writes every row of the real query to FILE, cells separated by "|"
 // --text     takes the real query from FILE (say, a variant of what --print real wrote) instead of
 //            the report's own, to try a change of the SQL before making it; the floor stays the
 //            report's own
@@ -204,6 +205,7 @@ struct Options {
     QString print;
     QString textFile;
     QString consulta = QStringLiteral("diario");
+    QString rowsFile;
 };
 
 QDate dateArg(const QString& text, const char* name)
@@ -244,6 +246,8 @@ Options parse(const QStringList& args)
             o.print = value();
         else if (a == QLatin1String("--text"))
             o.textFile = value();
+        else if (a == QLatin1String("--linhas"))
+            o.rowsFile = value();
         else if (a == QLatin1String("--consulta")) {
             o.consulta = value();
             if (!QStringList{QStringLiteral("diario"), QStringLiteral("analitico"), QStringLiteral("resumo")}.contains(o.consulta))
@@ -479,6 +483,27 @@ void timeSources(const QString& plain, const QString& floor, const QVariantMap& 
     }
 }
 
+// Every row of the real query, its cells separated by "|", to compare engines row by row.
+void writeRows(const QString& sql, const QVariantMap& params, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(QStringLiteral("cannot write ") + path);
+    db::Query q;
+    q.setSqlText(sql);
+    for (db::Param& p : q.params())
+        for (auto v = params.begin(); v != params.end(); ++v)
+            if (v.key().compare(p.name(), Qt::CaseInsensitive) == 0)
+                p.setValue(v.value());
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            cells << q.field(i).asText();
+        file.write(cells.join(QLatin1Char('|')).toUtf8() + '\n');
+    }
+}
+
 // The analytic query as the form opens it ordered by document.
 QString analiticoPorDocumento()
 {
@@ -534,6 +559,8 @@ int benchMain(const Options& o)
     const QVariantMap params =
         reportParams(o, pendenteDaEmpresa(o.empresaLocal ? o.empresaLocal : 1));
 
+    if (!o.rowsFile.isEmpty())
+        writeRows(plain, params, o.rowsFile);
     if (o.runs > 0)
         timeReport(real, floor, params, o.runs, engineName,
                    o.consulta == QLatin1String("resumo") ? QStringLiteral("VALOR")

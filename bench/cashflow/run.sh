@@ -8,9 +8,10 @@
 #   kalmo-fluxo / floor               the batch command end to end (query and PDF)   target <= 3
 #
 # With ANALITICO=1 it also times the analytic report to PDF (ordering by document) with and
-# without the financial-group lists, with its pages, pages per second and peak memory, and the
-# analytic query and its floor (the analytic query with the routine calls replaced likewise):
-#   analytic to PDF / analytic floor  target <= 3
+# without the financial-group lists, with its pages, pages per second and peak memory, against the
+# floors of the queries each run opens (the analytic query, and the summary query for the lists,
+# with the routine calls replaced likewise):
+#   analytic to PDF / its queries' floors                                          target <= 3
 #   with lists / without              what the lists add                           target <= 1.5
 # (the daily floor is printed beside it; a PDF of thousands of pages is far more than a query)
 #
@@ -150,7 +151,7 @@ analitico_median() {
 }
 
 analitico() { # engine url scale floor
-    local engine=$1 url=$2 scale=$3 floor=$4 lines realA floorA
+    local engine=$1 url=$2 scale=$3 floor=$4 lines realA floorA realR floorR
     local semT semMin semMax semRss semPages comT comMin comMax comRss comPages
     "$BIN/kalmo-bench-cashflow" --database "$url" --inicio "$INICIO" --fim "$FIM" --data-base "$DATA_BASE" \
         --empresa-local "$EMPRESA_LOCAL" --runs "$RUNS" --consulta analitico > "$CACHE/analitico-$engine.txt" ||
@@ -161,14 +162,23 @@ analitico() { # engine url scale floor
     printf '%-10s escala %-5s analytic query median %8.3f s  (%s rows); its floor %.3f s (%s rows)\n' "$engine" "$scale" \
         "$(field median_s "$realA")" "$(field rows "$realA")" "$(field median_s "$floorA")" "$(field rows "$floorA")"
     floorA=$(field median_s "$floorA")
+    "$BIN/kalmo-bench-cashflow" --database "$url" --inicio "$INICIO" --fim "$FIM" --data-base "$DATA_BASE" \
+        --empresa-local "$EMPRESA_LOCAL" --runs "$RUNS" --consulta resumo > "$CACHE/resumo-$engine.txt" ||
+        { cat "$CACHE/resumo-$engine.txt" >&2; exit 1; }
+    lines=$(grep '^engine=' "$CACHE/resumo-$engine.txt")
+    realR=$(grep ' query=real ' <<<"$lines")
+    floorR=$(grep ' query=floor ' <<<"$lines")
+    printf '%-10s escala %-5s summary query  median %8.3f s  (%s rows); its floor %.3f s\n' "$engine" "$scale" \
+        "$(field median_s "$realR")" "$(field rows "$realR")" "$(field median_s "$floorR")"
+    floorR=$(awk -v a="$floorA" -v b="$(field median_s "$floorR")" 'BEGIN {print a + b}')
     read -r semT semMin semMax semRss semPages <<<"$(analitico_median "$url" "$engine-sem")"
     read -r comT comMin comMax comRss comPages <<<"$(analitico_median "$url" "$engine-com" --resumo-grupo)"
     printf '%-10s escala %-5s analytic       median %8.3f s  (%.3f to %.3f; %s pages, %.0f pages/s, peak %.0f MB)\n' \
         "$engine" "$scale" "$semT" "$semMin" "$semMax" "$semPages" "$(ratio "$semPages" "$semT")" "$semRss"
     printf '%-10s escala %-5s with lists     median %8.3f s  (%.3f to %.3f; %s pages, %.0f pages/s, peak %.0f MB)\n' \
         "$engine" "$scale" "$comT" "$comMin" "$comMax" "$comPages" "$(ratio "$comPages" "$comT")" "$comRss"
-    printf '%-10s escala %-5s with lists / analytic floor: %s   (target <= 3); without lists: %s\n' \
-        "$engine" "$scale" "$(ratio "$comT" "$floorA")" "$(ratio "$semT" "$floorA")"
+    printf '%-10s escala %-5s without lists / analytic floor: %s; with lists / analytic and summary floors: %s   (target <= 3)\n' \
+        "$engine" "$scale" "$(ratio "$semT" "$floorA")" "$(ratio "$comT" "$floorR")"
     printf '%-10s escala %-5s with lists / daily floor: %s\n' "$engine" "$scale" "$(ratio "$comT" "$floor")"
     printf '%-10s escala %-5s with lists / without: %s   (target <= 1.5)\n' "$engine" "$scale" \
         "$(ratio "$comT" "$semT")"
