@@ -11,8 +11,7 @@
 -- conta_contabil [R], situacao_aprovacao, valor, tipo_data, codigo_empresa [AR], lista [R].
 --
 -- The summaries give the lists of every date group and the list of the whole report from one
--- run of the sources. They take the sources without the overdue option and the end bound (their
--- query applies both to the movements), and "lista" says which lists a movement counts in: A
+-- run of the sources, in the analytic form; "lista" says which lists a movement counts in: A
 -- both, F the whole report's only (sales freight of an invoice not issued).
 --
 -- Host routines run once per candidate document: the candidates are picked by company and dates
@@ -29,18 +28,17 @@ titulo_invoice as (
     join kalmo_ven.container co on co.sequencial_pedido = pe.sequencial_pedido
 ),
 -- Receivable titles that may enter the flow (S1, S2, S4): every filter but the extended due date.
--- When every due date counts (overdue titles included, and always in the day summary) this is
--- also where the open value at the base date is worked out: over the titles table alone, which
--- PostgreSQL can share among parallel workers, in key order as the routine reads the title and
--- its settlements by key. Otherwise the due date leaves far fewer titles and the value is worked
--- out for those below.
+-- When every due date counts (overdue titles included) this is also where the open value at the
+-- base date is worked out: over the titles table alone, which PostgreSQL can share among parallel
+-- workers, in key order as the routine reads the title and its settlements by key. Otherwise the
+-- due date leaves far fewer titles and the value is worked out for those below.
 titulo_receber_candidato as materialized (
   select t.sequencial_titulo_receber, t.codigo_empresa, t.codigo_empenho, t.codigo_cliente,
          t.numero_titulo, t.valor,
          COALESCE(t.codigo_empresa_local, -1) as chave,
          kalmo.soma_dias(t.data_vencimento, COALESCE(ec.floating, 0)) as data_bruta,
          case when ct.data_liquidacao_titulo = 'E' then 1 else 0 end as cartao_liquidado,
-         case when :inclui_vencidos <> 0 /*Q_R(I)*/ or 1 = 1 /*Q_R(F)*/
+         case when :inclui_vencidos <> 0
               then kalmo_fin.pkg_titulo_receber.valor_aberto(t.sequencial_titulo_receber, :data_base)
          end as valor_aberto
     from kalmo_fin.titulo_receber t
@@ -78,8 +76,8 @@ titulo_pagar_fluxo as materialized (
      and tp.data_emissao <= :data_base
      and (tp.codigo_empresa = :empresa or :empresa = 0)
      and (tp.codigo_empresa_local = :empresa_local or :empresa_local = 0)
-     /*Q_SA(I)*/ and (:inclui_vencidos <> 0 or tp.data_vencimento >= :data_inicial) /*Q_SA(F)*/
-     /*Q_A(I)*/ and tp.data_vencimento <= :data_final /*Q_A(F)*/
+     /*Q_SAR(I)*/ and (:inclui_vencidos <> 0 or tp.data_vencimento >= :data_inicial) /*Q_SAR(F)*/
+     /*Q_AR(I)*/ and tp.data_vencimento <= :data_final /*Q_AR(F)*/
 ),
 -- One row per cost-allocation line of those titles (one per title without lines), with its share
 -- of the title, its empenho code (the fixed code of its cash-flow column), approval state and
@@ -377,15 +375,15 @@ titulo_receber_fluxo as materialized (
          /*Q_AR(I)*/ case when v.data < kalmo.soma_dias(:data_inicial, -5) then 'VC'
                            when v.data < :data_inicial then 'V5'
                            when v.data > :data_final then 'AV' else 'PR' end /*Q_AR(F)*/ as tipo_data,
-         case when :inclui_vencidos <> 0 /*Q_R(I)*/ or 1 = 1 /*Q_R(F)*/ then c.valor_aberto
+         case when :inclui_vencidos <> 0 then c.valor_aberto
               else kalmo_fin.pkg_titulo_receber.valor_aberto(c.sequencial_titulo_receber, :data_base)
          end as valor_aberto
     from titulo_receber_candidato c
    cross join prorrogacao v
    where v.chave = c.chave
      and v.data_bruta = c.data_bruta
-     /*Q_SA(I)*/ and (:inclui_vencidos <> 0 or v.data >= :data_inicial) /*Q_SA(F)*/
-     /*Q_A(I)*/ and v.data <= :data_final /*Q_A(F)*/
+     /*Q_SAR(I)*/ and (:inclui_vencidos <> 0 or v.data >= :data_inicial) /*Q_SAR(F)*/
+     /*Q_AR(I)*/ and v.data <= :data_final /*Q_AR(F)*/
 ),
 -- Cattle installments with their date extended twice.
 parcela_gado as (
@@ -504,8 +502,7 @@ select /*Q_AR(I)*/ l.tipo_lancamento, /*Q_AR(F)*/
  /*Q_R(I)*/ , l.empenho_linha /*Q_R(F)*/
 union all
 -- S4 export receivables: the applications of an invoice's exchange contracts are spread over its
--- open titles in proportion to their open values; the summaries spread them over the titles the
--- report shows, as the report does.
+-- open titles in proportion to their open values.
 select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
        g.data as data,
        /*Q_AR(I)*/ 'TIT ' || g.numero_titulo as documento, g.razao_social as nome_entidade, /*Q_AR(F)*/
@@ -526,8 +523,6 @@ select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
                   from titulo_receber_fluxo r
                   join titulo_invoice ti on ti.sequencial_titulo_receber = r.sequencial_titulo_receber
                   /*Q_AR(I)*/ join kalmo_fin.cliente cl on cl.codigo_cliente = r.codigo_cliente /*Q_AR(F)*/
-                 /*Q_R(I)*/ where (:inclui_vencidos <> 0 or r.tipo_data not in ('VC', 'V5'))
-                              and r.data <= :data_final /*Q_R(F)*/
                  group by r.data, r.tipo_data, r.codigo_empenho, ti.id_invoice
                           /*Q_AR(I)*/ , r.numero_titulo, cl.razao_social, r.codigo_empresa /*Q_AR(F)*/) i) g
   left join (select mcc.id_invoice,
