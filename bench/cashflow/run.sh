@@ -150,27 +150,28 @@ analitico_median() {
         "$(printf '%s\n' "${rss[@]}" | median) $pages"
 }
 
+# A report query of the analytic run against its floor: "real-median rows floor-median floor-rows".
+consulta_floor() { # engine url consulta
+    local lines real floor
+    "$BIN/kalmo-bench-cashflow" --database "$2" --inicio "$INICIO" --fim "$FIM" --data-base "$DATA_BASE" \
+        --empresa-local "$EMPRESA_LOCAL" --runs "$RUNS" --consulta "$3" > "$CACHE/$3-$1.txt" ||
+        { cat "$CACHE/$3-$1.txt" >&2; exit 1; }
+    lines=$(grep '^engine=' "$CACHE/$3-$1.txt")
+    real=$(grep ' query=real ' <<<"$lines")
+    floor=$(grep ' query=floor ' <<<"$lines")
+    echo "$(field median_s "$real") $(field rows "$real") $(field median_s "$floor") $(field rows "$floor")"
+}
+
 analitico() { # engine url scale floor
-    local engine=$1 url=$2 scale=$3 floor=$4 lines realA floorA realR floorR
+    local engine=$1 url=$2 scale=$3 floor=$4 realA rowsA floorA floorRowsA realR rowsR floorR floorRowsR
     local semT semMin semMax semRss semPages comT comMin comMax comRss comPages
-    "$BIN/kalmo-bench-cashflow" --database "$url" --inicio "$INICIO" --fim "$FIM" --data-base "$DATA_BASE" \
-        --empresa-local "$EMPRESA_LOCAL" --runs "$RUNS" --consulta analitico > "$CACHE/analitico-$engine.txt" ||
-        { cat "$CACHE/analitico-$engine.txt" >&2; exit 1; }
-    lines=$(grep '^engine=' "$CACHE/analitico-$engine.txt")
-    realA=$(grep ' query=real ' <<<"$lines")
-    floorA=$(grep ' query=floor ' <<<"$lines")
-    printf '%-10s escala %-5s analytic query median %8.3f s  (%s rows); its floor %.3f s (%s rows)\n' "$engine" "$scale" \
-        "$(field median_s "$realA")" "$(field rows "$realA")" "$(field median_s "$floorA")" "$(field rows "$floorA")"
-    floorA=$(field median_s "$floorA")
-    "$BIN/kalmo-bench-cashflow" --database "$url" --inicio "$INICIO" --fim "$FIM" --data-base "$DATA_BASE" \
-        --empresa-local "$EMPRESA_LOCAL" --runs "$RUNS" --consulta resumo > "$CACHE/resumo-$engine.txt" ||
-        { cat "$CACHE/resumo-$engine.txt" >&2; exit 1; }
-    lines=$(grep '^engine=' "$CACHE/resumo-$engine.txt")
-    realR=$(grep ' query=real ' <<<"$lines")
-    floorR=$(grep ' query=floor ' <<<"$lines")
-    printf '%-10s escala %-5s summary query  median %8.3f s  (%s rows); its floor %.3f s\n' "$engine" "$scale" \
-        "$(field median_s "$realR")" "$(field rows "$realR")" "$(field median_s "$floorR")"
-    floorR=$(awk -v a="$floorA" -v b="$(field median_s "$floorR")" 'BEGIN {print a + b}')
+    read -r realA rowsA floorA floorRowsA <<<"$(consulta_floor "$engine" "$url" analitico)"
+    printf '%-10s escala %-5s analytic query median %8.3f s  (%s rows); its floor %.3f s (%s rows)\n' \
+        "$engine" "$scale" "$realA" "$rowsA" "$floorA" "$floorRowsA"
+    read -r realR rowsR floorR floorRowsR <<<"$(consulta_floor "$engine" "$url" resumo)"
+    printf '%-10s escala %-5s summary query  median %8.3f s  (%s rows); its floor %.3f s (%s rows)\n' \
+        "$engine" "$scale" "$realR" "$rowsR" "$floorR" "$floorRowsR"
+    floorR=$(awk -v a="$floorA" -v b="$floorR" 'BEGIN {print a + b}')
     read -r semT semMin semMax semRss semPages <<<"$(analitico_median "$url" "$engine-sem")"
     read -r comT comMin comMax comRss comPages <<<"$(analitico_median "$url" "$engine-com" --resumo-grupo)"
     printf '%-10s escala %-5s analytic       median %8.3f s  (%.3f to %.3f; %s pages, %.0f pages/s, peak %.0f MB)\n' \
