@@ -40,6 +40,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -287,10 +288,9 @@ QVariantMap reportParams(const Options& o, int pendente)
             {QStringLiteral("previsao_frete"), QStringLiteral("S")}};
 }
 
-// Opens the text on the alias as the form opens its queries, parameters bound by name.
-Result run(const QString& sql, const QVariantMap& params, const QString& moneyColumn = {})
+// The text's parameters bound by name, as the form binds its queries; each must have a value.
+void bindByName(db::Query& q, const QString& sql, const QVariantMap& params)
 {
-    db::Query q;
     q.setSqlText(sql);
     for (db::Param& p : q.params()) {
         bool bound = false;
@@ -302,6 +302,25 @@ Result run(const QString& sql, const QVariantMap& params, const QString& moneyCo
         if (!bound)
             fail(QStringLiteral("parameter not bound: ") + p.name());
     }
+}
+
+// The rows of an open query, the cells of each joined by the separator.
+void writeCells(db::Query& q, const QString& separator,
+                const std::function<void(const QString&)>& line)
+{
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            cells << q.field(i).asText();
+        line(cells.join(separator));
+    }
+}
+
+// Opens the text on the alias as the form opens its queries, parameters bound by name.
+Result run(const QString& sql, const QVariantMap& params, const QString& moneyColumn = {})
+{
+    db::Query q;
+    bindByName(q, sql, params);
     QElapsedTimer clock;
     clock.start();
     q.open();
@@ -421,19 +440,11 @@ void printPlan(const QString& title, const QString& sql, const QVariantMap& para
                                ? QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ")
                                : QStringLiteral("EXPLAIN QUERY PLAN ");
     db::Query q;
-    q.setSqlText(prefix + sql);
-    for (db::Param& p : q.params())
-        for (auto v = params.begin(); v != params.end(); ++v)
-            if (v.key().compare(p.name(), Qt::CaseInsensitive) == 0)
-                p.setValue(v.value());
+    bindByName(q, prefix + sql, params);
     q.open();
     std::printf("---- plan: %s\n", qPrintable(title));
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            cells << q.field(i).asText();
-        std::printf("%s\n", qPrintable(cells.join(QLatin1Char(' '))));
-    }
+    writeCells(q, QStringLiteral(" "),
+               [](const QString& line) { std::printf("%s\n", qPrintable(line)); });
     std::fflush(stdout);
 }
 
@@ -490,18 +501,10 @@ void writeRows(const QString& sql, const QVariantMap& params, const QString& pat
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail(QStringLiteral("cannot write ") + path);
     db::Query q;
-    q.setSqlText(sql);
-    for (db::Param& p : q.params())
-        for (auto v = params.begin(); v != params.end(); ++v)
-            if (v.key().compare(p.name(), Qt::CaseInsensitive) == 0)
-                p.setValue(v.value());
+    bindByName(q, sql, params);
     q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            cells << q.field(i).asText();
-        file.write(cells.join(QLatin1Char('|')).toUtf8() + '\n');
-    }
+    writeCells(q, QStringLiteral("|"),
+               [&](const QString& line) { file.write(line.toUtf8() + '\n'); });
 }
 
 // The analytic query as the form opens it ordered by document.
