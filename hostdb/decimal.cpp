@@ -3,7 +3,12 @@
 #include "value.h"
 
 #include <QByteArray>
+#include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace hostdb::decimal
 {
@@ -38,18 +43,48 @@ bool roundQuickly(double value, int places, double& result)
     return true;
 }
 
+// 10^n for 0 <= n <= kUnitPlaces.
+Units unitPower(int n)
+{
+    static constexpr qint64 table[] = {1LL,           10LL,           100LL,         1000LL,
+                                       10000LL,       100000LL,       1000000LL,     10000000LL,
+                                       100000000LL,   1000000000LL,   10000000000LL, 100000000000LL,
+                                       1000000000000LL};
+    static_assert(std::size(table) == kUnitPlaces + 1);
+    return table[n];
+}
+
+constexpr double kExactWhole = 4503599627370496.0; // 2^52
+
+// Binary arithmetic on decimal amounts lands near the decimal result, not on it: a product that
+// NUMERIC gives as an exact half cent comes out a few units of the last binary place under it,
+// and a difference of two large amounts carries their noise. Rounding takes a value that close to
+// a half as the half, by first moving it away from zero by its noise: its relative noise, at
+// least a millionth and at most a ten-thousandth of the place rounded to. Amounts carry few
+// enough places (cents, shares of percentages with four) that a value so near a half is one.
+double towardHalf(double value, int places)
+{
+    if (places < -22 || places > 16)
+        return value;
+    const double place = places >= 0 ? 1.0 / power10(places) : power10(places);
+    const double noise = std::clamp(std::fabs(value) * 1e-15, place * 1e-6, place * 1e-4);
+    return value + std::copysign(noise, value);
+}
+
 } // namespace
 
 double round(double value, int places)
 {
     if (!std::isfinite(value) || value == 0.0)
         return value == 0.0 ? 0.0 : value;
+    const double original = value;
+    value = towardHalf(value, places);
     double quick = 0.0;
     if (roundQuickly(value, places, quick))
         return quick;
     QByteArray text = db::shortestDecimal(value).toLatin1();
     if (text.contains('e') || text.contains('E'))
-        return value; // beyond 1e21: already a whole number at any sensible place count
+        return original; // beyond 1e21: already a whole number at any sensible place count
     const bool negative = text.startsWith('-');
     if (negative)
         text.remove(0, 1);
@@ -67,7 +102,7 @@ double round(double value, int places)
 
     const qsizetype keep = point + places; // digits that stay
     if (keep >= digits.size())
-        return value;
+        return value; // its text has no more places: the double nearest that decimal
     if (keep < 0)
         return 0.0;
     QByteArray kept = digits.left(keep);
@@ -92,6 +127,83 @@ qint64 scaled(double value, int places)
 {
     Q_ASSERT(places >= 0 && places <= 9);
     return static_cast<qint64>(std::llround(round(value, places) * power10(places)));
+}
+
+Units toUnits(double value)
+{
+    Q_ASSERT(std::fabs(value) < kUnitsLimit);
+    // Most amounts have a few places: value x 10^p is then a whole number c whose quotient
+    // c / 10^p gives value back. Below 2^52 no other p-place decimal lies as close to value, so
+    // c is value's shortest decimal text at p places.
+    double scale = 100.0;
+    for (int p = 2; p <= kUnitPlaces; ++p, scale *= 10.0) {
+        const double whole = std::nearbyint(value * scale);
+        if (std::fabs(whole) >= kExactWhole)
+            break;
+        if (whole / scale == value)
+            return static_cast<Units>(static_cast<qint64>(whole)) * unitPower(kUnitPlaces - p);
+    }
+
+    // Otherwise from the shortest text, d.ddd...e±x, rounded at kUnitPlaces.
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    const char* c = text;
+    const char* const end = written.ptr;
+    const bool negative = *c == '-';
+    if (negative)
+        ++c;
+    char digits[32];
+    int count = 0;
+    for (; c != end && *c != 'e'; ++c)
+        if (*c != '.')
+            digits[count++] = *c;
+    int exponent = 0; // to_chars writes no terminator: read the exponent within the text only
+    if (c != end && ++c != end && *c == '+')
+        ++c;
+    std::from_chars(c, end, exponent);
+    // digits[i] weighs 10^(exponent - i); units keep weights down to 10^-kUnitPlaces.
+    const int kept = std::min(count, exponent + kUnitPlaces + 1);
+    if (kept < 0)
+        return 0;
+    Units units = 0;
+    for (int i = 0; i < kept; ++i)
+        units = units * 10 + (digits[i] - '0');
+    if (kept < count) {
+        if (digits[kept] >= '5')
+            ++units;
+    } else {
+        units *= unitPower(exponent + kUnitPlaces + 1 - kept);
+    }
+    return negative ? -units : units;
+}
+
+double fromUnits(Units units)
+{
+    // Whole units of the coarsest place that carries them: exact when below 2^53, and then one
+    // division gives the nearest double.
+    int places = kUnitPlaces;
+    while (places > 0 && units % 10 == 0) {
+        units /= 10;
+        --places;
+    }
+    const Units magnitude = units < 0 ? -units : units;
+    if (magnitude < static_cast<Units>(kExactWhole) * 2)
+        return static_cast<double>(static_cast<qint64>(units)) / power10(places);
+
+    char text[64];
+    char* end = text + sizeof text;
+    char* c = end;
+    *--c = '\0';
+    Units rest = magnitude;
+    while (rest > 0) {
+        *--c = static_cast<char>('0' + static_cast<int>(rest % 10));
+        rest /= 10;
+    }
+    if (units < 0)
+        *--c = '-';
+    char number[80];
+    std::snprintf(number, sizeof number, "%se-%d", c, places);
+    return std::strtod(number, nullptr);
 }
 
 } // namespace hostdb::decimal

@@ -16,4 +16,18 @@ double round(double value, int places);
 // come out exactly as NUMERIC arithmetic gives them.
 qint64 scaled(double value, int places);
 
+// Exact sums of decimal amounts. Each double counts as its shortest decimal text kept to
+// kUnitPlaces places (halves away from zero), added as a whole number of units, so that
+// hundreds of thousands of amounts add up as NUMERIC adds them instead of drifting by cents.
+__extension__ using Units = __int128;
+inline constexpr int kUnitPlaces = 12;
+inline constexpr qint64 kUnitsPerOne = 1000000000000LL; // 10^kUnitPlaces
+// Magnitudes from here on are not amounts; a sum adds them in binary.
+inline constexpr double kUnitsLimit = 1e15;
+
+// value (|value| < kUnitsLimit) in units of 10^-kUnitPlaces.
+Units toUnits(double value);
+// The double nearest to units x 10^-kUnitPlaces.
+double fromUnits(Units units);
+
 } // namespace hostdb::decimal

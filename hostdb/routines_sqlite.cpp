@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <sqlite3.h>
 #include <vector>
@@ -453,6 +454,70 @@ void decimalRound(sqlite3_context* ctx, int argc, Args argv)
     sqlite3_result_double(ctx, decimal::round(sqlite3_value_double(argv[0]), places));
 }
 
+// sum() adding amounts exactly, as NUMERIC adds them, where SQLite's own adds in binary and a
+// running balance over hundreds of thousands of amounts drifts by cents. Otherwise as SQLite's:
+// NULLs are skipped, no value gives NULL, integers alone give an integer. Also a window function
+// (running balances, sliding frames).
+struct DecimalSum {
+    decimal::Units units; // of 10^-kUnitPlaces
+    double binary;        // magnitudes beyond amounts, added as SQLite adds them
+    qint64 values;        // non-null values in the frame
+    qint64 reals;         // of them, not integers
+    bool overflow;
+};
+
+void addToSum(sqlite3_context* ctx, sqlite3_value* v, int sign)
+{
+    const int type = sqlite3_value_numeric_type(v);
+    if (type == SQLITE_NULL)
+        return;
+    auto* sum = static_cast<DecimalSum*>(sqlite3_aggregate_context(ctx, sizeof(DecimalSum)));
+    if (!sum)
+        return sqlite3_result_error_nomem(ctx);
+    sum->values += sign;
+    decimal::Units term = 0;
+    if (type == SQLITE_INTEGER) {
+        term = static_cast<decimal::Units>(sqlite3_value_int64(v)) *
+               decimal::kUnitsPerOne;
+    } else {
+        sum->reals += sign;
+        const double value = sqlite3_value_double(v);
+        if (!(std::fabs(value) < decimal::kUnitsLimit)) {
+            sum->binary += sign * value;
+            return;
+        }
+        term = decimal::toUnits(value);
+    }
+    if (__builtin_add_overflow(sum->units, sign * term, &sum->units))
+        sum->overflow = true;
+}
+
+void sumStep(sqlite3_context* ctx, int, Args argv)
+{
+    addToSum(ctx, argv[0], 1);
+}
+
+void sumInverse(sqlite3_context* ctx, int, Args argv)
+{
+    addToSum(ctx, argv[0], -1);
+}
+
+void sumValue(sqlite3_context* ctx)
+{
+    const auto* sum = static_cast<DecimalSum*>(sqlite3_aggregate_context(ctx, 0));
+    if (!sum || sum->values == 0)
+        return sqlite3_result_null(ctx);
+    if (sum->overflow)
+        return sqlite3_result_error(ctx, "integer overflow", -1);
+    if (sum->reals == 0) {
+        const decimal::Units whole = sum->units / decimal::kUnitsPerOne;
+        if (whole > std::numeric_limits<qint64>::max() || whole < std::numeric_limits<qint64>::min())
+            return sqlite3_result_error(ctx, "integer overflow", -1);
+        return sqlite3_result_int64(ctx, static_cast<qint64>(whole));
+    }
+    sqlite3_result_double(ctx, decimal::fromUnits(sum->units) + sum->binary);
+}
+
 void setNlsParameters(sqlite3_context* ctx, ConnectionState&, Args)
 {
     sqlite3_result_null(ctx);
@@ -818,6 +883,8 @@ void registerSqliteRoutines(sqlite3* db)
                                nullptr);
     sqlite3_create_function_v2(db, "round", 2, kPure, nullptr, decimalRound, nullptr, nullptr,
                                nullptr);
+    sqlite3_create_window_function(db, "sum", 1, kPure, nullptr, sumStep, sumValue, sumValue,
+                                   sumInverse, nullptr);
 
     // The first routine owns the state: SQLite calls its destructor when the connection closes,
     // or at once when the registration fails.

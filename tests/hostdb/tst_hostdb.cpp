@@ -343,6 +343,42 @@ void TestHostDb::routines_data()
     row("round tens", false, "round(1234.5, -2)", s("1200"));
     row("round sum", false, "round(0.1 + 0.2, 2)", s("0.3"));
     row("round null", false, "round(NULL, 2)", s("NULL"));
+    // a product or difference NUMERIC gives as a half cent comes out just under it in binary
+    row("round product at a half", false, "round(100.02 * 21.25, 2)", s("2125.43"));
+    row("round difference at a half", false, "round(1523074.315 - 1516095.77, 2)", s("6978.55"));
+    row("round a millionth under a half", false, "round(2125.424999, 2)", s("2125.42"));
+    row("round negative at a half", false, "round(-100.02 * 21.25, 2)", s("-2125.43"));
+    row("round large amount", false, "round(23076111299904.67, 2)", s("23076111299904.67"));
+    row("round large difference", false,
+        "round(7209274581.97 - 2107591565.06 - 2890986.02 - 5940254.17, 2)", s("5092851776.72"));
+
+    // sums add amounts exactly, as NUMERIC does; binary addition drifts on the first three
+#define SERIE(n) "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " #n ")"
+    row("sum 100000 x 0.10", false, SERIE(100000) " SELECT SUM(0.1) FROM n)", s("10000"));
+    row("sum amounts in billions", false,
+        SERIE(50000) " SELECT SUM((i * 7919 % 100003) / 100.0 + 461521726) FROM n)",
+        s("23076111299904.67"));
+    row("sum sub-cent shares", false, SERIE(100000) " SELECT SUM(i * 1234.57 * 7.25 / 100.0) FROM n)",
+        s("447536100316.25"));
+    row("sum seventeen-digit amounts", false,
+        "(SELECT SUM(v) FROM (SELECT 101007.87820199999 AS v UNION ALL SELECT 94198.84999999998 "
+        "UNION ALL SELECT -0.00000000000049) w)",
+        s("195206.72820199997"));
+    row("sum running balance", false,
+        SERIE(1000) " SELECT MAX(s) FROM (SELECT SUM(0.1) OVER (ORDER BY i ROWS BETWEEN UNBOUNDED "
+                    "PRECEDING AND CURRENT ROW) AS s FROM n) w)",
+        s("100"));
+    row("sum sliding frame", false,
+        SERIE(10) " SELECT MAX(s) FROM (SELECT SUM(0.1) OVER (ORDER BY i ROWS BETWEEN 2 PRECEDING "
+                  "AND CURRENT ROW) AS s FROM n) w)",
+        s("0.3"));
+    row("sum whole numbers", false, SERIE(100) " SELECT SUM(i) FROM n)", s("5050"));
+    row("sum signs cancel", false,
+        SERIE(1000) " SELECT SUM(CASE WHEN i % 2 = 0 THEN 0.07 ELSE -0.07 END) FROM n)", s("0"));
+    row("sum nulls skipped", false,
+        SERIE(10) " SELECT SUM(CASE WHEN i > 5 THEN NULL ELSE 1.1 END) FROM n)", s("5.5"));
+    row("sum of nothing", false, SERIE(10) " SELECT SUM(1.5) FROM n WHERE i > 10)", s("NULL"));
+#undef SERIE
 
     // error texts: Oracle-style and engine messages without their prefixes
     row("erro ORA duplicate", false,
