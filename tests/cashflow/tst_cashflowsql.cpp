@@ -267,6 +267,14 @@ void TestCashflowSql::dailySources_data()
         pagar(2, "2024-03-07", "250") + pagar(3, "2024-03-08", "300") + linha(3, 200, "300") +
         linha(3, 210, "0") + pagar(4, "2024-03-11", "500") + linha(4, 101, "200") +
         linha(4, 211, "300");
+    // Half of a 50,909.48 payable settled: its line of 34,618.45 takes 17,309.225 of the
+    // 25,454.74 still due, an exact half cent that rounds up (the line of an empenho outside
+    // the flow drops).
+    const QString meioCentavo =
+        pagar(5, "2024-03-12", "50909.48") + linha(5, 200, "34618.45") + linha(5, 101, "16291.03") +
+        insert("kalmo_fin.baixa_titulo_pagar", {{"sequencial_titulo_pagar", "5"},
+                                                {"data_baixa", "'2024-03-01'"},
+                                                {"valor_baixa", "25454.74"}});
     // Two export titles of one invoice shipped in two containers; 100.00 USD (at 5.00) applied
     // to the invoice: 500.00 spread 600/400 over the titles' open values.
     const QString exportacao =
@@ -321,6 +329,9 @@ INSERT INTO kalmo_fin.baixa_cheque_pre (sequencial_cheque_pre, data_baixa, valor
                            "2024-03-07|0.00|250.00|0.00|0.00|0.00|0.00",
                            "2024-03-08|0.00|300.00|0.00|0.00|300.00|0.00",
                            "2024-03-11|0.00|0.00|0.00|300.00|0.00|0.00"};
+        row("a line's share at an exact half cent rounds up")
+            << meioCentavo << QVariantMap{}
+            << QStringList{"2024-03-12|0.00|17309.23|0.00|0.00|0.00|0.00"};
         row("export receivables net of their invoice's applications, containers counted once")
             << exportacao << QVariantMap{}
             << QStringList{"2024-03-12|300.00|0.00|0.00|0.00|0.00|0.00",

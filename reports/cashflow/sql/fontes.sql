@@ -80,14 +80,20 @@ titulo_pagar_fluxo as materialized (
      /*Q_AR(I)*/ and tp.data_vencimento <= :data_final /*Q_AR(F)*/
 ),
 -- One row per cost-allocation line of those titles (one per title without lines), with its share
--- of the title, its empenho code (the fixed code of its cash-flow column), approval state and
--- entry type. A line without value carries the whole title; a title without value gives its
--- valued lines nothing.
+-- of the title, its share of the updated value, its empenho code (the fixed code of its cash-flow
+-- column), approval state and entry type. A line without value carries the whole title; a title
+-- without value gives its valued lines nothing. The share of the updated value is multiplied
+-- before it is divided: a share that comes to an exact half cent (half of a title of 50,909.48
+-- updated to 25,454.74 on a line of 34,618.45 is 17,309.225) stays a half and rounds up, where
+-- the percentage worked out first cuts it to 17,309.2249... .
 linha_pagar_fluxo as (
   select pg.*, ctp.codigo_empenho as empenho_linha, ctp.valor as valor_linha, e.coluna_fluxo_caixa,
          case when ctp.valor is null then 1
               when COALESCE(pg.valor, 0) = 0 then 0
               else ctp.valor * 100.0 / pg.valor / 100.0 end as parte,
+         case when ctp.valor is null then pg.valor_atualizado
+              when COALESCE(pg.valor, 0) = 0 then 0
+              else pg.valor_atualizado * ctp.valor / pg.valor end as valor_parte,
          case e.coluna_fluxo_caixa when 'P' then -9 when 'O' then -11 when 'F' then -10
               else ctp.codigo_empenho end as codigo_empenho,
          case when :incluir_titulo_pendente_fluxo = 1 or pg.situacao_aprovacao = 'A' then 'A'
@@ -480,8 +486,8 @@ select /*Q_AR(I)*/ l.tipo_lancamento, /*Q_AR(F)*/
        l.situacao as situacao_aprovacao,
        /*Q_AR(I)*/ SUM( /*Q_AR(F)*/
        case when cc.id_contrato_cambio is null
-            then ROUND(l.valor_atualizado * /*Q_S(I)*/ case when l.valor_linha = 0 then 1 else l.parte end /*Q_S(F)*/
-                                            /*Q_AR(I)*/ l.parte /*Q_AR(F)*/, 2)
+            then ROUND(/*Q_S(I)*/ case when l.valor_linha = 0 then l.valor_atualizado else l.valor_parte end /*Q_S(F)*/
+                       /*Q_AR(I)*/ l.valor_parte /*Q_AR(F)*/, 2)
             else ROUND((ROUND(l.valor_atualizado * l.parte / kalmo_fin.valor_indice(l.codigo_indice, :data_base), 2)
                         - COALESCE(liq.valor_liquidado, 0) * l.parte) * cc.valor_cambio, 2)
        end
