@@ -110,14 +110,14 @@ const Substitution kSubstitutions[] = {
     // A favoured supplier's display name: the supplier name column; the switch that asks for it:
     // a constant.
     {"kalmo_mat.pkg_fornecedor.DESCRICAO_FORNECEDOR(l.codigo_favorecido, 'R')", "f.razao_social",
-     0, 1, 1},
+     0, 1, 0},
     // The summaries stop on an account found twice by casting its message to a date: no
     // account is, so nothing.
     {"kalmo.soma_dias(CAST('Conta contábil ' || CAST(m1.conta_contabil AS VARCHAR(20)) || "
      "' repetida nos planos de contas da empresa ' || CAST(m1.codigo_empresa AS VARCHAR(20)) "
      "AS TIMESTAMP), 0)",
      "NULL", 0, 0, 1},
-    {"kalmo.visualiza_fornecedor_favorecid", "1", 0, 1, 1},
+    {"kalmo.visualiza_fornecedor_favorecid", "1", 0, 1, 0},
 };
 
 [[noreturn]] void fail(const QString& message)

@@ -7,7 +7,7 @@
 -- a block is switched off, with the same markers as AlternaBlocosSQL, in every other query.
 -- Blocks hold no comments and do not nest.
 --
--- Row: tipo_lancamento [AR], data, documento [AR], nome_entidade [AR], tipo, codigo_empenho,
+-- Row: tipo_lancamento [AR], data, documento [A], nome_entidade [A], tipo, codigo_empenho,
 -- conta_contabil [R], situacao_aprovacao, valor, tipo_data, codigo_empresa [AR], lista [R].
 --
 -- The summaries give the lists of every date group and the list of the whole report from one
@@ -456,7 +456,7 @@ movimento as materialized (
 -- enters with its face value.
 select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
        r.data as data,
-       /*Q_AR(I)*/ 'TIT ' || r.numero_titulo as documento, cl.razao_social as nome_entidade, /*Q_AR(F)*/
+       /*Q_A(I)*/ 'TIT ' || r.numero_titulo as documento, cl.razao_social as nome_entidade, /*Q_A(F)*/
        'R' as tipo,
        r.codigo_empenho as codigo_empenho,
        /*Q_R(I)*/ r.codigo_empenho as conta_contabil, /*Q_R(F)*/
@@ -476,10 +476,10 @@ union all
 -- the same share of what was settled, at the contract's rate.
 select /*Q_AR(I)*/ l.tipo_lancamento, /*Q_AR(F)*/
        l.data_vencimento as data,
-       /*Q_AR(I)*/ 'TIT ' || l.numero_titulo as documento,
+       /*Q_A(I)*/ 'TIT ' || l.numero_titulo as documento,
        case when l.codigo_favorecido is not null and kalmo.visualiza_fornecedor_favorecid = 1
             then kalmo_mat.pkg_fornecedor.DESCRICAO_FORNECEDOR(l.codigo_favorecido, 'R')
-            else f.razao_social end as nome_entidade, /*Q_AR(F)*/
+            else f.razao_social end as nome_entidade, /*Q_A(F)*/
        'D' as tipo,
        l.codigo_empenho as codigo_empenho,
        /*Q_R(I)*/ l.empenho_linha as conta_contabil, /*Q_R(F)*/
@@ -511,7 +511,7 @@ union all
 -- open titles in proportion to their open values.
 select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
        g.data as data,
-       /*Q_AR(I)*/ 'TIT ' || g.numero_titulo as documento, g.razao_social as nome_entidade, /*Q_AR(F)*/
+       /*Q_A(I)*/ 'TIT ' || g.numero_titulo as documento, g.razao_social as nome_entidade, /*Q_A(F)*/
        'R' as tipo,
        g.codigo_empenho as codigo_empenho,
        /*Q_R(I)*/ g.codigo_empenho as conta_contabil, /*Q_R(F)*/
@@ -541,7 +541,7 @@ union all
 -- S6 post-dated cheques payable: nothing once due before the base date.
 select /*Q_AR(I)*/ '06' as tipo_lancamento, /*Q_AR(F)*/
        pr.data as data,
-       /*Q_AR(I)*/ 'CHE ' || c.documento as documento, c.nominal as nome_entidade, /*Q_AR(F)*/
+       /*Q_A(I)*/ 'CHE ' || c.documento as documento, c.nominal as nome_entidade, /*Q_A(F)*/
        'D' as tipo,
        -2 as codigo_empenho,
        /*Q_R(I)*/ c.codigo_empenho as conta_contabil, /*Q_R(F)*/
@@ -557,8 +557,8 @@ union all
 -- S7 post-dated cheques receivable.
 select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
        pr.data as data,
-       /*Q_AR(I)*/ 'CHE ' || CAST(c.numero_cheque AS VARCHAR(20)) as documento,
-       cl.razao_social as nome_entidade, /*Q_AR(F)*/
+       /*Q_A(I)*/ 'CHE ' || CAST(c.numero_cheque AS VARCHAR(20)) as documento,
+       cl.razao_social as nome_entidade, /*Q_A(F)*/
        'R' as tipo,
        -5 as codigo_empenho,
        /*Q_R(I)*/ c.codigo_empenho as conta_contabil, /*Q_R(F)*/
@@ -580,7 +580,7 @@ union all
 -- S8 to S14, freight and commission forecasts, due on their entity's closing date.
 select /*Q_AR(I)*/ p.tipo_lancamento, /*Q_AR(F)*/
        pr.data as data,
-       /*Q_AR(I)*/ 'PREVISAO' as documento, p.nome as nome_entidade, /*Q_AR(F)*/
+       /*Q_A(I)*/ 'PREVISAO' as documento, p.nome as nome_entidade, /*Q_A(F)*/
        'D' as tipo,
        p.codigo_empenho as codigo_empenho,
        /*Q_R(I)*/ p.conta as conta_contabil, /*Q_R(F)*/
@@ -596,9 +596,9 @@ union all
 -- received of the order.
 select /*Q_AR(I)*/ '07' as tipo_lancamento, /*Q_AR(F)*/
        pr.data as data,
-       /*Q_AR(I)*/ 'OC(Supr) ' || SUBSTR('          ' || CAST(o.numero_ordem_compra AS VARCHAR(20)),
+       /*Q_A(I)*/ 'OC(Supr) ' || SUBSTR('          ' || CAST(o.numero_ordem_compra AS VARCHAR(20)),
                                          LENGTH(CAST(o.numero_ordem_compra AS VARCHAR(20))) + 1, 10) as documento,
-       f.razao_social as nome_entidade, /*Q_AR(F)*/
+       f.razao_social as nome_entidade, /*Q_A(F)*/
        'D' as tipo,
        -1 as codigo_empenho,
        /*Q_R(I)*/ o.codigo_empenho as conta_contabil, /*Q_R(F)*/
@@ -614,9 +614,9 @@ union all
 -- S16 cattle purchase orders less the owner's advances (step 6).
 select /*Q_AR(I)*/ '03' as tipo_lancamento, /*Q_AR(F)*/
        v.data as data,
-       /*Q_AR(I)*/ 'OC(Gado) ' || SUBSTR('          ' || CAST(v.id_ordem_compra_gado AS VARCHAR(20)),
+       /*Q_A(I)*/ 'OC(Gado) ' || SUBSTR('          ' || CAST(v.id_ordem_compra_gado AS VARCHAR(20)),
                                          LENGTH(CAST(v.id_ordem_compra_gado AS VARCHAR(20))) + 1, 10) as documento,
-       v.nome as nome_entidade, /*Q_AR(F)*/
+       v.nome as nome_entidade, /*Q_A(F)*/
        'D' as tipo,
        -9 as codigo_empenho,
        /*Q_R(I)*/ 0 as conta_contabil, /*Q_R(F)*/
