@@ -4,7 +4,8 @@
 
 // Decimal rounding of binary doubles, the way a decimal database rounds NUMERIC values: the
 // double is read as its shortest decimal text (1.005 stays 1.005, not 1.00499999999999989) and
-// rounded there, halves away from zero.
+// rounded there, halves away from zero. A value within its binary noise of a half counts as the
+// half (100.02 x 21.25 is 2125.4249999999997 in binary, 2125.425 in decimal).
 namespace hostdb::decimal
 {
 
