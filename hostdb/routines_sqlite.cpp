@@ -29,8 +29,6 @@ namespace hostdb
 namespace
 {
 
-__extension__ using Int128 = __int128;
-
 // A routine's failure; it becomes the error of the statement that called the routine.
 struct RoutineError {
     QString message;
@@ -675,8 +673,8 @@ void tituloPagarValorAtualizado(sqlite3_context* ctx, ConnectionState& s, Args a
         index = q.integer(1);
     }
     // cents x millionths, rounded back to cents with halves away from zero
-    const Int128 product = static_cast<Int128>(base) * indexMillionths(s, index, date);
-    const Int128 magnitude = (product < 0 ? -product : product) + 500000;
+    const decimal::Units product = static_cast<decimal::Units>(base) * indexMillionths(s, index, date);
+    const decimal::Units magnitude = (product < 0 ? -product : product) + 500000;
     const qint64 cents = static_cast<qint64>(magnitude / 1000000);
     resultCents(ctx, product < 0 ? -cents : cents);
 }
