@@ -26,8 +26,8 @@
 //            report's own
 #include "cashflowsql.h"
 #include "connection.h"
-#include "dbutils.h"
 #include "database.h"
+#include "dbutils.h"
 #include "error.h"
 #include "hostdb.h"
 #include "query.h"
@@ -50,8 +50,8 @@ namespace
 // A routine call of the report queries and what stands for it in the floor. The pattern matches
 // whatever the whitespace between its words (no case distinction); "diario", "analitico" and
 // "resumo" are how often it occurs in the daily, the analytic and the summary query, so a change
-// of the report's SQL stops the bench instead of measuring something else. Calls nested in other calls come first, so
-// the outer pattern sees the inner call already replaced.
+// of the report's SQL stops the bench instead of measuring something else. Calls nested in other
+// calls come first, so the outer pattern sees the inner call already replaced.
 struct Substitution {
     const char* pattern;
     const char* replacement;
@@ -88,7 +88,8 @@ const Substitution kSubstitutions[] = {
      "c.valor", 1, 1, 1},
     {"kalmo_fin.pkg_titulo_pagar.valor_atualizado(tp.sequencial_titulo_pagar, :data_base)",
      "tp.valor", 1, 1, 1},
-    {"kalmo_fin.pkg_cheque_pre.valor_aberto(ch.sequencial_cheque_pre, :data_base)", "ch.valor", 1, 1, 1},
+    {"kalmo_fin.pkg_cheque_pre.valor_aberto(ch.sequencial_cheque_pre, :data_base)", "ch.valor", 1,
+     1, 1},
     {"kalmo_fin.valor_aberto(tp.sequencial_titulo_pagar)", "tp.valor", 2, 2, 2},
     // Balances of current accounts: they sum rows of another table, so the entity's key column
     // stands for them (a number that keeps the row, as most balances do).
@@ -109,13 +110,13 @@ const Substitution kSubstitutions[] = {
     {"kalmo.soma_dias(:data_inicial, -5)", ":data_inicial", 0, 3, 3},
     // A favoured supplier's display name: the supplier name column; the switch that asks for it:
     // a constant.
-    {"kalmo_mat.pkg_fornecedor.DESCRICAO_FORNECEDOR(l.codigo_favorecido, 'R')", "f.razao_social",
-     0, 1, 0},
-    // The summaries stop on an account found twice by casting its message to a date: no
-    // account is, so nothing.
-    {"kalmo.soma_dias(CAST('Conta contábil ' || CAST(m1.conta_contabil AS VARCHAR(20)) || "
-     "' repetida nos planos de contas da empresa ' || CAST(m1.codigo_empresa AS VARCHAR(20)) "
-     "AS TIMESTAMP), 0)",
+    {"kalmo_mat.pkg_fornecedor.DESCRICAO_FORNECEDOR(l.codigo_favorecido, 'R')", "f.razao_social", 0,
+     1, 0},
+    // The summaries stop on an account found twice with the host's error routine: no account is,
+    // so nothing.
+    {"kalmo.erro('Conta contábil ' || CAST(m1.conta_contabil AS VARCHAR(20)) || "
+     "' repetida nos planos de contas da empresa ' || CAST(m1.codigo_empresa AS VARCHAR(20)) || "
+     "'.')",
      "NULL", 0, 0, 1},
     {"kalmo.visualiza_fornecedor_favorecid", "1", 0, 1, 0},
 };
@@ -251,10 +252,11 @@ Options parse(const QStringList& args)
             o.rowsFile = value();
         else if (a == QLatin1String("--consulta")) {
             o.consulta = value();
-            if (!QStringList{QStringLiteral("diario"), QStringLiteral("analitico"), QStringLiteral("resumo")}.contains(o.consulta))
+            if (!QStringList{QStringLiteral("diario"), QStringLiteral("analitico"),
+                             QStringLiteral("resumo")}
+                     .contains(o.consulta))
                 fail(QStringLiteral("--consulta diario|analitico|resumo"));
-        }
-        else
+        } else
             fail(QStringLiteral("unknown option ") + a);
     }
     if (o.print.isEmpty() &&
@@ -512,8 +514,9 @@ QString analiticoPorDocumento()
 {
     db::Query q;
     q.setSqlText(cashflow::queryText(cashflow::Sql::RelatorioAnalitico));
-    AlternaBlocosSQL(q, {QStringLiteral("DOCUMENTO"), QStringLiteral("ENTIDADE"), QStringLiteral("DATA")},
-                     false);
+    AlternaBlocosSQL(
+        q, {QStringLiteral("DOCUMENTO"), QStringLiteral("ENTIDADE"), QStringLiteral("DATA")},
+        false);
     AlternaBlocosSQL(q, {QStringLiteral("DOCUMENTO")}, true);
     return q.sqlText();
 }

@@ -1,5 +1,7 @@
 // The cash-flow report's SQL on both engines: the composed texts, then each query on small
 // fixtures, run as the form runs it (a query on the alias "Data_Base", parameters bound by name).
+#include "cashflowfixture.h"
+#include "cashflowqueries.h"
 #include "cashflowsql.h"
 #include "database.h"
 #include "dbutils.h"
@@ -8,7 +10,6 @@
 #include "query.h"
 #include "sqltext.h"
 #include "testdb.h"
-#include "cashflowfixture.h"
 
 #include <QtTest>
 #include <pwd.h>
@@ -18,92 +19,6 @@ using cashflow::Sql;
 using namespace cashflowfixture;
 
 Q_DECLARE_METATYPE(Sql)
-
-namespace
-{
-
-// Period Tuesday 2024-03-05 to Thursday 2024-03-28; base date the start.
-QVariantMap defaultParams()
-{
-    return {{"empresa", 0},
-            {"empresa_local", 0},
-            {"data_inicial", QDate(2024, 3, 5)},
-            {"data_final", QDate(2024, 3, 28)},
-            {"data_base", QDate(2024, 3, 5)},
-            {"saldo_inicial", 0.0},
-            {"inclui_vencidos", 0.0},
-            {"incluir_titulo_pendente_fluxo", 0},
-            {"previsao_compras", "N"},
-            {"previsao_gado", "N"},
-            {"previsao_comissao", "N"},
-            {"previsao_frete", "N"},
-            {"codigo_empresa_local", 0},
-            {"data", QDate(2024, 3, 5)}};
-}
-
-bool isMoney(const QString& column)
-{
-    return column.startsWith(QLatin1String("VALOR")) || column.startsWith(QLatin1String("SALDO")) ||
-           column == QLatin1String("P_SALDO_INICIAL");
-}
-
-QString cell(db::Field f, const QString& column)
-{
-    const QVariant v = f.value();
-    if (v.isNull())
-        return QString();
-    if (isMoney(column))
-        return QString::number(f.asFloat(), 'f', 2);
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(Qt::ISODate);
-    return f.asText();
-}
-
-// Opens the query with the parameters bound by name, as the form binds them, and returns the
-// named columns of each row joined by "|".
-QStringList run(const QString& text, const QVariantMap& params, const QStringList& columns)
-{
-    db::Query q;
-    q.setSqlText(text);
-    for (db::Param& p : q.params()) {
-        bool bound = false;
-        for (auto it = params.begin(); it != params.end(); ++it)
-            if (it.key().compare(p.name(), Qt::CaseInsensitive) == 0) {
-                p.setValue(it.value());
-                bound = true;
-            }
-        if (!bound)
-            qFatal("parameter %s not bound", qPrintable(p.name()));
-    }
-    q.open();
-    QStringList rows;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList cells;
-        for (const QString& c : columns)
-            cells << cell(q.fieldByName(c), c);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
-QStringList run(Sql which, const QVariantMap& params, const QStringList& columns)
-{
-    return run(cashflow::queryText(which), params, columns);
-}
-
-QTestData& newRow(const QString& engine, const char* name)
-{
-    return QTest::newRow(qPrintable(engine + ": " + QString::fromUtf8(name))) << engine;
-}
-
-QVariantMap with(QVariantMap params, const QVariantMap& changes)
-{
-    for (auto it = changes.begin(); it != changes.end(); ++it)
-        params[it.key()] = it.value();
-    return params;
-}
-
-} // namespace
 
 namespace
 {
@@ -166,7 +81,7 @@ private slots:
                                                        {"previsao_frete", "S"},
                                                        {"inclui_vencidos", 1.0}});
         for (Sql which : {Sql::Relatorio, Sql::RelatorioAnalitico, Sql::Resumo, Sql::SaldoInicial,
-                           Sql::Totalizacao, Sql::Empresa, Sql::ParametroFluxo}) {
+                          Sql::Totalizacao, Sql::Empresa, Sql::ParametroFluxo}) {
             QString text = cashflow::queryText(which);
             if (which == Sql::RelatorioAnalitico) {
                 db::Query q;
@@ -456,16 +371,6 @@ const QStringList kAnaliticoColumns{
     "DOCUMENTO",       "NOME_ENTIDADE", "SITUACAO_APROVACAO",     "VALOR_RECEITA",
     "VALOR_DESPESA",   "VALOR_FRETE",   "VALOR_DESPESA_PENDENTE", "DIAS"};
 
-// The analytic query's text with one ordering block on, as the form switches it before opening.
-QString analitico(const QString& bloco)
-{
-    db::Query holder;
-    holder.setSqlText(cashflow::queryText(Sql::RelatorioAnalitico));
-    AlternaBlocosSQL(holder, {"DOCUMENTO", "ENTIDADE", "DATA"}, false);
-    AlternaBlocosSQL(holder, {bloco}, true);
-    return holder.sqlText();
-}
-
 } // namespace
 
 void TestCashflowSql::analyticRows_data()
@@ -560,8 +465,8 @@ void TestCashflowSql::summaries_data()
     QTest::addColumn<QStringList>("expected");
     // Sales (100) and costs (200) have groups in company 1's chart; company 2 is a branch of
     // company 1 and uses its chart; 150 and 250 are in no chart. A cancelled invoice's freight
-    // counts only in the whole report's list; a pending expense alone leaves a row without label
-    // and value 0.
+    // counts in no list, as the report shows no line of it; a pending expense alone leaves a row
+    // without label and value 0.
     const QString grupos =
         receber(1, "2024-03-06", "300") + pagar(1, "2024-03-06", "120") + linha(1, 200, "120") +
         receber(2, "2024-03-06", "50", {{"codigo_empenho", "150"}}) + pagar(2, "2024-03-07", "40") +
@@ -582,7 +487,8 @@ INSERT INTO kalmo_mat.nota_saida (sequencial_nota_saida, codigo_empresa, sequenc
     // An export invoice with a title in the period (600.00) and one after it (400.00), and
     // 100.00 USD at 5.00 applied: the report spreads the 500.00 over the title it shows, and so
     // do both lists.
-    const QString exportacao = receber(1, "2024-03-06", "600") + receber(2, "2024-04-30", "400") + R"(
+    const QString exportacao =
+        receber(1, "2024-03-06", "600") + receber(2, "2024-04-30", "400") + R"(
 INSERT INTO kalmo_ven.pedido (sequencial_pedido, codigo_empresa) VALUES (10, 1);
 INSERT INTO kalmo_ven.container (sequencial_pedido, id_invoice, numero_container) VALUES (10, 77, 'MSKU1');
 INSERT INTO kalmo_fin.relacionamento_titulo_receber (sequencial_titulo_receber, sequencial_pedido) VALUES (1, 10), (2, 10);
@@ -592,19 +498,23 @@ INSERT INTO kalmo_fin.movimento_contrato_cambio (id_contrato_cambio, id_invoice,
 )";
     for (const QString& engine : testsupport::engines()) {
         // One statement: every date group's list by bucket and day (each day holds the
-        // documents dated on it, and only issued invoices), then the whole report's.
-        newRow(engine, "financial groups")
-            << grupos
-            << QStringList{"D|PR|2024-03-05|FRETE|-60.00",  "D|PR|2024-03-06|CUSTOS|-120.00",
-                           "D|PR|2024-03-06|RECEBER|50.00", "D|PR|2024-03-06|VENDAS|300.00",
-                           "D|PR|2024-03-07|CUSTOS|70.00",  "D|PR|2024-03-07|PAGAR|-40.00",
-                           "D|PR|2024-03-07||0.00",         "F|||CUSTOS|-50.00",
-                           "F|||FRETE|-100.00",             "F|||PAGAR|-40.00",
-                           "F|||RECEBER|50.00",             "F|||VENDAS|300.00",
-                           "F||||0.00"};
+        // documents dated on it), then the whole report's.
+        newRow(engine, "financial groups") << grupos
+                                           << QStringList{"D|PR|2024-03-05|FRETE|-60.00",
+                                                          "D|PR|2024-03-06|CUSTOS|-120.00",
+                                                          "D|PR|2024-03-06|RECEBER|50.00",
+                                                          "D|PR|2024-03-06|VENDAS|300.00",
+                                                          "D|PR|2024-03-07|CUSTOS|70.00",
+                                                          "D|PR|2024-03-07|PAGAR|-40.00",
+                                                          "D|PR|2024-03-07||0.00",
+                                                          "F|||CUSTOS|-50.00",
+                                                          "F|||FRETE|-60.00",
+                                                          "F|||PAGAR|-40.00",
+                                                          "F|||RECEBER|50.00",
+                                                          "F|||VENDAS|300.00",
+                                                          "F||||0.00"};
         newRow(engine, "export receivables as the report spreads them")
-            << exportacao
-            << QStringList{"D|PR|2024-03-06|RECEBER|100.00", "F|||RECEBER|100.00"};
+            << exportacao << QStringList{"D|PR|2024-03-06|RECEBER|100.00", "F|||RECEBER|100.00"};
     }
 }
 
@@ -616,9 +526,9 @@ void TestCashflowSql::summaries()
     Env env(engine);
     env.exec(fixture);
     const QVariantMap params = with(defaultParams(), {{"previsao_frete", "S"}});
-    QCOMPARE(run(Sql::Resumo, params,
-                 {"LISTA", "TIPO_DATA", "DATA_GRUPO", "GRUPO_EMPENHO", "VALOR"}),
-             expected);
+    QCOMPARE(
+        run(Sql::Resumo, params, {"LISTA", "TIPO_DATA", "DATA_GRUPO", "GRUPO_EMPENHO", "VALOR"}),
+        expected);
 }
 
 void TestCashflowSql::summaryAmbiguousAccount_data()
@@ -635,8 +545,19 @@ INSERT INTO kalmo_ger.grupo_empenho (codigo_grupo_empenho, descricao) VALUES (1,
 INSERT INTO kalmo_fis.conta_contabil (codigo_conta_contabil, conta, codigo_empresa, codigo_grupo_empenho) VALUES (1, 100, 1, 1), (2, 100, 2, 2);
 INSERT INTO kalmo_fis.filial (id_filial, codigo_empresa, codigo_empresa_filial, codigo_filial, coligada) VALUES (1, 1, 2, 1, 0);
 )");
-    QVERIFY_THROWS_EXCEPTION(db::DatabaseError,
-                             run(Sql::Resumo, defaultParams(), {"GRUPO_EMPENHO"}));
+    // Both engines stop with the report's own sentence, and the error dialog's translation
+    // shows exactly that sentence.
+    const QString expected =
+        QString::fromUtf8("Conta contábil 100 repetida nos planos de contas da empresa 2.");
+    QString message;
+    try {
+        run(Sql::Resumo, defaultParams(), {"GRUPO_EMPENHO"});
+    } catch (const db::DatabaseError& e) {
+        message = e.message();
+    }
+    QVERIFY2(message.contains(expected), qPrintable(message));
+    QCOMPARE(run("select kalmo.pkg_erro.mensagem_erro(:m) as M from dual", {{"m", message}}, {"M"}),
+             QStringList{expected});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,11 +8,11 @@
 -- Blocks hold no comments and do not nest.
 --
 -- Row: tipo_lancamento [AR], data, documento [A], nome_entidade [A], tipo, codigo_empenho,
--- conta_contabil [R], situacao_aprovacao, valor, tipo_data, codigo_empresa [AR], lista [R].
+-- conta_contabil [R], situacao_aprovacao, valor, tipo_data, codigo_empresa [AR].
 --
 -- The summaries give the lists of every date group and the list of the whole report from one
--- run of the sources, in the analytic form; "lista" says which lists a movement counts in: A
--- both, F the whole report's only (sales freight of an invoice not issued).
+-- run of the sources, with the analytic query's filters: a list sums the movements its date
+-- group (or the whole report) shows line by line, and nothing else.
 --
 -- Host routines run once per candidate document: the candidates are picked by company and dates
 -- first, and each CTE marked MATERIALIZED computes its routine columns once, however often the
@@ -127,7 +127,9 @@ cheque_pagar_fluxo as materialized (
                   and (:inclui_vencidos <> 0 or mb.data_vencimento >= :data_inicial) /*Q_AR(F)*/
 ),
 -- Post-dated cheques receivable (S7), with the open value; the due date plus the company's
--- floating days is extended by the local company.
+-- floating days is extended by the local company. The daily query also takes the cheques of a
+-- company without a cash-flow parameter row (no floating days); the analytic and the summaries
+-- leave them out.
 cheque_receber_fluxo as materialized (
   select ch.numero_cheque, ch.codigo_cliente, ch.codigo_empenho, ch.codigo_empresa,
          COALESCE(ch.codigo_empresa_local, -1) as chave,
@@ -136,7 +138,7 @@ cheque_receber_fluxo as materialized (
     from kalmo_fin.cheque_pre ch
     join kalmo_fin.especie_titulo et on et.sequencial_especie_titulo = ch.sequencial_especie_titulo
     join kalmo_ger.empenho e on e.codigo_empenho = ch.codigo_empenho
-    /*Q_SR(I)*/ left /*Q_SR(F)*/ join kalmo_fin.parametro_fluxo_caixa pfc on pfc.codigo_empresa = ch.codigo_empresa
+    /*Q_S(I)*/ left /*Q_S(F)*/ join kalmo_fin.parametro_fluxo_caixa pfc on pfc.codigo_empresa = ch.codigo_empresa
    where e.fluxo_caixa = 1
      and ch.data <= :data_base
      and (ch.codigo_empresa = :empresa or :empresa = 0)
@@ -198,15 +200,13 @@ parcela_gado_bruta as materialized (
                                join kalmo_pec.acerto_forma_pagamento afp on afp.id_acerto = a.id_acerto
                                join kalmo_fin.titulo_pagar tp on tp.sequencial_titulo_pagar = afp.sequencial_titulo_pagar
                               where a.id_ordem_compra_gado = oc.id_ordem_compra_gado
-                                and a.cancelado = 0 and a.data <= :data_base
-                                /*Q_R(I)*/ and tp.situacao_aprovacao = 'A' /*Q_R(F)*/)
+                                and a.cancelado = 0 and a.data <= :data_base)
              and not exists (select 1 from kalmo_pec.acerto a
                                join kalmo_pec.acerto_nota_fiscal anf on anf.id_acerto = a.id_acerto
                                join kalmo_mat.vencimentos_nota vn on vn.sequencial_nota_entrada = anf.sequencial_nota_entrada
                                join kalmo_fin.titulo_pagar tp on tp.sequencial_titulo_pagar = vn.sequencial_titulo_pagar
                               where a.id_ordem_compra_gado = oc.id_ordem_compra_gado
-                                and a.cancelado = 0 and a.data <= :data_base and anf.tipo_nota <> 'C'
-                                /*Q_R(I)*/ and tp.situacao_aprovacao = 'A' /*Q_R(F)*/)
+                                and a.cancelado = 0 and a.data <= :data_base and anf.tipo_nota <> 'C')
              and not exists (select 1 from kalmo_mat.nota_entrada_ordem_compra_gado neo
                               where neo.id_ordem_compra_gado = oc.id_ordem_compra_gado)
              and not exists (select 1 from kalmo_mat.nota_entrada ne
@@ -225,7 +225,6 @@ previsao_fechamento as materialized (
 -- livestock agent, in every company, up to the closing's cut-off.
   select b.tipo_lancamento, emp.codigo_empresa, b.id_entidade, b.fechamento, b.nome, b.codigo_empenho,
          case b.tipo_conta when 'CG' then 0 else cc.conta end as conta,
-         /*Q_R(I)*/ 'A' as lista, /*Q_R(F)*/
          kalmo_ven.pkg_saldo_entidade.saldo_anterior(b.id_entidade,
              KALMO_FIN.PKG_FECHAMENTO_COMISSAO_FRETE.RETORNA_DATA_FECHAMENTO(emp.codigo_empresa, b.id_entidade, b.fechamento, :data_base, 'SALDO'),
              emp.codigo_empresa, b.tipo_conta) as valor
@@ -243,7 +242,7 @@ previsao_fechamento as materialized (
 -- S9 closed purchase freight not yet billed, and S12 closed purchase commissions of livestock
 -- agents not yet billed: entries of the entity current account.
   select k.tipo_lancamento, cce.codigo_empresa, en.id_entidade, k.fechamento, en.nome, k.codigo_empenho, 0,
-         /*Q_R(I)*/ 'A', /*Q_R(F)*/ cce.valor
+         cce.valor
     from (select 'FG' as tipo, 4 as codigo_tipo_entidade, 'FC' as fechamento, -10 as codigo_empenho,
                  '05' as tipo_lancamento, :previsao_frete as previsao
           union all
@@ -262,9 +261,9 @@ previsao_fechamento as materialized (
                       where nf.id_conta_corrente_entidade = cce.id_conta_corrente_entidade)
   union all
 -- S10 sales freight of issued invoices whose freight we pay to the carrier, unless an entry
--- invoice of that freight is already billed (the summaries take every invoice, see lista above).
+-- invoice of that freight is already billed.
   select '05', ns.codigo_empresa, tr.id_entidade, 'FV', tr.razao_social, -10, 0,
-         /*Q_R(I)*/ case when ns.situacao = 'I' then 'A' else 'F' end, /*Q_R(F)*/ pe.valor_frete_pagar
+         pe.valor_frete_pagar
     from kalmo_mat.nota_saida ns
     join kalmo_ven.pedido pe on pe.sequencial_pedido = ns.sequencial_pedido
     join kalmo_ven.romaneio ro on ro.sequencial_romaneio = pe.sequencial_romaneio
@@ -272,7 +271,7 @@ previsao_fechamento as materialized (
     join empresa_previsao emp on emp.codigo_empresa = ns.codigo_empresa
    where :previsao_frete = 'S'
      and ro.codigo_modalidade_frete = 0
-     /*Q_SA(I)*/ and ns.situacao = 'I' /*Q_SA(F)*/
+     and ns.situacao = 'I'
      and COALESCE(pe.valor_frete_pagar, 0) > 0
      and ns.data_emissao between :data_inicial and :data_final
      and not exists (select 1 from kalmo_mat.nota_entrada_documentos ned
@@ -281,7 +280,7 @@ previsao_fechamento as materialized (
   union all
 -- S13 sales-commission balance of every representative in every company, and S14 closed sales
 -- commissions not yet billed (entries of the agent current account).
-  select '04', r.codigo_empresa, rp.id_entidade, 'CV', rp.razao_social, -11, cc.conta, /*Q_R(I)*/ 'A', /*Q_R(F)*/
+  select '04', r.codigo_empresa, rp.id_entidade, 'CV', rp.razao_social, -11, cc.conta,
          case when r.saldo = 1
               then kalmo_fin.pkg_saldo_representante.saldo_anterior(rp.codigo_representante,
                        KALMO_FIN.PKG_FECHAMENTO_COMISSAO_FRETE.RETORNA_DATA_FECHAMENTO(r.codigo_empresa, rp.id_entidade, 'CV', :data_base, 'SALDO'),
@@ -434,22 +433,17 @@ previsao_gado as (
            group by g.metade, g.codigo_empresa, g.data, g.data_abate, g.id_entidade_proprietario, g.nome
                     /*Q_AR(I)*/ , g.id_ordem_compra_gado /*Q_AR(F)*/) w
 ),
--- Steps 4 and 5: what is left of the advance before the row (saldo_adiantamento) and the row's
--- value. Money is compared to the cent.
+-- Steps 4 and 5: each row carries what the owner's advance no longer covers of it. The advance
+-- is used up by the owner's rows in order; a row gets the part of its forecast beyond what is
+-- left of the advance: nothing while the advance still covers the running sum, the running sum
+-- less the advance on the row where it runs out (rows of 60.00 and 80.00 against 100.00: 0.00
+-- and 40.00), and the whole forecast after that.
 valor_gado as (
-  select y.*,
-         case when ROUND(y.previsto - y.valor_pagar_acumulado, 2) > 0 and ROUND(y.saldo_adiantamento, 2) = 0 then 0
-              when y.previsto - y.saldo_adiantamento < 0 then 0
-              else y.previsto - y.saldo_adiantamento end as valor
-    from (select x.*,
-                 case when ROUND(x.previsto - (x.adiantamento + x.valor_pagar_acumulado), 2) = 0 then x.adiantamento
-                      when ROUND(x.adiantamento - x.acumulado, 2) < 0 then 0
-                      when ROUND(x.acumulado - x.previsto, 2) = 0 then x.adiantamento
-                      else x.adiantamento - x.acumulado end as saldo_adiantamento
-            from (select p.*,
-                         case when p.acumulado - p.adiantamento < 0 then 0
-                              else p.acumulado - p.adiantamento end as valor_pagar_acumulado
-                    from previsao_gado p) x) y
+  select p.*,
+         case when p.acumulado - p.adiantamento <= 0 then 0
+              when p.acumulado - p.adiantamento < p.previsto then p.acumulado - p.adiantamento
+              else p.previsto end as valor
+    from previsao_gado p
 ),
 movimento as materialized (
 -- S1 receivable titles, with S2: a title that a card receipt settled at issue (open value 0)
@@ -465,7 +459,6 @@ select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
             else r.valor_aberto end as valor,
        r.tipo_data as tipo_data
        /*Q_AR(I)*/ , r.codigo_empresa as codigo_empresa /*Q_AR(F)*/
-       /*Q_R(I)*/ , 'A' as lista /*Q_R(F)*/
   from titulo_receber_fluxo r
   /*Q_AR(I)*/ join kalmo_fin.cliente cl on cl.codigo_cliente = r.codigo_cliente /*Q_AR(F)*/
  where r.exportacao = 0
@@ -494,7 +487,6 @@ select /*Q_AR(I)*/ l.tipo_lancamento, /*Q_AR(F)*/
        /*Q_AR(I)*/ ) /*Q_AR(F)*/ as valor,
        l.tipo_data as tipo_data
        /*Q_AR(I)*/ , l.codigo_empresa as codigo_empresa /*Q_AR(F)*/
-       /*Q_R(I)*/ , 'A' as lista /*Q_R(F)*/
   from linha_pagar_fluxo l
   left join kalmo_fin.contrato_cambio cc on cc.sequencial_titulo_pagar = l.sequencial_titulo_pagar
   left join (select mcc.id_contrato_cambio, SUM(mcc.valor) as valor_liquidado
@@ -521,7 +513,6 @@ select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
        end as valor,
        g.tipo_data as tipo_data
        /*Q_AR(I)*/ , g.codigo_empresa as codigo_empresa /*Q_AR(F)*/
-       /*Q_R(I)*/ , 'A' as lista /*Q_R(F)*/
   from (select i.*, SUM(i.valor_titulo) over (partition by i.id_invoice) as valor_titulo_invoice
           from (select r.data, r.tipo_data, r.codigo_empenho, ti.id_invoice,
                        /*Q_AR(I)*/ r.numero_titulo, cl.razao_social, r.codigo_empresa, /*Q_AR(F)*/
@@ -549,7 +540,6 @@ select /*Q_AR(I)*/ '06' as tipo_lancamento, /*Q_AR(F)*/
        case when c.data_vencimento < :data_base then 0 else c.valor end as valor,
        'PR' as tipo_data
        /*Q_AR(I)*/ , c.codigo_empresa as codigo_empresa /*Q_AR(F)*/
-       /*Q_R(I)*/ , 'A' as lista /*Q_R(F)*/
   from cheque_pagar_fluxo c
   left join prorrogacao pr on pr.chave = c.chave and pr.data_bruta = c.data_bruta
  where pr.data between :data_inicial and :data_final
@@ -570,7 +560,6 @@ select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
                          when pr.data < :data_inicial then 'V5'
                          when pr.data > :data_final then 'AV' else 'PR' end /*Q_AR(F)*/ as tipo_data
        /*Q_AR(I)*/ , c.codigo_empresa as codigo_empresa /*Q_AR(F)*/
-       /*Q_R(I)*/ , 'A' as lista /*Q_R(F)*/
   from cheque_receber_fluxo c
   left join prorrogacao pr on pr.chave = c.chave and pr.data_bruta = c.data_bruta
   /*Q_AR(I)*/ join kalmo_fin.cliente cl on cl.codigo_cliente = c.codigo_cliente /*Q_AR(F)*/
@@ -588,7 +577,6 @@ select /*Q_AR(I)*/ p.tipo_lancamento, /*Q_AR(F)*/
        p.valor as valor,
        'PR' as tipo_data
        /*Q_AR(I)*/ , p.codigo_empresa as codigo_empresa /*Q_AR(F)*/
-       /*Q_R(I)*/ , p.lista as lista /*Q_R(F)*/
   from previsao_fechamento p
   left join prorrogacao pr on pr.chave = p.chave and pr.data_bruta = p.data_bruta
 union all
@@ -606,7 +594,6 @@ select /*Q_AR(I)*/ '07' as tipo_lancamento, /*Q_AR(F)*/
        o.valor as valor,
        case when pr.data < :data_inicial then 'VC' when pr.data > :data_final then 'AV' else 'PR' end as tipo_data
        /*Q_AR(I)*/ , o.codigo_empresa as codigo_empresa /*Q_AR(F)*/
-       /*Q_R(I)*/ , 'A' as lista /*Q_R(F)*/
   from ordem_compra_fluxo o
   left join prorrogacao pr on pr.chave = o.chave and pr.data_bruta = o.data_bruta
   /*Q_AR(I)*/ join kalmo_mat.fornecedor f on f.codigo_fornecedor = o.codigo_fornecedor /*Q_AR(F)*/
@@ -621,10 +608,9 @@ select /*Q_AR(I)*/ '03' as tipo_lancamento, /*Q_AR(F)*/
        -9 as codigo_empenho,
        /*Q_R(I)*/ 0 as conta_contabil, /*Q_R(F)*/
        'A' as situacao_aprovacao,
-       SUM(v.valor) as valor,
+       ROUND(SUM(v.valor), 2) as valor,
        case when v.data < :data_inicial then 'VC' when v.data > :data_final then 'AV' else 'PR' end as tipo_data
        /*Q_AR(I)*/ , v.codigo_empresa as codigo_empresa /*Q_AR(F)*/
-       /*Q_R(I)*/ , 'A' as lista /*Q_R(F)*/
   from valor_gado v
  group by v.metade, v.data
           /*Q_AR(I)*/ , v.id_ordem_compra_gado, v.nome, v.codigo_empresa /*Q_AR(F)*/

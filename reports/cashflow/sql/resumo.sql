@@ -21,10 +21,9 @@ movimento_resumo as materialized (
 -- The financial group of the account with the movement's number in a chart of the movement's
 -- company. Two such accounts are a fault of the chart: the report stops and names the account.
          case when gc.contas > 1
-              then CAST(kalmo.soma_dias(CAST('Conta contábil ' || CAST(m1.conta_contabil AS VARCHAR(20))
-                                             || ' repetida nos planos de contas da empresa '
-                                             || CAST(m1.codigo_empresa AS VARCHAR(20)) AS TIMESTAMP), 0)
-                        AS VARCHAR(100))
+              then kalmo.erro('Conta contábil ' || CAST(m1.conta_contabil AS VARCHAR(20))
+                              || ' repetida nos planos de contas da empresa '
+                              || CAST(m1.codigo_empresa AS VARCHAR(20)) || '.')
               else gc.descricao end as grupo
     from movimento m1
     left join (select pl.codigo_empresa, cc.conta, COUNT(*) as contas, MAX(ge.descricao) as descricao
@@ -56,7 +55,8 @@ movimento_resumo as materialized (
      and (:inclui_vencidos <> 0 or m1.tipo_data not in ('VC', 'V5'))
 )
 -- Each date group's list (LISTA 'D', keyed by TIPO_DATA and DATA_GRUPO) and the whole report's
--- (LISTA 'F'), each summed by financial group, empenho code and account before labelling.
+-- (LISTA 'F'), each summed by financial group, empenho code and account before labelling. Every
+-- movement counts in its date group's list and in the whole report's.
                 select m.lista, m.tipo_data, m.data_grupo, m.grupo, m.codigo_empenho, m.conta_contabil,
                        SUM(case when m.tipo = 'R' then m.valor else 0 end) as receita,
                        SUM(case when m.tipo = 'D' and m.situacao_aprovacao = 'A'
@@ -71,7 +71,6 @@ movimento_resumo as materialized (
                   from (select 'D' as lista, m0.tipo_data, m0.data_grupo, m0.grupo, m0.codigo_empenho,
                                m0.conta_contabil, m0.tipo, m0.situacao_aprovacao, m0.valor
                           from movimento_resumo m0
-                         where m0.lista <> 'F'
                         union all
                         select 'F', NULL, NULL, m0.grupo, m0.codigo_empenho,
                                m0.conta_contabil, m0.tipo, m0.situacao_aprovacao, m0.valor
