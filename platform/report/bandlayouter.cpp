@@ -45,9 +45,8 @@ bool isNumber(const QString& text)
     for (const QChar c : text) {
         if (c.isDigit())
             digit = true;
-        else if (!(c == u'-' || c == u'+' || c == u'.' || c == u',' || c == u'(' ||
-                   c == u')' || c == u'%' || c == u'$' || c.isSpace() ||
-                   c.category() == QChar::Symbol_Currency))
+        else if (!(c == u'-' || c == u'+' || c == u'.' || c == u',' || c == u'(' || c == u')' ||
+                   c == u'%' || c == u'$' || c.isSpace() || c.category() == QChar::Symbol_Currency))
             return false;
     }
     return digit;
@@ -213,10 +212,16 @@ void BandLayouter::addTextLine(BandBox& box, quint16 style, const QString& text,
     const TextMetrics& metrics = m_run.styles().metrics(style);
     QString shown = text;
     double advance = metrics.advance(shown);
-    if (cut && advance > w + kCutTolerance && !isNumber(shown)) {
+    if (cut && advance > w + kCutTolerance && isNumber(shown)) {
+        // A number too wide for its box is drawn smaller until it fits: a cut amount reads as
+        // another amount, and one running past its box prints over its neighbour. The smaller
+        // text keeps the baseline of the line it stands on.
+        const double ascent = metrics.ascent();
+        style = shrunkToFit(style, shown, w, advance);
+        y += qRound(ascent - m_run.styles().metrics(style).ascent());
+    } else if (cut && advance > w + kCutTolerance) {
         // Too wide for its box: cut at a character, keeping the end that the alignment keeps in
-        // view (the start of a left-aligned text, the end of a right-aligned one). A number is
-        // never cut (a cut amount reads as another amount): it runs past its box instead.
+        // view (the start of a left-aligned text, the end of a right-aligned one).
         const bool fromStart = align == HAlign::Right;
         while (!shown.isEmpty() && advance > w + kCutTolerance) {
             const QChar dropped = fromStart ? shown.front() : shown.back();
@@ -233,9 +238,27 @@ void BandLayouter::addTextLine(BandBox& box, quint16 style, const QString& text,
                      : align == HAlign::Right ? x + w - qRound(advance)
                                               : x + (w - qRound(advance)) / 2;
     BoxItem item = makeItem(ItemKind::Text, style, left, y, ceilUnits(advance),
-                            ceilUnits(metrics.lineSpacing()));
+                            ceilUnits(m_run.styles().metrics(style).lineSpacing()));
     item.text = std::move(shown);
     box.items.push_back(std::move(item));
+}
+
+quint16 BandLayouter::shrunkToFit(quint16 style, const QString& text, int width, double& advance)
+{
+    // Widths grow with the size nearly in proportion: start at the proportional size and step
+    // down by tenths of a point until the text fits, but no smaller than still reads on paper.
+    constexpr double kSmallest = 4; // points
+    StyleTable& styles = m_run.styles();
+    const Style base = styles.at(style);
+    FontSpec font = base.font;
+    double size = std::floor(font.size * width / advance * 10) / 10;
+    for (;; size -= 0.1) {
+        font.size = qMax(size, kSmallest);
+        const quint16 smaller = styles.text(font, QColor::fromRgba(base.color));
+        advance = styles.metrics(smaller).advance(text);
+        if (advance <= width + kCutTolerance || font.size <= kSmallest)
+            return smaller;
+    }
 }
 
 QStringList BandLayouter::wrap(const QString& text, quint16 style, int width) const

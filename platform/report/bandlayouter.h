@@ -34,6 +34,9 @@ private:
     QString textOf(Element& e);
     void addTextLine(BandBox& box, quint16 style, const QString& text, int x, int y, int w,
                      HAlign align, bool cut);
+    // The style in the largest smaller size of style's font in which text fits width; advance
+    // becomes the text's width in it.
+    quint16 shrunkToFit(quint16 style, const QString& text, int width, double& advance);
     QStringList wrap(const QString& text, quint16 style, int width) const;
 
     RunContext& m_run;

@@ -5,15 +5,16 @@
 #include "dblookupcombobox.h"
 #include "dbutils.h"
 #include "guard.h"
-#include "messagebox.h"
 #include "layoutreader.h"
+#include "messagebox.h"
 #include "numedit.h"
 #include "pdfexport.h"
-#include "printerdevice.h"
 #include "pipeline.h"
+#include "printerdevice.h"
 #include "query.h"
 #include "radiogroup.h"
 #include "report.h"
+#include "valores.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,6 +66,13 @@ QLabel* rotulo(const QString& texto, QWidget* pai, int x, int y, QWidget* buddy 
     if (buddy)
         l->setBuddy(buddy);
     return l;
+}
+
+// An opening balance beyond what the report carries exactly to the cent.
+QString saldoForaDoLimite()
+{
+    const QString limite = TNumEdit::FormatValue(cashflow::kMaiorValor, 2, true);
+    return QStringLiteral("O saldo inicial deve estar entre -%1 e %1.").arg(limite);
 }
 
 } // namespace
@@ -155,6 +164,22 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
     NumEdit1->setDecimals(2);
     NumEdit1->setShowSeparator(true);
     NumEdit1->setValue(0);
+    NumEdit1->setMinValue(-cashflow::kMaiorValor);
+    NumEdit1->setMaxValue(cashflow::kMaiorValor);
+    NumEdit1->setToolTip(QStringLiteral(
+        "Proposto ao sair da Data Base: o saldo das contas bancárias do fluxo antes do início do "
+        "período (ou antes da data base, se for anterior), mais os créditos menos os débitos "
+        "entre o início e a data base, o limite de crédito das contas que movimentaram nesse "
+        "intervalo e os cheques emitidos que ainda não compensaram, menos os pagamentos "
+        "eletrônicos do período. Mudar o início do período também muda a proposta. Pode ser "
+        "alterado à mão."));
+    // The message waits until the box has taken the focus back, so that closing it returns the
+    // focus to the box and not to the control the user was leaving for.
+    ui::connectGuarded(NumEdit1, &TNumEdit::OnOutOfRange, this, [this] {
+        QTimer::singleShot(0, this, ui::guarded([this] {
+                               ui::warning(saldoForaDoLimite(), QMessageBox::Ok, this);
+                           }));
+    });
     rotulo(QStringLiteral("Saldo Inicial"), area, xRotulo, y + 4, NumEdit1);
     y += linha + 4;
 
@@ -227,21 +252,21 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
         c->setGeometry(x, yy, 200, 20);
         return c;
     };
-    cbComprasSuprimentos =
-        previsao(QStringLiteral("cbComprasSuprimentos"), QStringLiteral("Compras Suprimentos"), 10, 18);
-    cbComprasGado = previsao(QStringLiteral("cbComprasGado"), QStringLiteral("Compras Gado"), 10, 38);
+    cbComprasSuprimentos = previsao(QStringLiteral("cbComprasSuprimentos"),
+                                    QStringLiteral("Compras Suprimentos"), 10, 18);
+    cbComprasGado =
+        previsao(QStringLiteral("cbComprasGado"), QStringLiteral("Compras Gado"), 10, 38);
     cbPrevisoesComissao =
         previsao(QStringLiteral("cbPrevisoesComissao"), QStringLiteral("Comissões"), 250, 18);
-    cbPrevisoesFrete = previsao(QStringLiteral("cbPrevisoesFrete"), QStringLiteral("Fretes"), 250, 38);
+    cbPrevisoesFrete =
+        previsao(QStringLiteral("cbPrevisoesFrete"), QStringLiteral("Fretes"), 250, 38);
 
     // Tab order: the opening balance right after the base date, so leaving the base date fills
     // it before the user reaches it; the option group's own controls follow.
-    const QList<QWidget*> ordem{DBLookupComboBox2,    DBLookupComboBox1,
-                                AdrockDateTimeEdit3,  AdrockDateTimeEdit2,
-                                AdrockDateTimeEdit1,  NumEdit1,
-                                CheckGrupoFinanceiro, cbIncluirValoresVencidos,
-                                cbComprasSuprimentos, cbComprasGado,
-                                cbPrevisoesComissao,  cbPrevisoesFrete};
+    const QList<QWidget*> ordem{
+        DBLookupComboBox2,    DBLookupComboBox1, AdrockDateTimeEdit3,  AdrockDateTimeEdit2,
+        AdrockDateTimeEdit1,  NumEdit1,          CheckGrupoFinanceiro, cbIncluirValoresVencidos,
+        cbComprasSuprimentos, cbComprasGado,     cbPrevisoesComissao,  cbPrevisoesFrete};
     for (qsizetype i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
@@ -427,15 +452,18 @@ void TF_RFluxoCaixaFrigorifico::ppReportSinteticoBeforePrint(report::Report& r, 
         .checked = cbIncluirValoresVencidos->isChecked();
 }
 
-PeriodoInvalido::PeriodoInvalido()
-    : std::runtime_error("A data final do período é anterior à data inicial.")
+EntradaInvalida::EntradaInvalida(const QString& mensagem, QWidget* campo)
+    : std::runtime_error(mensagem.toStdString()), m_campo(campo)
 {
 }
 
 report::Report& TF_RFluxoCaixaFrigorifico::preparaSaida()
 {
     if (AdrockDateTimeEdit2->date() < AdrockDateTimeEdit3->date())
-        throw PeriodoInvalido();
+        throw EntradaInvalida(QStringLiteral("A data final do período é anterior à data inicial."),
+                              AdrockDateTimeEdit2);
+    if (!cashflow::valorNoLimite(NumEdit1->Value()))
+        throw EntradaInvalida(saldoForaDoLimite(), NumEdit1);
     v_saldo_atribuido = 0;
     Q_Totalizacao->close();
     Q_Totalizacao->open();
@@ -453,10 +481,11 @@ report::Report& TF_RFluxoCaixaFrigorifico::preparaSaida()
             empresa.setValue(EmpresaAtual());
         parametro.open();
         vIncluirTituloPendenteFluxo =
-            parametro.eof() ? 0
-                            : static_cast<int>(
-                                  parametro.fieldByName(QStringLiteral("incluir_titulo_pendente_fluxo"))
-                                      .asInteger());
+            parametro.eof()
+                ? 0
+                : static_cast<int>(
+                      parametro.fieldByName(QStringLiteral("incluir_titulo_pendente_fluxo"))
+                          .asInteger());
     }
 
     Q_Relatorio->close();
@@ -473,9 +502,9 @@ void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
     report::Report* escolhido = nullptr;
     try {
         escolhido = &preparaSaida();
-    } catch (const PeriodoInvalido& e) {
-        ui::warning(QString::fromUtf8(e.what()), QMessageBox::Ok, this);
-        AdrockDateTimeEdit2->setFocus();
+    } catch (const EntradaInvalida& e) {
+        ui::warning(QString::fromStdString(e.what()), QMessageBox::Ok, this);
+        e.campo()->setFocus();
         return;
     }
     report::Report& layout = *escolhido;

@@ -25,7 +25,7 @@ namespace report
 {
 class DataPipeline;
 class Report;
-}
+} // namespace report
 
 // "Relatório Fluxo de Caixa": the parameter form of the meat-packing cash-flow report. The user
 // picks the companies, the period, the base date and opening balance, the format and the options;
@@ -102,9 +102,10 @@ public:
     void ppGroupFooterBand3BeforePrint(report::Report& r);
     void ppSummaryBand3BeforePrint(report::Report& r);
 
-    // The steps of an output up to the choice of the layout: the period checked (a period that
-    // ends before it starts throws PeriodoInvalido), the totalled groups emptied, the financial
-    // parameter read, the report queries closed. Returns the layout to produce.
+    // The steps of an output up to the choice of the layout: the choices checked (a period that
+    // ends before it starts, or an opening balance beyond what the report carries exactly,
+    // throws EntradaInvalida), the totalled groups emptied, the financial parameter read, the
+    // report queries closed. Returns the layout to produce.
     report::Report& preparaSaida();
 
     // The report as a PDF file (the batch command's output): the same steps as Imprime with the
@@ -151,11 +152,16 @@ private:
     bool m_modoLote = false;
 };
 
-// A period whose end comes before its start: nothing would be reported.
-class PeriodoInvalido : public std::runtime_error
+// A choice of the form that cannot be reported on (a period whose end comes before its start,
+// an opening balance out of range), with the control that holds it.
+class EntradaInvalida : public std::runtime_error
 {
 public:
-    PeriodoInvalido();
+    EntradaInvalida(const QString& mensagem, QWidget* campo);
+    QWidget* campo() const { return m_campo; }
+
+private:
+    QWidget* m_campo;
 };
 
 // The form made by the last call of Ex_F_RFluxoCaixaFrigorifico.

@@ -1,8 +1,8 @@
 // The cash-flow report form on both engines: its defaults, the format switch, the opening-balance
 // proposal, the binding rule, the choice of layout by the financial parameter, the preview and
 // the printout, and a database error in the middle of an output.
-#include "cashflowfixture.h"
 #include "application.h"
+#include "cashflowfixture.h"
 #include "datetimeedit.h"
 #include "dblookupcombobox.h"
 #include "erro.h"
@@ -220,14 +220,16 @@ private slots:
         f.form.NumEdit1->setValue(0);
         f.form.Q_Relatorio->close();
         f.form.Q_Relatorio->open();
-        QCOMPARE(linhas(*f.form.Q_Relatorio, {QStringLiteral("DATA"), QStringLiteral("SALDO_FINAL")}),
-                 antes);
+        QCOMPARE(
+            linhas(*f.form.Q_Relatorio, {QStringLiteral("DATA"), QStringLiteral("SALDO_FINAL")}),
+            antes);
 
         f.form.setModoLote(true);
         f.form.Q_Relatorio->close();
         f.form.Q_Relatorio->open();
-        QCOMPARE(linhas(*f.form.Q_Relatorio, {QStringLiteral("DATA"), QStringLiteral("SALDO_FINAL")}),
-                 (QStringList{"2024-03-05|300.00", "2024-03-06|180.00", "A VENCER|220.00"}));
+        QCOMPARE(
+            linhas(*f.form.Q_Relatorio, {QStringLiteral("DATA"), QStringLiteral("SALDO_FINAL")}),
+            (QStringList{"2024-03-05|300.00", "2024-03-06|180.00", "A VENCER|220.00"}));
     }
 
     // The financial parameter of the chosen local company, or of the current company when all
@@ -269,7 +271,8 @@ private slots:
             !QFile::exists(QStringLiteral(":/cashflow/layouts/ppreport3.json")))
             QSKIP("analytic layout not in this build");
         QCOMPARE(f.form.preparaSaida().layout().name, layout);
-        QCOMPARE(f.form.vIncluirTituloPendenteFluxo, empresaLocal == 0 || empresaLocal == 1 ? 1 : 0);
+        QCOMPARE(f.form.vIncluirTituloPendenteFluxo,
+                 empresaLocal == 0 || empresaLocal == 1 ? 1 : 0);
     }
 
     // Visualiza opens the preview on the report; Imprime prints it; the daily query is closed
@@ -288,7 +291,8 @@ private slots:
 
         bool visto = false;
         int paginas = 0;
-        quandoModal<TF_Preview>([&](TF_Preview* p) { paginas = p->ppViewer1->pageCount(); }, &visto);
+        quandoModal<TF_Preview>([&](TF_Preview* p) { paginas = p->ppViewer1->pageCount(); },
+                                &visto);
         f.form.B_Visualiza->click();
         QVERIFY(visto);
         QVERIFY(paginas >= 1);
@@ -315,6 +319,32 @@ private slots:
         f.form.B_Imprime->click();
         QCOMPARE(aviso, QStringLiteral("A data final do período é anterior à data inicial."));
         QVERIFY(!QFile::exists(pdf));
+
+        // An opening balance beyond what the report carries to the cent: said so when the
+        // focus leaves the box (the focus stays), and refused by an output, nothing printed.
+        const QString limite = QStringLiteral(
+            "O saldo inicial deve estar entre -9.999.999.999.999,99 e 9.999.999.999.999,99.");
+        f.form.AdrockDateTimeEdit2->setDate(QDate(2024, 3, 28));
+        f.form.NumEdit1->setValue(10000000000000.0);
+        const auto avisa = [&] {
+            aviso.clear();
+            quandoModal<QMessageBox>([&](QMessageBox* b) { aviso = b->text(); }, &visto);
+        };
+        f.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        f.form.NumEdit1->setFocus();
+        QTRY_VERIFY(f.form.NumEdit1->hasFocus());
+        avisa();
+        f.form.AdrockDateTimeEdit1->setFocus();
+        QTRY_COMPARE(aviso, limite);
+        QTRY_COMPARE(f.form.focusWidget(), static_cast<QWidget*>(f.form.NumEdit1));
+        avisa();
+        f.form.B_Imprime->click();
+        QCOMPARE(aviso, limite);
+        QVERIFY(!QFile::exists(pdf));
+        f.form.NumEdit1->setValue(-9999999999999.99); // the limit itself is taken
+        f.form.B_Imprime->click();
+        QVERIFY(QFile::exists(pdf));
     }
 
     // A database error in the middle of an output reaches the user through the error dialog;
@@ -333,8 +363,9 @@ private slots:
         f.preenche();
         const bool sqlite = engine == QLatin1String("sqlite");
         db::Connection& c = f.env.db.connection();
-        c.execScript(sqlite ? QStringLiteral("ALTER TABLE kalmo_fin__titulo_pagar RENAME TO tp_fora")
-                            : QStringLiteral("ALTER TABLE kalmo_fin.titulo_pagar RENAME TO tp_fora"));
+        c.execScript(sqlite
+                         ? QStringLiteral("ALTER TABLE kalmo_fin__titulo_pagar RENAME TO tp_fora")
+                         : QStringLiteral("ALTER TABLE kalmo_fin.titulo_pagar RENAME TO tp_fora"));
 
         QTemporaryDir pasta;
         f.form.Impressora().setOutputFormat(QPrinter::PdfFormat);
@@ -349,8 +380,9 @@ private slots:
         QVERIFY(!QFile::exists(pasta.filePath(QStringLiteral("falha.pdf"))));
         QVERIFY(!f.form.botaoClicado());
 
-        c.execScript(sqlite ? QStringLiteral("ALTER TABLE tp_fora RENAME TO kalmo_fin__titulo_pagar")
-                            : QStringLiteral("ALTER TABLE kalmo_fin.tp_fora RENAME TO titulo_pagar"));
+        c.execScript(sqlite
+                         ? QStringLiteral("ALTER TABLE tp_fora RENAME TO kalmo_fin__titulo_pagar")
+                         : QStringLiteral("ALTER TABLE kalmo_fin.tp_fora RENAME TO titulo_pagar"));
         const QString pdf = pasta.filePath(QStringLiteral("depois.pdf"));
         f.form.Impressora().setOutputFileName(pdf);
         f.form.B_Imprime->click();

@@ -404,6 +404,15 @@ void TestFluxo::refusals_data()
         // Thousands separators are not taken: "1.234,56" would be read as something else.
         row("amount with grouping")
             << QStringList{"--saldo-inicial", "1.234,56"} << QString() << 2 << "--saldo-inicial";
+        // A double carries 15 digits: beyond 13 integer digits the report would print wrong
+        // cents (999999999999999 came out as ...827.902,88), so the largest exact amount is the
+        // limit, on both sides.
+        row("opening balance beyond the exact range")
+            << QStringList{"--saldo-inicial", "10000000000000"} << QString() << 2
+            << "9999999999999.99";
+        row("negative opening balance beyond the exact range")
+            << QStringList{"--saldo-inicial", "-999999999999999"} << QString() << 2
+            << "--saldo-inicial";
         row("unknown output extension")
             << QStringList{"--saida", "<dir>/fluxo.txt"} << QString() << 2 << "--saida";
         row("folder that does not exist")

@@ -130,7 +130,7 @@ private slots:
     void footerPreparedTwiceCountsOnce();
     void handlersChangeElementsAndBands();
     void handlersMustBeRegistered();
-    void numbersRunPastTheirBox();
+    void numbersShrinkToFitTheirBox();
     void datasetErrorLeavesDestinationUntouched();
     void unusableDestination_data();
     void unusableDestination();
@@ -513,17 +513,18 @@ void TestReportGeneration::unusableDestination()
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// An amount too wide for its box is printed whole, running to the left of a right-aligned box; a
-// text too wide is cut.
-void TestReportGeneration::numbersRunPastTheirBox()
+// An amount too wide for its box is printed whole in a smaller size of its font, inside its box
+// and on the line's baseline; a text too wide is cut.
+void TestReportGeneration::numbersShrinkToFitTheirBox()
 {
     const QByteArray json = R"({
       "page": {"size": "custom", "width": 100, "height": 60, "margins": {"left": 0, "top": 0, "right": 0, "bottom": 0}},
       "pipeline": "p",
       "bands": {
         "detail": {"height": 5, "elements": [
-          {"type": "field", "field": "V", "left": 40, "width": 8, "align": "right", "format": "#,0.00;-#,0.00"},
-          {"type": "field", "field": "T", "left": 60, "width": 8}]}
+          {"type": "field", "field": "V", "left": 40, "width": 16, "align": "right", "format": "#,0.00;-#,0.00"},
+          {"type": "field", "field": "T", "left": 60, "width": 8},
+          {"type": "field", "field": "V", "left": 70, "width": 30, "align": "right", "format": "#,0.00;-#,0.00"}]}
       }
     })";
     MemoryDatabase data;
@@ -537,18 +538,26 @@ void TestReportGeneration::numbersRunPastTheirBox()
     report::ReportRun run(r, store);
     run.runToEnd();
     const report::Page& page = store.page(0);
+    std::vector<report::Item> items;
     QStringList texts;
-    int numberRight = 0, numberLeft = 0;
     for (const report::Item& item : page.items())
         if (item.kind == report::ItemKind::Text) {
             texts << page.text(item);
-            if (texts.size() == 1)
-                numberLeft = item.x, numberRight = item.x + item.w;
+            items.push_back(item);
         }
-    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.size(), 3);
     QCOMPARE(texts[0], QString("-2.212.851,35"));
-    QVERIFY(qAbs(numberRight - 4800) <= 10); // the right edge stays where the box ends
-    QVERIFY(numberLeft < 4000);                // and the number runs to the left of the box
+    QCOMPARE(texts[2], texts[0]);
+    const report::Item& narrow = items[0];
+    const report::Item& wide = items[2];
+    QVERIFY2(narrow.x >= 4000 - 5 && narrow.x + narrow.w <= 5600 + 5,
+             qPrintable(QString("%1..%2").arg(narrow.x).arg(narrow.x + narrow.w)));
+    QVERIFY(narrow.w > 1500); // shrunk no further than needed
+    const auto& styles = *run.styles();
+    QVERIFY(styles.at(narrow.style).font.size < styles.at(wide.style).font.size);
+    // Baselines line up with the box that kept its size.
+    QVERIFY(qAbs(narrow.y + styles.metrics(narrow.style).ascent() -
+                 (wide.y + styles.metrics(wide.style).ascent())) <= 1);
     QVERIFY2(texts[1].size() < 20 && QString("Descrição comprida demais").startsWith(texts[1]),
              qPrintable(texts[1]));
 }

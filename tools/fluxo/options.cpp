@@ -1,4 +1,5 @@
 #include "options.h"
+#include "valores.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -122,9 +123,15 @@ const std::vector<OptionSpec>& optionSpecs()
         {"saldo-inicial", true,
          [](Options& o, const QString& v) {
              o.saldoInicial = parseAmount(v);
-             return o.saldoInicial ? QString()
-                                   : badValue("saldo-inicial", v,
-                                              QStringLiteral("valor como 1234.56 ou 1234,56"));
+             if (!o.saldoInicial)
+                 return badValue("saldo-inicial", v,
+                                 QStringLiteral("valor como 1234.56 ou 1234,56"));
+             if (!cashflow::valorNoLimite(*o.saldoInicial))
+                 return badValue("saldo-inicial", v,
+                                 QStringLiteral("valor entre -9999999999999.99 e "
+                                                "9999999999999.99, o maior que o relatório "
+                                                "soma exato até o centavo"));
+             return QString();
          }},
         {"vencidos", false,
          [](Options& o, const QString&) {
@@ -289,8 +296,9 @@ QString usageText()
         "  --empresa N            empresa (0 = todas; padrão 0)\n"
         "  --empresa-local N      empresa local (0 = todas; padrão: a empresa atual)\n"
         "  --empresa-atual N      empresa atual da sessão (padrão 1)\n"
-        "  --saldo-inicial VALOR  saldo inicial, com ponto ou vírgula decimal (padrão: o saldo\n"
-        "                         das contas bancárias na data-base)\n"
+        "  --saldo-inicial VALOR  saldo inicial, com ponto ou vírgula decimal, até\n"
+        "                         9999999999999.99 (padrão: o saldo proposto pelo formulário,\n"
+        "                         que depende da data-base e do início do período)\n"
         "  --vencidos             inclui valores vencidos\n"
         "  --previsoes LISTA      previsões incluídas, separadas por vírgula: compras, gado,\n"
         "                         comissoes, fretes\n"
