@@ -27,10 +27,7 @@ INSERT INTO kalmo_fin.feriado (codigo_empresa, data, descricao) VALUES (1, '2024
 class Env
 {
 public:
-    explicit Env(const QString& engine) : db(engine)
-    {
-        exec(QString::fromUtf8(kCadastros));
-    }
+    explicit Env(const QString& engine) : db(engine) { exec(QString::fromUtf8(kCadastros)); }
 
     // Statements separated by ";" at the end of a line, in the system's SQL.
     void exec(const QString& script)
@@ -42,7 +39,6 @@ public:
 
     testsupport::AttachedDatabase db;
 };
-
 
 // Fixture rows: an INSERT of the given columns, each default replaceable by name.
 using Cols = QList<QPair<QString, QString>>;
@@ -74,7 +70,7 @@ inline QString q(const QString& text)
 // A title of company 1 (also the local company) issued 2024-02-01: a receivable of customer 1 and
 // empenho 100, or an approved payable of supplier 1.
 inline QString titulo(bool receber, int seq, const QString& vencimento, const QString& valor,
-               const Cols& changes)
+                      const Cols& changes)
 {
     const QString n = QString::number(seq);
     const auto pick = [receber](const char* a, const char* b) {
@@ -95,12 +91,14 @@ inline QString titulo(bool receber, int seq, const QString& vencimento, const QS
                   changes);
 }
 
-inline QString receber(int seq, const QString& vencimento, const QString& valor, const Cols& changes = {})
+inline QString receber(int seq, const QString& vencimento, const QString& valor,
+                       const Cols& changes = {})
 {
     return titulo(true, seq, vencimento, valor, changes);
 }
 
-inline QString pagar(int seq, const QString& vencimento, const QString& valor, const Cols& changes = {})
+inline QString pagar(int seq, const QString& vencimento, const QString& valor,
+                     const Cols& changes = {})
 {
     return titulo(false, seq, vencimento, valor, changes);
 }
@@ -149,5 +147,15 @@ INSERT INTO kalmo_fin.custo_titulo_pagar (sequencial_titulo_pagar, codigo_empenh
 INSERT INTO kalmo_fin.baixa_titulo_pagar (sequencial_titulo_pagar, data_baixa, valor_baixa) VALUES (900, '2024-03-07', 35), (901, '2024-02-15', 100);
 )";
 
+// Export invoice 77 of receivables 1 and 2 (an order shipped in one container), with 100.00 USD
+// (quoted at 5.00) of an exchange contract applied to it on 2024-03-01.
+inline const char* const kExportacao = R"(
+INSERT INTO kalmo_ven.pedido (sequencial_pedido, codigo_empresa) VALUES (10, 1);
+INSERT INTO kalmo_ven.container (sequencial_pedido, id_invoice, numero_container) VALUES (10, 77, 'MSKU1');
+INSERT INTO kalmo_fin.relacionamento_titulo_receber (sequencial_titulo_receber, sequencial_pedido) VALUES (1, 10), (2, 10);
+INSERT INTO kalmo_fin.cotacao_indice (codigo_indice, data, valor) VALUES (2, '2024-01-01', 5);
+INSERT INTO kalmo_fin.contrato_cambio (id_contrato_cambio, moeda, valor_cambio) VALUES (5, 2, 5);
+INSERT INTO kalmo_fin.movimento_contrato_cambio (id_contrato_cambio, id_invoice, data_movimento, valor) VALUES (5, 77, '2024-03-01', 100);
+)";
 
 } // namespace cashflowfixture

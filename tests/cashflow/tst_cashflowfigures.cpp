@@ -203,13 +203,7 @@ void TestCashflowFigures::listsReconcileWithTheirGroups()
     // parameter row (1) and of one without (2), a cattle order settled with a payable awaiting
     // approval, and a payable awaiting approval.
     env.exec(QString::fromUtf8(kPrevisoes) + receber(1, "2024-03-12", "600") +
-             receber(2, "2024-03-13", "400") + R"(
-INSERT INTO kalmo_ven.pedido (sequencial_pedido, codigo_empresa) VALUES (10, 1);
-INSERT INTO kalmo_ven.container (sequencial_pedido, id_invoice, numero_container) VALUES (10, 77, 'MSKU1');
-INSERT INTO kalmo_fin.relacionamento_titulo_receber (sequencial_titulo_receber, sequencial_pedido) VALUES (1, 10), (2, 10);
-INSERT INTO kalmo_fin.cotacao_indice (codigo_indice, data, valor) VALUES (2, '2024-01-01', 5);
-INSERT INTO kalmo_fin.contrato_cambio (id_contrato_cambio, moeda, valor_cambio) VALUES (5, 2, 5);
-INSERT INTO kalmo_fin.movimento_contrato_cambio (id_contrato_cambio, id_invoice, data_movimento, valor) VALUES (5, 77, '2024-03-01', 100);
+             receber(2, "2024-03-13", "400") + QString::fromUtf8(kExportacao) + R"(
 INSERT INTO kalmo_fin.parametro_fluxo_caixa (codigo_empresa, floating_cheques) VALUES (1, 0);
 INSERT INTO kalmo_fin.cheque_pre (sequencial_cheque_pre, codigo_empresa, codigo_empresa_local, codigo_cliente, sequencial_especie_titulo, codigo_empenho, numero_cheque, data, vencimento, valor) VALUES
  (1, 1, 1, 1, 1, 100, 850, '2024-03-01', '2024-03-14', 220), (2, 2, 2, 1, 1, 100, 851, '2024-03-01', '2024-03-14', 66.66);

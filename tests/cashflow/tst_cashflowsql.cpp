@@ -487,15 +487,8 @@ INSERT INTO kalmo_mat.nota_saida (sequencial_nota_saida, codigo_empresa, sequenc
     // An export invoice with a title in the period (600.00) and one after it (400.00), and
     // 100.00 USD at 5.00 applied: the report spreads the 500.00 over the title it shows, and so
     // do both lists.
-    const QString exportacao =
-        receber(1, "2024-03-06", "600") + receber(2, "2024-04-30", "400") + R"(
-INSERT INTO kalmo_ven.pedido (sequencial_pedido, codigo_empresa) VALUES (10, 1);
-INSERT INTO kalmo_ven.container (sequencial_pedido, id_invoice, numero_container) VALUES (10, 77, 'MSKU1');
-INSERT INTO kalmo_fin.relacionamento_titulo_receber (sequencial_titulo_receber, sequencial_pedido) VALUES (1, 10), (2, 10);
-INSERT INTO kalmo_fin.cotacao_indice (codigo_indice, data, valor) VALUES (2, '2024-01-01', 5);
-INSERT INTO kalmo_fin.contrato_cambio (id_contrato_cambio, moeda, valor_cambio) VALUES (5, 2, 5);
-INSERT INTO kalmo_fin.movimento_contrato_cambio (id_contrato_cambio, id_invoice, data_movimento, valor) VALUES (5, 77, '2024-03-01', 100);
-)";
+    const QString exportacao = receber(1, "2024-03-06", "600") + receber(2, "2024-04-30", "400") +
+                               QString::fromUtf8(kExportacao);
     for (const QString& engine : testsupport::engines()) {
         // One statement: every date group's list by bucket and day (each day holds the
         // documents dated on it), then the whole report's.
