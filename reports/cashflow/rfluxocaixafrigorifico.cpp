@@ -46,11 +46,6 @@ struct FechaAoSair {
     ~FechaAoSair() { query->close(); }
 };
 
-QString simNao(const QCheckBox* box)
-{
-    return box->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-}
-
 db::Query* novaConsulta(const QString& alias, cashflow::Sql sql)
 {
     auto* q = new db::Query(alias);
@@ -71,28 +66,25 @@ QLabel* rotulo(const QString& texto, QWidget* pai, int x, int y, QWidget* buddy 
 // An opening balance beyond what the report carries exactly to the cent.
 QString saldoForaDoLimite()
 {
-    const QString limite = TNumEdit::FormatValue(cashflow::kMaiorValor, 2, true);
-    return QStringLiteral("O saldo inicial deve estar entre -%1 e %1.").arg(limite);
+    return QStringLiteral("O saldo inicial deve estar entre -%1 e %1.")
+        .arg(cashflow::textoDoLimite());
 }
 
 } // namespace
 
-TF_RFluxoCaixaFrigorifico::TF_RFluxoCaixaFrigorifico(QWidget* parent) : TF_Print_Form5(parent)
+TF_RFluxoCaixaFrigorifico::TF_RFluxoCaixaFrigorifico(QWidget* parent)
+    : TF_Print_Form5(parent), m_relatorio(std::make_unique<cashflow::RelatorioFluxo>())
 {
     setObjectName(QStringLiteral("F_RFluxoCaixaFrigorifico"));
     setWindowTitle(QStringLiteral("Relatório Fluxo de Caixa"));
 
-    // Three of the queries spell the alias in lower case; the alias is matched without case.
+    // Q_EmpresaLocal spells the alias in lower case; the alias is matched without case.
     Q_Empresa = novaConsulta(QStringLiteral("Data_Base"), cashflow::Sql::Empresa);
     Q_EmpresaLocal = novaConsulta(QStringLiteral("data_base"), cashflow::Sql::Empresa);
-    Q_Relatorio = novaConsulta(QStringLiteral("Data_Base"), cashflow::Sql::Relatorio);
-    Q_RelatorioAnalitico =
-        novaConsulta(QStringLiteral("Data_Base"), cashflow::Sql::RelatorioAnalitico);
-    Q_Resumo = novaConsulta(QStringLiteral("Data_Base"), cashflow::Sql::Resumo);
-    Q_Saldo_Inicial = novaConsulta(QStringLiteral("data_base"), cashflow::Sql::SaldoInicial);
-    Q_Totalizacao = novaConsulta(QStringLiteral("Data_Base"), cashflow::Sql::Totalizacao);
-    Q_Relatorio->beforeOpen = [this](db::Query& q) { Q_RelatorioBeforeOpen(q); };
-    Q_RelatorioAnalitico->beforeOpen = [this](db::Query& q) { Q_RelatorioAnaliticoBeforeOpen(q); };
+    Q_Relatorio = &m_relatorio->Q_Relatorio();
+    Q_RelatorioAnalitico = &m_relatorio->Q_RelatorioAnalitico();
+    Q_Resumo = &m_relatorio->Q_Resumo();
+    Q_Totalizacao = &m_relatorio->Q_Totalizacao();
 
     montaControles();
     FormCreate();
@@ -100,15 +92,8 @@ TF_RFluxoCaixaFrigorifico::TF_RFluxoCaixaFrigorifico(QWidget* parent) : TF_Print
 
 TF_RFluxoCaixaFrigorifico::~TF_RFluxoCaixaFrigorifico()
 {
-    // The layouts hold adapters over the queries: they go first.
-    m_ppReport1.reset();
-    m_ppReport2.reset();
-    m_ppReport3.reset();
-    m_resumoDoGrupo.reset();
-    m_resumoFinal.reset();
-    for (db::Query* q : {Q_Empresa, Q_EmpresaLocal, Q_Relatorio, Q_RelatorioAnalitico, Q_Resumo,
-                         Q_Saldo_Inicial, Q_Totalizacao})
-        delete q;
+    delete Q_Empresa;
+    delete Q_EmpresaLocal;
 }
 
 void TF_RFluxoCaixaFrigorifico::montaControles()
@@ -327,174 +312,47 @@ void TF_RFluxoCaixaFrigorifico::AdrockDateTimeEdit1Exit()
 
 void TF_RFluxoCaixaFrigorifico::BuscaSaldo()
 {
-    Q_Saldo_Inicial->close();
-    Q_Saldo_Inicial->paramByName(QStringLiteral("codigo_empresa_local"))
-        .setInteger(DBLookupComboBox2->KeyValue().toLongLong());
-    Q_Saldo_Inicial->paramByName(QStringLiteral("data_base")).setDate(AdrockDateTimeEdit1->date());
-    Q_Saldo_Inicial->paramByName(QStringLiteral("data_inicial"))
-        .setDate(AdrockDateTimeEdit3->date());
-    Q_Saldo_Inicial->paramByName(QStringLiteral("data_final")).setDate(AdrockDateTimeEdit2->date());
-    Q_Saldo_Inicial->open();
-    NumEdit1->setValue(Q_Saldo_Inicial->fieldByName(QStringLiteral("SALDO")).asFloat());
+    const std::optional<double> saldo = cashflow::RelatorioFluxo::saldoProposto(
+        DBLookupComboBox2->KeyValue().toLongLong(), AdrockDateTimeEdit1->date(),
+        AdrockDateTimeEdit3->date(), AdrockDateTimeEdit2->date());
+    NumEdit1->setValue(saldo.value_or(0));
 }
 
-bool TF_RFluxoCaixaFrigorifico::formularioAtivo() const
+cashflow::Parametros TF_RFluxoCaixaFrigorifico::parametros() const
 {
-    return m_modoLote || isVisible();
-}
-
-db::Query& TF_RFluxoCaixaFrigorifico::consultaDoFormato() const
-{
-    return rgFormato->ItemIndex() == 1 ? *Q_RelatorioAnalitico : *Q_Relatorio;
-}
-
-void TF_RFluxoCaixaFrigorifico::vinculaParametrosRelatorio(db::Query& query)
-{
-    const auto inteiro = [&](const char* nome, qint64 valor) {
-        if (db::Param* p = query.findParam(QLatin1String(nome)))
-            p->setInteger(valor);
-    };
-    const auto dia = [&](const char* nome, const QDate& valor) {
-        if (db::Param* p = query.findParam(QLatin1String(nome)))
-            p->setDate(valor);
-    };
-    const auto real = [&](const char* nome, double valor) {
-        if (db::Param* p = query.findParam(QLatin1String(nome)))
-            p->setFloat(valor);
-    };
-    const auto texto = [&](const char* nome, const QString& valor) {
-        if (db::Param* p = query.findParam(QLatin1String(nome)))
-            p->setText(valor);
-    };
-    inteiro("empresa", DBLookupComboBox1->KeyValue().toLongLong());
-    inteiro("empresa_local", DBLookupComboBox2->KeyValue().toLongLong());
-    dia("data_inicial", AdrockDateTimeEdit3->date());
-    dia("data_final", AdrockDateTimeEdit2->date());
-    dia("data_base", AdrockDateTimeEdit1->date());
-    real("saldo_inicial", NumEdit1->Value());
-    real("inclui_vencidos", cbIncluirValoresVencidos->isChecked() ? 1 : 0);
-    inteiro("incluir_titulo_pendente_fluxo", vIncluirTituloPendenteFluxo);
-    texto("previsao_compras", simNao(cbComprasSuprimentos));
-    texto("previsao_gado", simNao(cbComprasGado));
-    texto("previsao_comissao", simNao(cbPrevisoesComissao));
-    texto("previsao_frete", simNao(cbPrevisoesFrete));
-}
-
-void TF_RFluxoCaixaFrigorifico::Q_RelatorioBeforeOpen(db::Query& query)
-{
-    if (formularioAtivo())
-        vinculaParametrosRelatorio(query);
-}
-
-void TF_RFluxoCaixaFrigorifico::Q_RelatorioAnaliticoBeforeOpen(db::Query& query)
-{
-    const QStringList blocos{QStringLiteral("DOCUMENTO"), QStringLiteral("ENTIDADE"),
-                             QStringLiteral("DATA")};
-    AlternaBlocosSQL(query, blocos, false);
+    cashflow::Parametros p;
+    p.empresa = DBLookupComboBox1->KeyValue().toLongLong();
+    p.empresaLocal = DBLookupComboBox2->KeyValue().toLongLong();
+    p.inicio = AdrockDateTimeEdit3->date();
+    p.fim = AdrockDateTimeEdit2->date();
+    p.dataBase = AdrockDateTimeEdit1->date();
+    p.saldoInicial = NumEdit1->Value();
+    p.formato =
+        rgFormato->ItemIndex() == 1 ? cashflow::Formato::Analitico : cashflow::Formato::Sintetico;
     const int ordem = rgOrdenacao->ItemIndex();
-    AlternaBlocosSQL(query, {blocos.value(ordem == 0 ? 0 : ordem == 1 ? 1 : 2)}, true);
-    if (formularioAtivo())
-        vinculaParametrosRelatorio(query);
-}
-
-std::unique_ptr<report::Report> TF_RFluxoCaixaFrigorifico::carregaLayout(const QString& recurso)
-{
-    return std::make_unique<report::Report>(report::LayoutReader::readFile(recurso));
-}
-
-// The synthetic layouts read Q_Relatorio; their BeforePrint echoes the options.
-std::unique_ptr<report::Report> TF_RFluxoCaixaFrigorifico::carregaSintetico(bool comPendentes)
-{
-    const QString nome = comPendentes ? QStringLiteral("ppReport1") : QStringLiteral("ppReport2");
-    auto r = carregaLayout(QStringLiteral(":/cashflow/layouts/%1.json").arg(nome.toLower()));
-    r->setPipeline(QStringLiteral("ppRelatorio"), *Q_Relatorio);
-    r->setHandler(nome + QStringLiteral("BeforePrint"), [this, comPendentes](report::Report& rep) {
-        ppReportSinteticoBeforePrint(rep, comPendentes);
-    });
-    return r;
-}
-
-report::Report& TF_RFluxoCaixaFrigorifico::ppReport1()
-{
-    if (!m_ppReport1)
-        m_ppReport1 = carregaSintetico(true);
-    return *m_ppReport1;
-}
-
-report::Report& TF_RFluxoCaixaFrigorifico::ppReport2()
-{
-    if (!m_ppReport2)
-        m_ppReport2 = carregaSintetico(false);
-    return *m_ppReport2;
-}
-
-report::Report& TF_RFluxoCaixaFrigorifico::ppReport3()
-{
-    if (!m_ppReport3) {
-        auto r = carregaLayout(QStringLiteral(":/cashflow/layouts/ppreport3.json"));
-        ligaAnalitico(*r);
-        m_ppReport3 = std::move(r);
-    }
-    return *m_ppReport3;
-}
-
-// The header echoes the options the figures were made with.
-void TF_RFluxoCaixaFrigorifico::ppReportSinteticoBeforePrint(report::Report& r, bool comPendentes)
-{
-    const QString sufixo = comPendentes ? QStringLiteral("2") : QString();
-    r.element(QStringLiteral("ppPrevisaoCompra") + sufixo).checked =
-        cbComprasSuprimentos->isChecked();
-    r.element(QStringLiteral("ppPrevisaoCompraGado") + sufixo).checked = cbComprasGado->isChecked();
-    r.element(QStringLiteral("ppPrevisaoComissao") + sufixo).checked =
-        cbPrevisoesComissao->isChecked();
-    r.element(QStringLiteral("ppPrevisaoFrete") + sufixo).checked = cbPrevisoesFrete->isChecked();
-    r.element(comPendentes ? QStringLiteral("myCheckBox2") : QStringLiteral("myCheckBox1"))
-        .checked = cbIncluirValoresVencidos->isChecked();
-}
-
-EntradaInvalida::EntradaInvalida(const QString& mensagem, QWidget* campo)
-    : std::runtime_error(mensagem.toStdString()), m_campo(campo)
-{
+    p.ordenacao = ordem == 1   ? cashflow::Ordenacao::Entidade
+                  : ordem == 2 ? cashflow::Ordenacao::DataEntidade
+                               : cashflow::Ordenacao::Documento;
+    // The lists print only when the box is ticked and enabled (in the analytic format).
+    p.resumoGrupo = CheckGrupoFinanceiro->isChecked() && CheckGrupoFinanceiro->isEnabled();
+    p.vencidos = cbIncluirValoresVencidos->isChecked();
+    p.previsaoCompras = cbComprasSuprimentos->isChecked();
+    p.previsaoGado = cbComprasGado->isChecked();
+    p.previsaoComissao = cbPrevisoesComissao->isChecked();
+    p.previsaoFrete = cbPrevisoesFrete->isChecked();
+    return p;
 }
 
 report::Report& TF_RFluxoCaixaFrigorifico::preparaSaida()
 {
-    if (AdrockDateTimeEdit2->date() < AdrockDateTimeEdit3->date())
-        throw EntradaInvalida(QStringLiteral("A data final do período é anterior à data inicial."),
-                              AdrockDateTimeEdit2);
-    if (!cashflow::valorNoLimite(NumEdit1->Value()))
-        throw EntradaInvalida(saldoForaDoLimite(), NumEdit1);
-    v_saldo_atribuido = 0;
-    Q_Totalizacao->close();
-    Q_Totalizacao->open();
+    return m_relatorio->prepara(parametros(), EmpresaAtual().toLongLong());
+}
 
-    {
-        // The company whose financial parameter applies: the chosen local company, else the
-        // session's current company.
-        db::Query parametro(QStringLiteral("Data_Base"));
-        parametro.setSqlText(cashflow::queryText(cashflow::Sql::ParametroFluxo));
-        db::Param& empresa = parametro.paramByName(QStringLiteral("codigo_empresa"));
-        const QVariant local = DBLookupComboBox2->KeyValue();
-        if (local.toLongLong() != 0)
-            empresa.setFloat(local.toDouble());
-        else
-            empresa.setValue(EmpresaAtual());
-        parametro.open();
-        vIncluirTituloPendenteFluxo =
-            parametro.eof()
-                ? 0
-                : static_cast<int>(
-                      parametro.fieldByName(QStringLiteral("incluir_titulo_pendente_fluxo"))
-                          .asInteger());
-    }
-
-    Q_Relatorio->close();
-    Q_RelatorioAnalitico->close();
-    // The financial-group lists are read afresh for each output.
-    Q_Resumo->close();
-    if (rgFormato->ItemIndex() == 1)
-        return ppReport3();
-    return vIncluirTituloPendenteFluxo == 1 ? ppReport2() : ppReport1();
+QWidget* TF_RFluxoCaixaFrigorifico::campoDe(cashflow::ParametroInvalido::Campo campo) const
+{
+    return campo == cashflow::ParametroInvalido::Campo::Periodo
+               ? static_cast<QWidget*>(AdrockDateTimeEdit2)
+               : NumEdit1;
 }
 
 void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
@@ -502,9 +360,9 @@ void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
     report::Report* escolhido = nullptr;
     try {
         escolhido = &preparaSaida();
-    } catch (const EntradaInvalida& e) {
-        ui::warning(QString::fromStdString(e.what()), QMessageBox::Ok, this);
-        e.campo()->setFocus();
+    } catch (const cashflow::ParametroInvalido& e) {
+        ui::warning(e.mensagem(), QMessageBox::Ok, this);
+        campoDe(e.campo())->setFocus();
         return;
     }
     report::Report& layout = *escolhido;
@@ -521,11 +379,7 @@ void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
 
 void TF_RFluxoCaixaFrigorifico::gravaPdf(const QString& caminho)
 {
-    report::Report& layout = preparaSaida();
-    FechaAoSair fecha{Q_Relatorio};
-    layout.setDevice(report::Device::PdfFile);
-    layout.setOutputFileName(caminho);
-    report::exportPdf(layout, caminho);
+    m_relatorio->gravaPdf(parametros(), EmpresaAtual().toLongLong(), caminho);
 }
 
 QPrinter& TF_RFluxoCaixaFrigorifico::Impressora()

@@ -141,7 +141,6 @@ struct Fixture {
     {
         env.exec(titulos);
         env.db.connection().exec(QStringLiteral("BEGIN KALMO.PKG_KALMO.SET_EMPRESA(1); END;"));
-        form.setModoLote(true);
         form.FormShow();
         form.AdrockDateTimeEdit3->setDate(QDate(2024, 3, 5));
         form.AdrockDateTimeEdit2->setDate(QDate(2024, 3, 28));

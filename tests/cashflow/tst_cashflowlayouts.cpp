@@ -196,7 +196,6 @@ private slots:
         env.exec(QStringLiteral("BEGIN kalmo.pkg_kalmo.set_empresa(1); END;\n") +
                  fixture(parametro));
         TF_RFluxoCaixaFrigorifico form;
-        form.setModoLote(true);
         form.FormShow();
         form.DBLookupComboBox2->setKeyValue(0);
         form.DBLookupComboBox1->setKeyValue(0);
@@ -281,7 +280,7 @@ private slots:
                      {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdfPath,
                       dir.filePath(QStringLiteral("pagina"))});
         QVERIFY(render.waitForFinished(120000) && render.exitCode() == 0);
-        report::Report& r = pendentes ? form.ppReport1() : form.ppReport2();
+        report::Report& r = pendentes ? form.relatorio().ppReport1() : form.relatorio().ppReport2();
         // The database user (on SQLite the operating-system user, possibly none) and the time of
         // printing, to the minute.
         const QString usuario =

@@ -50,10 +50,9 @@ struct Fixture {
                                  {{QStringLiteral("e"), empresaAtual}});
     }
 
-    // The user's choices for the fixture's period, as the batch command sets them.
+    // The user's choices for the fixture's period.
     void preenche()
     {
-        form.setModoLote(true);
         form.FormShow();
         form.AdrockDateTimeEdit3->setDate(QDate(2024, 3, 5));
         form.AdrockDateTimeEdit2->setDate(QDate(2024, 3, 28));
@@ -200,10 +199,11 @@ private slots:
                  500.0);
     }
 
-    // The report queries take the user's choices only while the form shows; hidden, a query
-    // opens with what it had.
-    void bindsOnlyWhileShowing_data() { testsupport::addEngineColumn(); }
-    void bindsOnlyWhileShowing()
+    // An output takes the controls as they stand when it starts: the report query binds that
+    // parameters value whenever it opens, and a control changed afterwards counts from the next
+    // output on.
+    void outputTakesTheControlsAtItsStart_data() { testsupport::addEngineColumn(); }
+    void outputTakesTheControlsAtItsStart()
     {
         QFETCH(QString, engine);
         Fixture f(engine);
@@ -215,7 +215,6 @@ private slots:
         QCOMPARE(antes, (QStringList{"VENCIDOS|1150.00", "2024-03-05|1450.00", "2024-03-06|1330.00",
                                      "A VENCER|1370.00"}));
 
-        f.form.setModoLote(false);
         f.form.cbIncluirValoresVencidos->setChecked(false);
         f.form.NumEdit1->setValue(0);
         f.form.Q_Relatorio->close();
@@ -224,8 +223,7 @@ private slots:
             linhas(*f.form.Q_Relatorio, {QStringLiteral("DATA"), QStringLiteral("SALDO_FINAL")}),
             antes);
 
-        f.form.setModoLote(true);
-        f.form.Q_Relatorio->close();
+        f.form.preparaSaida();
         f.form.Q_Relatorio->open();
         QCOMPARE(
             linhas(*f.form.Q_Relatorio, {QStringLiteral("DATA"), QStringLiteral("SALDO_FINAL")}),
@@ -271,7 +269,7 @@ private slots:
             !QFile::exists(QStringLiteral(":/cashflow/layouts/ppreport3.json")))
             QSKIP("analytic layout not in this build");
         QCOMPARE(f.form.preparaSaida().layout().name, layout);
-        QCOMPARE(f.form.vIncluirTituloPendenteFluxo,
+        QCOMPARE(f.form.relatorio().vIncluirTituloPendenteFluxo(),
                  empresaLocal == 0 || empresaLocal == 1 ? 1 : 0);
     }
 
@@ -283,11 +281,9 @@ private slots:
         QFETCH(QString, engine);
         Fixture f(engine);
         f.preenche();
-        f.form.setModoLote(false);
         f.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.form));
         f.preenche(); // FormShow ran again on showing; the choices again
-        f.form.setModoLote(false);
 
         bool visto = false;
         int paginas = 0;

@@ -4,20 +4,18 @@
 #include "destination.h"
 
 #include "application.h"
+#include "cashflowsql.h"
 #include "datamodule_library.h"
-#include "datetimeedit.h"
-#include "dblookupcombobox.h"
 #include "error.h"
 #include "exporterror.h"
 #include "hostdb.h"
 #include "languagedispatcher.h"
 #include "library.h"
-#include "numedit.h"
 #include "query.h"
-#include "radiogroup.h"
+#include "relatoriofluxo.h"
 #include "reporterror.h"
-#include "rfluxocaixafrigorifico.h"
 #include "session.h"
+#include "xlswriter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,7 +81,7 @@ private:
     QStringList m_secrets;
 };
 
-// What escapes the form's guarded handlers reaches the application's exception handler; in
+// What escapes the library's guarded handlers reaches the application's exception handler; in
 // batch mode it is recorded here, never shown. A modal window should never open in batch mode;
 // should one open all the same (a message of some handler), it is closed at once and counts as
 // a failure with its text, so the run cannot hang on a window nobody sees.
@@ -206,81 +204,81 @@ void requireCompany(int code, const char* option)
                                   .arg(QLatin1String(option))};
 }
 
-// The look-ups list the companies the user may see; a company outside them cannot be chosen in
-// the form, and the report would silently run for all companies instead.
-void chooseCompany(TDBLookupComboBox& box, int code, const char* option)
+// The companies the user may see, as the form's look-ups list them. A company outside them
+// cannot be chosen in the form, and the report must not silently run for every company instead.
+void requirePermitted(qint64 code, const char* option)
 {
-    box.setKeyValue(code);
-    if (box.KeyValue().isNull() || box.KeyValue().toLongLong() != code)
-        throw RunError{Usage, QStringLiteral("empresa %1 não está entre as empresas permitidas "
-                                             "ao usuário (--%2)")
-                                  .arg(code)
-                                  .arg(QLatin1String(option))};
+    if (code == 0)
+        return;
+    db::Query companies(kAlias);
+    companies.setSqlText(cashflow::queryText(cashflow::Sql::Empresa));
+    companies.open();
+    for (companies.first(); !companies.eof(); companies.next())
+        if (companies.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger() == code)
+            return;
+    throw RunError{Usage, QStringLiteral("empresa %1 não está entre as empresas permitidas ao "
+                                         "usuário (--%2)")
+                              .arg(code)
+                              .arg(QLatin1String(option))};
 }
 
-void setDate(TDateTimeEdit& edit, const QDate& date, const char* option)
+// The form's date edits take days from 1900 on.
+void requireDate(const QDate& date, const char* option)
 {
-    edit.setDate(date);
-    if (edit.date() != date)
+    if (date < QDate(1900, 1, 1))
         throw RunError{
             Usage, QStringLiteral("data %1 fora do intervalo aceito (--%2)")
                        .arg(date.toString(QStringLiteral("dd/MM/yyyy")), QLatin1String(option))};
 }
 
-// The controls set in tab order, as the user goes through them; leaving the base date proposes
-// the opening balance, which a given --saldo-inicial replaces.
-void fillForm(TF_RFluxoCaixaFrigorifico& form, const Options& options)
+// The report's parameters from the options, with the form's defaults: the current company as
+// local company, and the opening balance the form proposes unless --saldo-inicial gives one.
+cashflow::Parametros parameters(const Options& options)
 {
-    form.FormShow(); // the look-ups, today's dates, the current company, the synthetic format
-    // FormShow chose the current company as local company, or nothing when the user may not see
-    // it; that must not pass for "all companies".
-    if (options.empresaLocal)
-        chooseCompany(*form.DBLookupComboBox2, *options.empresaLocal, "empresa-local");
-    else
-        chooseCompany(*form.DBLookupComboBox2, options.empresaAtual, "empresa-atual");
-    chooseCompany(*form.DBLookupComboBox1, options.empresa, "empresa");
-    setDate(*form.AdrockDateTimeEdit3, options.inicio, "inicio");
-    setDate(*form.AdrockDateTimeEdit2, options.fim, "fim");
-    setDate(*form.AdrockDateTimeEdit1, options.dataBase, "data-base");
-    if (options.saldoInicial)
-        form.NumEdit1->setValue(*options.saldoInicial);
-    else
-        form.BuscaSaldo();
-
-    // Choosing a format raises rgFormatoClick, which resets the ordering and the summary box.
-    form.rgFormato->setItemIndex(options.format == Format::Analytic ? 1 : 0);
-    if (options.format == Format::Analytic) {
-        form.rgOrdenacao->setItemIndex(static_cast<int>(options.ordering));
-        form.CheckGrupoFinanceiro->setChecked(options.resumoGrupo);
+    cashflow::Parametros p;
+    p.empresaLocal = options.empresaLocal.value_or(options.empresaAtual);
+    requirePermitted(p.empresaLocal, options.empresaLocal ? "empresa-local" : "empresa-atual");
+    p.empresa = options.empresa;
+    requirePermitted(p.empresa, "empresa");
+    requireDate(options.inicio, "inicio");
+    requireDate(options.fim, "fim");
+    requireDate(options.dataBase, "data-base");
+    p.inicio = options.inicio;
+    p.fim = options.fim;
+    p.dataBase = options.dataBase;
+    p.saldoInicial = options.saldoInicial.value_or(
+        cashflow::RelatorioFluxo::saldoProposto(p.empresaLocal, p.dataBase, p.inicio, p.fim)
+            .value_or(0));
+    p.formato = options.format == Format::Analytic ? cashflow::Formato::Analitico
+                                                   : cashflow::Formato::Sintetico;
+    if (p.analitico()) {
+        p.ordenacao = static_cast<cashflow::Ordenacao>(options.ordering);
+        p.resumoGrupo = options.resumoGrupo;
     }
-    form.cbIncluirValoresVencidos->setChecked(options.vencidos);
-    form.cbComprasSuprimentos->setChecked(options.previsaoCompras);
-    form.cbComprasGado->setChecked(options.previsaoGado);
-    form.cbPrevisoesComissao->setChecked(options.previsaoComissao);
-    form.cbPrevisoesFrete->setChecked(options.previsaoFrete);
+    p.vencidos = options.vencidos;
+    p.previsaoCompras = options.previsaoCompras;
+    p.previsaoGado = options.previsaoGado;
+    p.previsaoComissao = options.previsaoComissao;
+    p.previsaoFrete = options.previsaoFrete;
+    return p;
 }
 
-// The report query's rows: the same steps as an output up to the layout (the financial
-// parameter read, the queries closed), then the query opened, which binds the controls.
-db::Query& openReportQuery(TF_RFluxoCaixaFrigorifico& form)
-{
-    form.preparaSaida();
-    db::Query& query = form.consultaDoFormato();
-    query.open();
-    return query;
-}
-
-void writeOutput(TF_RFluxoCaixaFrigorifico& form, const Options& options)
+void writeOutput(cashflow::RelatorioFluxo& report, const cashflow::Parametros& p,
+                 const Options& options)
 {
     switch (options.outputKind) {
     case OutputKind::Pdf:
-        form.gravaPdf(options.output);
+        report.gravaPdf(p, options.empresaAtual, options.output);
         break;
-    case OutputKind::Xlsx:
-        form.XLS.writeTyped(openReportQuery(form), options.output); // exportar_excel2's workbook
+    case OutputKind::Xlsx: {
+        forms::XlsWriter workbook; // the report form's workbook (exportar_excel2)
+        workbook.writeTyped(report.abreConsulta(p, options.empresaAtual), options.output);
+        report.encerra();
         break;
+    }
     case OutputKind::Csv:
-        writeCsv(openReportQuery(form), options.output);
+        writeCsv(report.abreConsulta(p, options.empresaAtual), options.output);
+        report.encerra();
         break;
     }
 }
@@ -299,22 +297,24 @@ void run(const Options& options)
     if (options.empresaLocal)
         requireCompany(*options.empresaLocal, "empresa-local");
 
-    auto form = std::make_unique<TF_RFluxoCaixaFrigorifico>();
-    F_RFluxoCaixaFrigorifico = form.get();
-    form->setModoLote(true);
+    cashflow::RelatorioFluxo report;
     if (options.format == Format::Analytic) {
         // The analytic layout is read before any query runs: a layout that cannot be read
         // fails the run at once.
         try {
-            form->ppReport3();
+            report.ppReport3();
         } catch (const std::exception& e) {
             throw RunError{Failed,
                            QStringLiteral("formato analítico indisponível: %1").arg(errorText(e))};
         }
     }
-    fillForm(*form, options);
+    const cashflow::Parametros p = parameters(options);
     watch.check();
-    writeOutput(*form, options);
+    try {
+        writeOutput(report, p, options);
+    } catch (const cashflow::ParametroInvalido& e) {
+        throw RunError{Usage, e.mensagem()};
+    }
     try {
         watch.check();
     } catch (const RunError&) {

@@ -1,4 +1,6 @@
-select /*PRG #8142*/ SUM(p.valor) as SALDO
+select /*PRG #8142*/ ROUND(SUM(p.valor), 2) as SALDO
+-- The proposal is an amount of money: to the cent, as the form shows it (accounts in another
+-- currency convert to fractions of a cent).
   from (
 -- Bank accounts of the cash flow (active, of the local company or of all when 0), each with the
 -- factor that turns its currency into local currency at the base date.

@@ -1,19 +1,17 @@
-// The analytic cash-flow layout (ppReport3): one line a document, grouped by due-date label. Each
-// date group closes with its totals and the running balance (balance carried in, net of the
-// group, balance after it), which these handlers carry from one group to the next while the
-// report is produced; on request each group and the whole report end with the net by financial
-// group.
-#include "rfluxocaixafrigorifico.h"
+// The analytic cash-flow layout (ppReport3) and its handlers.
+#include "analiticofluxo.h"
 
-#include "numedit.h"
+#include "layoutreader.h"
 #include "pipeline.h"
 #include "query.h"
-#include "radiogroup.h"
+#include "relatoriofluxo.h"
 #include "report.h"
 #include "value.h"
 
-#include <QCheckBox>
 #include <cmath>
+
+namespace cashflow
+{
 
 namespace
 {
@@ -22,9 +20,6 @@ const QString kRelatorio = QStringLiteral("ppRelatorioAnalitico");
 const QString kResumo = QStringLiteral("ppBDEPipelineResumo");
 const QString kResumoFinal = QStringLiteral("ppBDEPipelineResumoFinal");
 const QString kDataSaldo = QStringLiteral("data_saldo");
-
-// Ordering "Data, Entidade" of rgOrdenacao: the only one with subtotals by entity.
-constexpr int kOrdemDataEntidade = 2;
 
 // Amounts in whole cents: the sums the layout adds as rows pass are binary fractions, and a
 // balance carried over many groups must not drift from the figures printed.
@@ -38,11 +33,7 @@ double soma(report::Report& r, const QString& calc)
     return r.element(calc).calcValue;
 }
 
-// The financial-group lists print only when the user asked for them in the analytic format.
-bool resumoPorGrupo(const QCheckBox* box)
-{
-    return box->isChecked() && box->isEnabled();
-}
+} // namespace
 
 // One financial-group list of Q_Resumo, which holds them all (read once per output): a date
 // group's (LISTA "D" with the group's TIPO_DATA and DATA_GRUPO) or the whole report's (LISTA "F").
@@ -109,13 +100,15 @@ private:
     QDate m_dia;
 };
 
-} // namespace
-
-void TF_RFluxoCaixaFrigorifico::ligaAnalitico(report::Report& r)
+AnaliticoFluxo::AnaliticoFluxo(RelatorioFluxo& relatorio)
+    : m_relatorio(relatorio),
+      m_layout(std::make_unique<report::Report>(
+          report::LayoutReader::readFile(QStringLiteral(":/cashflow/layouts/ppreport3.json"))))
 {
-    r.setPipeline(kRelatorio, *Q_RelatorioAnalitico);
-    m_resumoDoGrupo = std::make_unique<ListaDoResumo>(*Q_Resumo, false);
-    m_resumoFinal = std::make_unique<ListaDoResumo>(*Q_Resumo, true);
+    report::Report& r = *m_layout;
+    r.setPipeline(kRelatorio, relatorio.Q_RelatorioAnalitico());
+    m_resumoDoGrupo = std::make_unique<ListaDoResumo>(relatorio.Q_Resumo(), false);
+    m_resumoFinal = std::make_unique<ListaDoResumo>(relatorio.Q_Resumo(), true);
     r.setPipeline(kResumo, m_resumoDoGrupo.get());
     r.setPipeline(kResumoFinal, m_resumoFinal.get());
     r.setHandler(QStringLiteral("ppReport3BeforePrint"),
@@ -130,41 +123,48 @@ void TF_RFluxoCaixaFrigorifico::ligaAnalitico(report::Report& r)
                  [this](report::Report& rep) { ppSummaryBand3BeforePrint(rep); });
 }
 
-// Start of a generation: the header echoes the options, the balance starts from the opening
-// balance on the form, and the optional bands follow the user's choices.
-void TF_RFluxoCaixaFrigorifico::ppReport3BeforePrint(report::Report& r)
+// The layout holds adapters over the lists: it goes first.
+AnaliticoFluxo::~AnaliticoFluxo()
 {
-    r.element(QStringLiteral("myCheckBox4")).checked = cbComprasSuprimentos->isChecked();
-    r.element(QStringLiteral("myCheckBox5")).checked = cbComprasGado->isChecked();
-    r.element(QStringLiteral("myCheckBox6")).checked = cbPrevisoesComissao->isChecked();
-    r.element(QStringLiteral("myCheckBox7")).checked = cbPrevisoesFrete->isChecked();
-    r.element(QStringLiteral("myCheckBox3")).checked = cbIncluirValoresVencidos->isChecked();
+    m_layout.reset();
+}
+
+// Start of a generation: the header echoes the options, the balance starts from the opening
+// balance of the parameters, and the optional bands follow the parameters.
+void AnaliticoFluxo::ppReport3BeforePrint(report::Report& r)
+{
+    const Parametros& p = m_relatorio.parametros();
+    r.element(QStringLiteral("myCheckBox4")).checked = p.previsaoCompras;
+    r.element(QStringLiteral("myCheckBox5")).checked = p.previsaoGado;
+    r.element(QStringLiteral("myCheckBox6")).checked = p.previsaoComissao;
+    r.element(QStringLiteral("myCheckBox7")).checked = p.previsaoFrete;
+    r.element(QStringLiteral("myCheckBox3")).checked = p.vencidos;
 
     vSaldoFinal = 0;
     vSaldoDia = 0;
-    vSaldoInicial = NumEdit1->Value();
+    vSaldoInicial = p.saldoInicial;
 
     // Every generation balances its date groups afresh, as the output did when it started; a
     // footer prepared twice within one generation still advances the balance once.
     v_saldo_atribuido = 0;
-    Q_Totalizacao->close();
-    Q_Totalizacao->open();
+    m_relatorio.Q_Totalizacao().close();
+    m_relatorio.Q_Totalizacao().open();
 
-    r.band(QStringLiteral("ppGroupFooterBand3")).visible =
-        rgOrdenacao->ItemIndex() == kOrdemDataEntidade;
-    const bool resumos = resumoPorGrupo(CheckGrupoFinanceiro);
+    // Subtotals by entity only in the ordering by date and entity.
+    r.band(QStringLiteral("ppGroupFooterBand3")).visible = p.ordenacao == Ordenacao::DataEntidade;
+    const bool resumos = p.comResumos();
     r.element(QStringLiteral("ppRegion1")).visible = resumos;
     r.element(QStringLiteral("ppRegion2")).visible = resumos;
 }
 
 // The first time a pipeline of the layout reaches its first row in a run, the carried balance
 // takes the opening balance bound into the report query.
-void TF_RFluxoCaixaFrigorifico::ppRelatorioAnaliticoFirst(report::Report& r)
+void AnaliticoFluxo::ppRelatorioAnaliticoFirst(report::Report& r)
 {
     if (v_saldo_atribuido != 0)
         return;
     const report::PipelineCursor& linha = r.pipeline(kRelatorio);
-    if (!linha.hasRow()) // a report without documents keeps the balance of the form
+    if (!linha.hasRow()) // a report without documents keeps the balance it was given
         return;
     vSaldoInicial = db::variantToFloat(linha.value(QStringLiteral("P_SALDO_INICIAL")));
     v_saldo_atribuido = 1;
@@ -173,12 +173,12 @@ void TF_RFluxoCaixaFrigorifico::ppRelatorioAnaliticoFirst(report::Report& r)
 // Closing a date group. The pipeline shows the group's last row. Its label is balanced once per
 // generation: when the engine prepares the footer again (moved to the next page), the values
 // set the first time are printed as they are and the carried balance does not move twice.
-void TF_RFluxoCaixaFrigorifico::ppGroupFooterBand1BeforePrint(report::Report& r)
+void AnaliticoFluxo::ppGroupFooterBand1BeforePrint(report::Report& r)
 {
     const report::PipelineCursor& linha = r.pipeline(kRelatorio);
     const QString rotulo = db::variantToText(linha.value(QStringLiteral("DESCRICAO_DATA")));
 
-    if (!Q_Totalizacao->locate(kDataSaldo, rotulo)) {
+    if (!m_relatorio.Q_Totalizacao().locate(kDataSaldo, rotulo)) {
         r.element(QStringLiteral("ppSaldoAnterior")).value = static_cast<double>(vSaldoInicial);
         // Awaiting-approval amounts never enter the balance.
         vSaldoDia = emCentavos(
@@ -190,12 +190,12 @@ void TF_RFluxoCaixaFrigorifico::ppGroupFooterBand1BeforePrint(report::Report& r)
         r.element(QStringLiteral("ppSaldoAtual")).value = static_cast<double>(vSaldoFinal);
         vSaldoInicial = vSaldoFinal;
 
-        Q_Totalizacao->append();
-        Q_Totalizacao->fieldByName(kDataSaldo).setValue(rotulo);
-        Q_Totalizacao->post();
+        m_relatorio.Q_Totalizacao().append();
+        m_relatorio.Q_Totalizacao().fieldByName(kDataSaldo).setValue(rotulo);
+        m_relatorio.Q_Totalizacao().post();
     }
 
-    if (!resumoPorGrupo(CheckGrupoFinanceiro))
+    if (!m_relatorio.parametros().comResumos())
         return;
     // The group's financial-group list: the day of the group's row, or the whole bucket of an
     // overdue group (ORDEM 1 "VC", 2 "V5"; the days of the period are 3, "PR").
@@ -203,13 +203,12 @@ void TF_RFluxoCaixaFrigorifico::ppGroupFooterBand1BeforePrint(report::Report& r)
     static const QString faixas[] = {QStringLiteral("VC"), QStringLiteral("V5"),
                                      QStringLiteral("PR"), QStringLiteral("AV")};
     const qint64 ordem = db::variantToInteger(linha.value(QStringLiteral("ORDEM")));
-    static_cast<ListaDoResumo&>(*m_resumoDoGrupo)
-        .escolhe(ordem >= 1 && ordem <= 4 ? faixas[ordem - 1] : faixas[2],
-                 db::variantToDate(linha.value(QStringLiteral("DATA"))));
+    m_resumoDoGrupo->escolhe(ordem >= 1 && ordem <= 4 ? faixas[ordem - 1] : faixas[2],
+                             db::variantToDate(linha.value(QStringLiteral("DATA"))));
 }
 
 // An entity subtotal that is zero prints blank and without its rule.
-void TF_RFluxoCaixaFrigorifico::ppGroupFooterBand3BeforePrint(report::Report& r)
+void AnaliticoFluxo::ppGroupFooterBand3BeforePrint(report::Report& r)
 {
     const auto naoZero = [&](const QString& calc) { return emCentavos(soma(r, calc)) != 0; };
     r.element(QStringLiteral("ppLine78")).visible = naoZero(QStringLiteral("ppDBCalc12"));
@@ -217,19 +216,21 @@ void TF_RFluxoCaixaFrigorifico::ppGroupFooterBand3BeforePrint(report::Report& r)
 }
 
 // The closing financial-group list, for the whole report.
-void TF_RFluxoCaixaFrigorifico::ppSummaryBand3BeforePrint(report::Report&)
+void AnaliticoFluxo::ppSummaryBand3BeforePrint(report::Report&)
 {
-    if (resumoPorGrupo(CheckGrupoFinanceiro))
+    if (m_relatorio.parametros().comResumos())
         abreResumo();
 }
 
 // The financial-group lists of the output, all from one statement, read at the first band that
 // prints one and kept until the next output.
-void TF_RFluxoCaixaFrigorifico::abreResumo()
+void AnaliticoFluxo::abreResumo()
 {
-    if (Q_Resumo->isActive())
+    db::Query& resumo = m_relatorio.Q_Resumo();
+    if (resumo.isActive())
         return;
-    if (formularioAtivo())
-        vinculaParametrosRelatorio(*Q_Resumo);
-    Q_Resumo->open();
+    m_relatorio.vinculaParametros(resumo);
+    resumo.open();
 }
+
+} // namespace cashflow

@@ -6,6 +6,8 @@
 // digits: with two decimals that is 13 integer digits. Beyond 9.999.999.999.999,99 a sum or a
 // running balance would print wrong cents, so the report accepts no opening balance outside
 // this range (the form's numeric edit and the command line refuse it with a message).
+#include <QString>
+
 namespace cashflow
 {
 
@@ -14,6 +16,12 @@ inline constexpr double kMaiorValor = 9'999'999'999'999.99;
 inline bool valorNoLimite(double valor)
 {
     return -kMaiorValor <= valor && valor <= kMaiorValor;
+}
+
+// The limit as the user reads it: "9.999.999.999.999,99".
+inline QString textoDoLimite()
+{
+    return QStringLiteral("9.999.999.999.999,99");
 }
 
 } // namespace cashflow

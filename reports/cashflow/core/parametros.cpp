@@ -1,0 +1,25 @@
+#include "parametros.h"
+
+#include "valores.h"
+
+namespace cashflow
+{
+
+ParametroInvalido::ParametroInvalido(Campo campo, const QString& mensagem)
+    : std::runtime_error(mensagem.toStdString()), m_campo(campo)
+{
+}
+
+void verifica(const Parametros& p)
+{
+    if (p.fim < p.inicio)
+        throw ParametroInvalido(
+            ParametroInvalido::Campo::Periodo,
+            QStringLiteral("A data final do período é anterior à data inicial."));
+    if (!valorNoLimite(p.saldoInicial))
+        throw ParametroInvalido(
+            ParametroInvalido::Campo::SaldoInicial,
+            QStringLiteral("O saldo inicial deve estar entre -%1 e %1.").arg(textoDoLimite()));
+}
+
+} // namespace cashflow

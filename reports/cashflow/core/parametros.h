@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <stdexcept>
+
+namespace cashflow
+{
+
+enum class Formato { Sintetico, Analitico };
+// The analytic report's orderings, in the order of the form's "Ordenação" items.
+enum class Ordenacao { Documento, Entidade, DataEntidade };
+
+// Everything a cash-flow report is made from: what the form's controls hold, or what the
+// command line's options say. Companies are codes, 0 for all.
+struct Parametros {
+    qint64 empresa = 0;
+    qint64 empresaLocal = 0;
+    QDate inicio;
+    QDate fim;
+    QDate dataBase;
+    double saldoInicial = 0;
+    Formato formato = Formato::Sintetico;
+    Ordenacao ordenacao = Ordenacao::Documento; // analytic only
+    bool resumoGrupo = false;                   // analytic only: the financial-group lists
+    bool vencidos = false;                      // overdue values count
+    bool previsaoCompras = false;
+    bool previsaoGado = false;
+    bool previsaoComissao = false;
+    bool previsaoFrete = false;
+
+    bool analitico() const { return formato == Formato::Analitico; }
+    bool comResumos() const { return analitico() && resumoGrupo; }
+};
+
+// A value the report cannot be made from, with the choice at fault.
+class ParametroInvalido : public std::runtime_error
+{
+public:
+    enum class Campo { Periodo, SaldoInicial };
+    ParametroInvalido(Campo campo, const QString& mensagem);
+    Campo campo() const { return m_campo; }
+    QString mensagem() const { return QString::fromStdString(what()); }
+
+private:
+    Campo m_campo;
+};
+
+// Throws ParametroInvalido for a period that ends before it starts or an opening balance beyond
+// what the report carries exactly to the cent.
+void verifica(const Parametros& p);
+
+} // namespace cashflow

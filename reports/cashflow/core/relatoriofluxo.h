@@ -1,0 +1,95 @@
+#pragma once
+
+#include "parametros.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace db
+{
+class Query;
+}
+namespace report
+{
+class Report;
+} // namespace report
+
+namespace cashflow
+{
+
+class AnaliticoFluxo;
+
+// "Relatório Fluxo de Caixa" without its form: the report queries, the three layouts with their
+// handlers, and the running balances of the analytic format. It is made from a parameters value
+// (the form builds one from its controls, the command line from its options) and yields the
+// layout to preview, print or save as PDF, or the report query's rows for a workbook or CSV.
+//
+// Every query runs on the alias "Data_Base"; each report query binds the parameters of the
+// output being made when it opens.
+class RelatorioFluxo
+{
+public:
+    RelatorioFluxo();
+    ~RelatorioFluxo();
+    RelatorioFluxo(const RelatorioFluxo&) = delete;
+    RelatorioFluxo& operator=(const RelatorioFluxo&) = delete;
+
+    // The steps of an output up to the layout: the parameters checked (ParametroInvalido), the
+    // financial parameter of the company read (the local company, else the current one), the
+    // totalled groups emptied, the report queries closed. Returns the layout of the format: the
+    // synthetic one with or without the awaiting-approval column, or the analytic one.
+    report::Report& prepara(const Parametros& parametros, qint64 empresaAtual);
+
+    // The rows of the report query of the format (for a workbook or CSV), open.
+    db::Query& abreConsulta(const Parametros& parametros, qint64 empresaAtual);
+
+    // The report as a PDF file; nothing is left at the path unless it is complete.
+    void gravaPdf(const Parametros& parametros, qint64 empresaAtual, const QString& caminho);
+
+    // Closes the report queries after an output, also a failed one.
+    void encerra();
+
+    // The opening balance proposed for a local company (0 for all), a base date and a period:
+    // see saldo_inicial.sql. Null when no account enters the flow.
+    static std::optional<double> saldoProposto(qint64 empresaLocal, const QDate& dataBase,
+                                               const QDate& inicio, const QDate& fim);
+
+    // The parameters of the output being made.
+    const Parametros& parametros() const { return m_parametros; }
+
+    // The components, under the names of the report's definition.
+    db::Query& Q_Relatorio() { return *m_relatorio; }
+    db::Query& Q_RelatorioAnalitico() { return *m_relatorioAnalitico; }
+    db::Query& Q_Resumo() { return *m_resumo; }
+    db::Query& Q_Totalizacao() { return *m_totalizacao; }
+    report::Report& ppReport1(); // synthetic, with the awaiting-approval column
+    report::Report& ppReport2(); // synthetic, without it
+    report::Report& ppReport3(); // analytic
+    // The query the format reads.
+    db::Query& consultaDoFormato();
+    // The company's financial parameter incluir_titulo_pendente_fluxo of the output.
+    int vIncluirTituloPendenteFluxo() const { return m_incluirPendentes; }
+
+    // Binds the parameters of the output to a report query: empresa, empresa_local, the dates,
+    // saldo_inicial, inclui_vencidos, incluir_titulo_pendente_fluxo and the forecast flags, each
+    // where the query has it.
+    void vinculaParametros(db::Query& query) const;
+
+private:
+    std::unique_ptr<report::Report> carregaSintetico(bool comPendentes);
+    void ppReportSinteticoBeforePrint(report::Report& r, bool comPendentes);
+    void leParametroFinanceiro(qint64 empresaAtual);
+
+    Parametros m_parametros;
+    int m_incluirPendentes = 0;
+    std::unique_ptr<db::Query> m_relatorio;
+    std::unique_ptr<db::Query> m_relatorioAnalitico;
+    std::unique_ptr<db::Query> m_resumo;
+    std::unique_ptr<db::Query> m_totalizacao;
+    std::unique_ptr<report::Report> m_ppReport1;
+    std::unique_ptr<report::Report> m_ppReport2;
+    std::unique_ptr<AnaliticoFluxo> m_analitico;
+};
+
+} // namespace cashflow
