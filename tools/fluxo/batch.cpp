@@ -17,12 +17,8 @@
 #include "session.h"
 #include "xlswriter.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QFile>
-#include <QMessageBox>
-#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -82,25 +78,24 @@ private:
 };
 
 // What escapes the library's guarded handlers reaches the application's exception handler; in
-// batch mode it is recorded here, never shown. A modal window should never open in batch mode;
-// should one open all the same (a message of some handler), it is closed at once and counts as
-// a failure with its text, so the run cannot hang on a window nobody sees.
-class FailureWatch : public QObject
+// batch mode it is recorded here, never shown (the program has no QApplication, so the library
+// makes no window at all).
+class FailureWatch
 {
 public:
     FailureWatch()
     {
         ui::Application::ensure().setExceptionHandler(
             [this](const std::exception& e) { m_failures << errorText(e); });
-        connect(&m_timer, &QTimer::timeout, this, [this] { closeModalWindow(); });
-        m_timer.start(20);
     }
 
-    ~FailureWatch() override
+    ~FailureWatch()
     {
         if (ui::Application* app = ui::Application::instance())
             app->resetExceptionHandler();
     }
+    FailureWatch(const FailureWatch&) = delete;
+    FailureWatch& operator=(const FailureWatch&) = delete;
 
     // Throws the first failure recorded since the last check.
     void check()
@@ -113,22 +108,7 @@ public:
     }
 
 private:
-    void closeModalWindow()
-    {
-        QWidget* window = QApplication::activeModalWidget();
-        if (!window)
-            return;
-        const auto* box = qobject_cast<QMessageBox*>(window);
-        m_failures << (box ? box->text()
-                           : QStringLiteral("janela inesperada: ") + window->windowTitle());
-        if (auto* dialog = qobject_cast<QDialog*>(window))
-            dialog->reject();
-        else
-            window->close();
-    }
-
     QStringList m_failures;
-    QTimer m_timer;
 };
 
 // The library's objects for the run, freed in the library's own order when it ends.

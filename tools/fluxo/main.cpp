@@ -3,7 +3,7 @@
 #include "formats.h"
 #include "options.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 
@@ -35,14 +35,15 @@ int main(int argc, char** argv)
         return fluxo::Usage;
     }
 
-    // The form is a real widget; without a display it lives on the offscreen platform.
+    // No window is ever made: the report needs fonts and a PDF writer only, which the offscreen
+    // platform gives without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt sees the program name only: a value of an option that looks like one of Qt's own
     // (-style, -reverse) must not be taken away from the report.
     int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("kalmo-fluxo"));
+    QGuiApplication app(qtArgc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("kalmo-fluxo"));
     ui::useUsersLocaleWhenUnset();
 
     try {
