@@ -66,13 +66,18 @@ void Generator::bindElements(std::vector<Element>& elements)
         e.boundCursor = nullptr;
         e.boundColumn = -1;
         const bool own = e.pipeline.isEmpty() || e.pipeline == m_layout.pipeline;
-        if (own && m_cursor && !e.field.isEmpty()) {
-            e.boundColumn = m_cursor->columnIndex(e.field);
+        PipelineCursor* cursor = own ? m_cursor : &m_run.cursor(e.pipeline);
+        // A pipeline the layout does not walk gives its current row: its first one when it was
+        // closed since (a one-row pipeline of the run's parameters, say), else where it stands.
+        if (!own && (!cursor->hasRow() || !cursor->source() || !cursor->source()->isActive()))
+            cursor->start();
+        if (cursor && !e.field.isEmpty()) {
+            e.boundColumn = cursor->columnIndex(e.field);
             if (e.boundColumn < 0)
                 throw ReportError(
                     QStringLiteral("%1 \"%2\": pipeline \"%3\" has no column \"%4\"")
-                        .arg(elementKindName(e.kind), e.name, m_cursor->name(), e.field));
-            e.boundCursor = m_cursor;
+                        .arg(elementKindName(e.kind), e.name, cursor->name(), e.field));
+            e.boundCursor = cursor;
         }
         if (e.kind == ElementKind::Calc) {
             e.calcValue = 0;

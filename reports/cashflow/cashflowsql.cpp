@@ -92,6 +92,8 @@ QString queryText(Sql which)
         return resource(QStringLiteral("empresa.sql"));
     case Sql::ParametroFluxo:
         return resource(QStringLiteral("parametro_fluxo.sql"));
+    case Sql::Parametros:
+        return resource(QStringLiteral("parametros.sql"));
     }
     throw std::logic_error("unknown cash-flow query");
 }

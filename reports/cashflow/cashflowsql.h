@@ -19,6 +19,7 @@ enum class Sql {
     Totalizacao,        // Q_Totalizacao: the in-memory list of day groups already totalled
     Empresa,            // Q_Empresa and Q_EmpresaLocal: the company look-ups
     ParametroFluxo,     // Impressao's read of incluir_titulo_pendente_fluxo
+    Parametros,         // the report's parameters as the headers print them, one row
 };
 
 // The text a query component holds. Throws std::logic_error when the stored SQL breaks the

@@ -286,6 +286,19 @@ void TestFluxo::workbookAndPdf()
 
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"fluxo.pdf", "fluxo.xlsx"}));
+
+    // A period without movements: both formats still say what the report was made for.
+    for (const QString& formato : {QStringLiteral("sintetico"), QStringLiteral("analitico")}) {
+        const QString vazio = dir.filePath(formato + QStringLiteral("-vazio.pdf"));
+        run = runProgram(arguments(company, vazio,
+                                   {"--inicio", "01/01/2000", "--fim", "05/01/2000", "--data-base",
+                                    "01/01/2000", "--formato", formato}));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+        const QString page = PdfText::read(vazio).pageText(1);
+        for (const QString& echo : {QStringLiteral("01/01/2000"), QStringLiteral("05/01/2000"),
+                                    QStringLiteral("< Todas >"), company.user()})
+            QVERIFY2(page.contains(echo), qPrintable(formato + QStringLiteral(": ") + page));
+    }
 }
 
 // A second receivable on 2024-03-06 whose customer sorts before the first one's and whose

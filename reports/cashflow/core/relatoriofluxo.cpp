@@ -39,9 +39,11 @@ struct FechaAoSair {
 RelatorioFluxo::RelatorioFluxo()
     : m_relatorio(novaConsulta(Sql::Relatorio)),
       m_relatorioAnalitico(novaConsulta(Sql::RelatorioAnalitico)),
-      m_resumo(novaConsulta(Sql::Resumo)), m_totalizacao(novaConsulta(Sql::Totalizacao))
+      m_resumo(novaConsulta(Sql::Resumo)), m_totalizacao(novaConsulta(Sql::Totalizacao)),
+      m_parametrosLinha(novaConsulta(Sql::Parametros))
 {
     m_relatorio->beforeOpen = [this](db::Query& q) { vinculaParametros(q); };
+    m_parametrosLinha->beforeOpen = [this](db::Query& q) { vinculaParametros(q); };
     m_relatorioAnalitico->beforeOpen = [this](db::Query& q) {
         // Exactly one ordering block on: the one of the parameters.
         const QStringList blocos{QStringLiteral("DOCUMENTO"), QStringLiteral("ENTIDADE"),
@@ -100,6 +102,7 @@ std::unique_ptr<report::Report> RelatorioFluxo::carregaSintetico(bool comPendent
     auto r = std::make_unique<report::Report>(report::LayoutReader::readFile(
         QStringLiteral(":/cashflow/layouts/%1.json").arg(nome.toLower())));
     r->setPipeline(QStringLiteral("ppRelatorio"), *m_relatorio);
+    r->setPipeline(QStringLiteral("ppParametros"), *m_parametrosLinha);
     r->setHandler(nome + QStringLiteral("BeforePrint"), [this, comPendentes](report::Report& rep) {
         ppReportSinteticoBeforePrint(rep, comPendentes);
     });
@@ -201,6 +204,7 @@ void RelatorioFluxo::encerra()
 {
     m_relatorio->close();
     m_relatorioAnalitico->close();
+    m_parametrosLinha->close();
 }
 
 std::optional<double> RelatorioFluxo::saldoProposto(qint64 empresaLocal, const QDate& dataBase,

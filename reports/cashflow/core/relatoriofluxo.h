@@ -63,6 +63,9 @@ public:
     db::Query& Q_RelatorioAnalitico() { return *m_relatorioAnalitico; }
     db::Query& Q_Resumo() { return *m_resumo; }
     db::Query& Q_Totalizacao() { return *m_totalizacao; }
+    // The parameters of the output as one row, which the layouts' headers print (pipeline
+    // "ppParametros"): a report without movements still says what it was made for.
+    db::Query& Q_Parametros() { return *m_parametrosLinha; }
     report::Report& ppReport1(); // synthetic, with the awaiting-approval column
     report::Report& ppReport2(); // synthetic, without it
     report::Report& ppReport3(); // analytic
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<db::Query> m_relatorioAnalitico;
     std::unique_ptr<db::Query> m_resumo;
     std::unique_ptr<db::Query> m_totalizacao;
+    std::unique_ptr<db::Query> m_parametrosLinha;
     std::unique_ptr<report::Report> m_ppReport1;
     std::unique_ptr<report::Report> m_ppReport2;
     std::unique_ptr<AnaliticoFluxo> m_analitico;
