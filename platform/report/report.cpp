@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "runcontext.h"
+
 #include "pagesink.h"
 #include "reporterror.h"
 #include "reportrun.h"
@@ -100,6 +102,16 @@ PipelineCursor& Report::pipeline(const QString& name)
         throw ReportError(
             QStringLiteral("%1: no pipeline named \"%2\" is bound").arg(m_layout.source, name));
     return *it->second;
+}
+
+int Report::pageNumber() const
+{
+    return m_run ? m_run->pageNumber() : 0;
+}
+
+int Report::pageCount() const
+{
+    return m_run ? m_run->pageCount() : 0;
 }
 
 void Report::raise(const QString& name)

@@ -18,6 +18,7 @@ namespace report
 {
 
 class PageSink;
+class RunContext;
 
 // A layout ready to run: its own copy of the layout (handlers change elements during a run),
 // the pipelines bound by name, and the event handlers registered by name. The layout names its
@@ -50,10 +51,10 @@ public:
     Element* findElement(const QString& name);
     Band& band(const QString& name);
     PipelineCursor& pipeline(const QString& name);
-    // The page being produced, and (in the second pass of a two-pass run) the page count;
-    // 0 when unknown.
-    int pageNumber() const { return m_pageNumber; }
-    int pageCount() const { return m_pageCount; }
+    // The page the run under way is producing, and (in the second pass of a two-pass run) the
+    // page count; 0 when unknown or when no run is under way. The run keeps them.
+    int pageNumber() const;
+    int pageCount() const;
 
     // Output settings of the caller: the device the next output goes to, and the file a PDF
     // device writes.
@@ -80,8 +81,8 @@ private:
     void checkHandlers() const;
     void indexElements(std::vector<Element>& elements);
     void raisePipelineFirst(const QString& pipeline);
-    void setPageNumber(int page) { m_pageNumber = page; }
-    void setPageCount(int count) { m_pageCount = count; }
+    // The run under way, set by ReportRun while it lives.
+    void setRun(const RunContext* run) { m_run = run; }
 
     Layout m_layout;
     QHash<QString, Element*> m_elements;
@@ -90,8 +91,7 @@ private:
     std::map<QString, std::unique_ptr<PipelineCursor>> m_cursors;
     std::vector<std::unique_ptr<DataPipeline>> m_ownedPipelines;
     QHash<QString, Handler> m_handlers;
-    int m_pageNumber = 0;
-    int m_pageCount = 0;
+    const RunContext* m_run = nullptr;
     Device m_device;
     QString m_outputFileName;
     QString m_shortDateFormat = QStringLiteral("dd/mm/yyyy");

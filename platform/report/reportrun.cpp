@@ -50,15 +50,19 @@ ReportRun::ReportRun(Report& report, PageSink& sink, QDateTime printed)
     m_generator = std::make_unique<Generator>(m_context, report.layout(), *m_composer,
                                               toUnits(layout.page.printableWidth()));
     m_composer->setHooks(m_generator.get());
-    m_composer->setPageStartedCallback([this](int page) { m_report.setPageNumber(page); });
+    m_composer->setPageStartedCallback([this](int page) { m_context.setPageNumber(page); });
+    m_report.setRun(&m_context);
 }
 
-ReportRun::~ReportRun() = default;
+ReportRun::~ReportRun()
+{
+    m_report.setRun(nullptr);
+}
 
 void ReportRun::setKnownPageCount(int count)
 {
     m_knownPageCount = count;
-    m_report.setPageCount(count);
+    m_context.setPageCount(count);
 }
 
 void ReportRun::setMeasureOnly(bool measureOnly)
@@ -78,8 +82,8 @@ void ReportRun::start()
         return;
     m_started = true;
     m_report.checkHandlers();
-    m_report.setPageNumber(0);
-    m_report.setPageCount(m_knownPageCount);
+    m_context.setPageNumber(0);
+    m_context.setPageCount(m_knownPageCount);
     m_sink.begin(m_context.sharedStyles(), m_report.layout(), m_knownPageCount);
     m_generator->start();
 }

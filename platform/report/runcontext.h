@@ -37,12 +37,20 @@ public:
     void raise(const QString& handler);
     void raisePipelineFirst(const QString& pipeline);
 
+    // The page being produced, and the page count when a first pass counted it; 0 when unknown.
+    int pageNumber() const { return m_pageNumber; }
+    int pageCount() const { return m_pageCount; }
+    void setPageNumber(int page) { m_pageNumber = page; }
+    void setPageCount(int count) { m_pageCount = count; }
+
 private:
     Report& m_report;
     std::shared_ptr<StyleTable> m_styles;
     DisplayFormatter m_formatter;
     QDateTime m_printed;
     bool m_measureOnly = false;
+    int m_pageNumber = 0;
+    int m_pageCount = 0;
 };
 
 } // namespace report
