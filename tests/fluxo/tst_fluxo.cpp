@@ -1,6 +1,7 @@
 // kalmo-fluxo, the batch command of the cash-flow report, run as a script runs it: the real
 // program in a process of its own, without a display, on a small company on both engines. The
 // outputs are read back; every refusal leaves no file behind and never shows the password.
+#include "fluxoprocess.h"
 #include "formstest.h"
 #include "pdftext.h"
 #include "testdb.h"
@@ -82,19 +83,9 @@ struct Run {
 // chosen, the deployment settings of this test only.
 Run runProgram(const QStringList& arguments)
 {
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/kalmo-fluxo");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "KALMO_SERVER_NAME",
-                             "KALMO_USER_NAME", "KALMO_PASSWORD"})
-        env.remove(QLatin1String(name));
-    env.insert(QStringLiteral("KALMO_ROLE_PASSWORD"), kRolePassword);
-    env.insert(QStringLiteral("USER"), kSqliteUser);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"),
-               QDir::tempPath() + QStringLiteral("/kalmo-fluxo-no-settings"));
-
     QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
+    process.setProcessEnvironment(fluxotest::environment(kRolePassword, kSqliteUser));
+    process.start(fluxotest::program(), arguments);
     Run run;
     if (!process.waitForFinished(120000)) {
         process.kill();

@@ -7,6 +7,7 @@
 //
 // and read the difference before committing it.
 #include "demodata.h"
+#include "fluxoprocess.h"
 #include "pdftext.h"
 #include "testdb.h"
 
@@ -50,17 +51,9 @@ testsupport::TestDatabase& demoCompany(const QString& engine)
 // forecast in, the opening balance the form proposes.
 QString runFluxo(const QString& url, const QStringList& format, const QString& output)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "KALMO_SERVER_NAME",
-                             "KALMO_USER_NAME", "KALMO_PASSWORD"})
-        env.remove(QLatin1String(name));
-    env.insert(QStringLiteral("KALMO_ROLE_PASSWORD"), kRolePassword);
-    env.insert(QStringLiteral("USER"), kUser);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"),
-               QDir::tempPath() + QStringLiteral("/kalmo-golden-no-settings"));
     QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kalmo-fluxo"),
+    process.setProcessEnvironment(fluxotest::environment(kRolePassword, kUser));
+    process.start(fluxotest::program(),
                   QStringList{"--database", url, "--inicio", "03/06/2024", "--fim", "16/06/2024",
                               "--data-base", "03/06/2024", "--vencidos", "--previsoes",
                               "compras,gado,comissoes,fretes", "--saida", output} +
