@@ -2,6 +2,7 @@
 #include "batch.h"
 #include "formats.h"
 #include "options.h"
+#include "outputfile.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -35,11 +36,15 @@ int main(int argc, char** argv)
         return fluxo::Usage;
     }
 
+    // Interrupted (Ctrl+C, a service stopped): the file being written goes, the old one stays.
+    report::removeTemporaryFilesOnSignal();
+
     // The form is a real widget; without a display it lives on the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt sees the program name only: a value of an option that looks like one of Qt's own
     // (-style, -reverse) must not be taken away from the report.
+    ui::provideRuntimeDirWhenUnset();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("kalmo-fluxo"));
