@@ -92,7 +92,10 @@ XlsxFile::XlsxFile(const QString& destination, bool largeSheets) : m_destination
     options.constant_memory = LXW_TRUE;
     options.tmpdir = m_tmpdir.data();
     options.use_zip64 = largeSheets ? LXW_TRUE : LXW_FALSE;
-    m_workbook = workbook_new_opt(QFile::encodeName(m_temporary).constData(), &options);
+    {
+        const report::TerminatingSignalsDeferred deferred; // its own temporary files
+        m_workbook = workbook_new_opt(QFile::encodeName(m_temporary).constData(), &options);
+    }
     if (!m_workbook) {
         QFile::remove(m_temporary);
         fail(QStringLiteral("memória insuficiente."));
@@ -117,8 +120,11 @@ void XlsxFile::fail(const QString& reason) const
 lxw_worksheet* XlsxFile::addSheet(const QString& name)
 {
     const QByteArray utf8 = name.toUtf8();
-    lxw_worksheet* sheet =
-        workbook_add_worksheet(m_workbook, name.isEmpty() ? nullptr : utf8.constData());
+    lxw_worksheet* sheet;
+    {
+        const report::TerminatingSignalsDeferred deferred; // a sheet's temporary file
+        sheet = workbook_add_worksheet(m_workbook, name.isEmpty() ? nullptr : utf8.constData());
+    }
     if (!sheet) {
         if (diskFull(errno, m_folder))
             fail(report::diskFullReason(m_folder));
@@ -191,6 +197,7 @@ void XlsxFile::commit()
     int systemError;
     {
         const QuietStderr quiet;
+        const report::TerminatingSignalsDeferred deferred; // the parts' temporary files
         error = workbook_close(m_workbook);
         systemError = errno;
     }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace report
@@ -87,6 +88,21 @@ void removeTemporaryFilesOnSignal()
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+}
+
+TerminatingSignalsDeferred::TerminatingSignalsDeferred()
+{
+    static_assert(sizeof m_saved >= sizeof(sigset_t));
+    sigset_t block;
+    sigemptyset(&block);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&block, signal);
+    pthread_sigmask(SIG_BLOCK, &block, reinterpret_cast<sigset_t*>(m_saved));
+}
+
+TerminatingSignalsDeferred::~TerminatingSignalsDeferred()
+{
+    pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(m_saved), nullptr);
 }
 
 bool diskFull(int error, const QString& folder)

@@ -18,6 +18,21 @@ void registerTemporaryFile(const QString& path);
 void unregisterTemporaryFile(const QString& path);
 void removeTemporaryFilesOnSignal();
 
+// Holds SIGINT, SIGTERM and SIGHUP back for its lifetime, for a library call that creates and
+// at once unlinks temporary files of its own: a signal between the two would leave one behind.
+// A signal that arrives meanwhile is handled when the object goes.
+class TerminatingSignalsDeferred
+{
+public:
+    TerminatingSignalsDeferred();
+    ~TerminatingSignalsDeferred();
+    TerminatingSignalsDeferred(const TerminatingSignalsDeferred&) = delete;
+    TerminatingSignalsDeferred& operator=(const TerminatingSignalsDeferred&) = delete;
+
+private:
+    unsigned char m_saved[128]; // sigset_t, kept opaque here
+};
+
 // Whether a failed write ran out of room: the system said so (error as errno), or the folder has
 // almost no space left.
 bool diskFull(int error, const QString& folder);
