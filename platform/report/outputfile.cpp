@@ -109,8 +109,9 @@ bool diskFull(int error, const QString& folder)
 {
     if (error == ENOSPC || error == EDQUOT)
         return true;
+    // A system file (/proc) has no size at all: that is no full disk.
     const QStorageInfo storage(folder);
-    return storage.isValid() && storage.bytesAvailable() < 64 * 1024;
+    return storage.isValid() && storage.bytesTotal() > 0 && storage.bytesAvailable() < 64 * 1024;
 }
 
 QString diskFullReason(const QString& folder)
@@ -141,9 +142,10 @@ OutputFile::~OutputFile()
     unregisterTemporaryFile(fileName());
 }
 
-void OutputFile::fail(const QString& reason, int error)
+void OutputFile::fail(const QString& reason, int error, bool mayBeFull)
 {
-    const QString shown = diskFull(error, m_folder) ? diskFullReason(m_folder) : reason;
+    const QString shown =
+        mayBeFull && diskFull(error, m_folder) ? diskFullReason(m_folder) : reason;
     close();
     QFile::remove(fileName());
     throw ReportError(writeFailure(m_destination, shown));
@@ -154,9 +156,10 @@ void OutputFile::openForWriting()
     errno = 0;
     if (!open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         const int error = errno;
+        // A file that cannot even be created is a full disk only when the system says so.
         fail(QStringLiteral("não é possível criar arquivos na pasta \"%1\" (%2).")
                  .arg(QDir::toNativeSeparators(m_folder), errorString()),
-             error);
+             error, error == ENOSPC || error == EDQUOT);
     }
 }
 
@@ -168,7 +171,7 @@ void OutputFile::commit()
     const int writeError = errno;
     if (!written) {
         const bool noSpace = errorString() == qt_error_string(ENOSPC) || writeError == ENOSPC;
-        fail(errorString(), noSpace ? ENOSPC : writeError);
+        fail(errorString(), noSpace ? ENOSPC : writeError, true);
     }
     close();
     // The new file keeps the permissions of the one it replaces.
@@ -177,7 +180,7 @@ void OutputFile::commit()
     if (::rename(QFile::encodeName(fileName()).constData(),
                  QFile::encodeName(m_destination).constData()) != 0) {
         const int error = errno;
-        fail(qt_error_string(error), error);
+        fail(qt_error_string(error), error, true);
     }
     m_committed = true;
 }

@@ -59,7 +59,9 @@ public:
     QString destination() const { return m_destination; }
 
 private:
-    [[noreturn]] void fail(const QString& reason, int error);
+    // Removes the temporary file and throws; the reason given is a full disk's when mayBeFull
+    // and the error or the folder's free space says so.
+    [[noreturn]] void fail(const QString& reason, int error, bool mayBeFull);
 
     QString m_destination;
     QString m_folder;

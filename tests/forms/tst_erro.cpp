@@ -93,6 +93,36 @@ void saveScreen(QWidget* widget, const QString& name)
     widget->grab().save(dir + QStringLiteral("/erro-") + name + QStringLiteral(".png"));
 }
 
+// The server ends the session the library works on: "Data_Base" adopts a second connection,
+// kept in other, whose backend is then terminated.
+void endLibrarySession(Fixture& f, std::unique_ptr<db::Connection>& other)
+{
+    other = f.db.connect();
+    f.db.database.close();
+    const qint64 pid =
+        other->exec(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0].toLongLong();
+    f.db.database.adoptHandle(other->handle());
+    f.db.connection().exec(QStringLiteral("SELECT pg_terminate_backend(CAST(:pid AS INTEGER))"),
+                           {{QStringLiteral("pid"), pid}});
+}
+
+// Runs handler inside the guard and returns the dialog's memo when the dialog was the one modal
+// window that opened (a failure of the test otherwise), closing every window that opens.
+QString shownByDialog(Fixture& f, const std::function<void()>& handler)
+{
+    QString memo;
+    ModalWatcher watcher([&](QWidget* modal) {
+        if (modal == &f.dialog)
+            memo = f.dialog.Memo1->toPlainText();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    });
+    ui::guard(handler);
+    if (watcher.timedOut || watcher.seen.size() != 1 || watcher.seen[0] != &f.dialog)
+        return QStringLiteral("<the dialog was not the one window shown>");
+    return memo;
+}
+
 QString clipboardText(const QString& shown, const QString& raw)
 {
     const QString crlf = QStringLiteral("\r\n");
@@ -294,14 +324,8 @@ private slots:
         if (!testsupport::engines().contains(QStringLiteral("postgresql")))
             QSKIP("PostgreSQL only: SQLite has no server to end a session");
         Fixture f(QStringLiteral("postgresql"));
-        // The server ends the session the library works on.
-        std::unique_ptr<db::Connection> other = f.db.connect();
-        f.db.database.close();
-        const qint64 pid =
-            other->exec(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0].toLongLong();
-        f.db.database.adoptHandle(other->handle());
-        f.db.connection().exec(QStringLiteral("SELECT pg_terminate_backend(CAST(:pid AS INTEGER))"),
-                               {{QStringLiteral("pid"), pid}});
+        std::unique_ptr<db::Connection> other;
+        endLibrarySession(f, other);
 
         QString boxText;
         ModalWatcher watcher([&](QWidget* modal) {
@@ -333,18 +357,8 @@ private slots:
         // Settings that would connect (to the test's own database) if anything tried.
         f.db.database.setParams({QStringLiteral("SERVER NAME=") + f.db.url()});
 
-        QString memo;
-        ModalWatcher watcher([&](QWidget* modal) {
-            if (modal == &f.dialog)
-                memo = f.dialog.Memo1->toPlainText();
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-        });
-        ui::guard([] { throw std::runtime_error("DBSync recusado: conexão desconhecida."); });
-
-        QVERIFY(!watcher.timedOut);
-        QCOMPARE(watcher.seen.size(), 1);
-        QVERIFY(watcher.seen[0] == &f.dialog);
+        const QString memo = shownByDialog(
+            f, [] { throw std::runtime_error("DBSync recusado: conexão desconhecida."); });
         QCOMPARE(memo, QStringLiteral("DBSync recusado: conexão desconhecida."));
         QVERIFY(!f.db.database.connected());
     }
@@ -360,37 +374,21 @@ private slots:
         qputenv("KALMO_LOCK_TIMEOUT_MS", "300");
         Fixture f(engine);
         qunsetenv("KALMO_LOCK_TIMEOUT_MS");
-        std::unique_ptr<db::Connection> other = f.db.connect();
+        std::unique_ptr<db::Connection> other;
         if (postgres) {
-            f.db.database.close();
-            const qint64 pid =
-                other->exec(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0].toLongLong();
-            f.db.database.adoptHandle(other->handle());
-            f.db.connection().exec(
-                QStringLiteral("SELECT pg_terminate_backend(CAST(:pid AS INTEGER))"),
-                {{QStringLiteral("pid"), pid}});
+            endLibrarySession(f, other);
         } else {
+            other = f.db.connect();
             other->execScript(QStringLiteral("BEGIN EXCLUSIVE"));
         }
 
-        QString memo;
-        ModalWatcher watcher([&](QWidget* modal) {
-            if (modal == &f.dialog)
-                memo = f.dialog.Memo1->toPlainText();
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-        });
-        ui::guard([] {
+        const QString memo = shownByDialog(f, [] {
             db::Query query;
             query.setSqlText(QStringLiteral("SELECT COUNT(*) AS n FROM kalmo_fis.empresa"));
             query.open();
         });
         if (!postgres)
             other->execScript(QStringLiteral("ROLLBACK"));
-
-        QVERIFY(!watcher.timedOut);
-        QCOMPARE(watcher.seen.size(), 1);
-        QVERIFY(watcher.seen[0] == &f.dialog);
         QCOMPARE(memo, postgres ? QStringLiteral("A conexão com o banco de dados foi perdida.")
                                 : QStringLiteral("Os dados estão bloqueados por outra sessão do "
                                                  "banco de dados; tente novamente quando ela "
