@@ -37,7 +37,8 @@ QString HostSession::displayUrl() const
 bool HostSession::companyExists(double company)
 {
     const db::RowSet rows = m_connection->exec(
-        QStringLiteral("SELECT codigo_empresa FROM kalmo_fis.empresa WHERE codigo_empresa = :empresa"),
+        QStringLiteral(
+            "SELECT codigo_empresa FROM kalmo_fis.empresa WHERE codigo_empresa = :empresa"),
         {{QStringLiteral("empresa"), company}});
     return !rows.rows.empty();
 }

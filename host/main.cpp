@@ -207,8 +207,9 @@ int main(int argc, char** argv)
     }
     try {
         if (!session->companyExists(options.company))
-            return fail(QStringLiteral("Empresa %1 não cadastrada (--company)").arg(options.company),
-                        Usage);
+            return fail(
+                QStringLiteral("Empresa %1 não cadastrada (--company)").arg(options.company),
+                Usage);
     } catch (const std::exception& e) {
         return failWith(
             QStringLiteral("O banco de dados %1 não aceitou a sessão do ERP").arg(shownUrl), e);
@@ -236,8 +237,9 @@ int main(int argc, char** argv)
                 QTimer::singleShot(300, &window, [&] { session->showReport(false); });
             QTimer::singleShot(1500, &window, [&] {
                 if (!saveScreenshot(window, options.screenshot))
-                    code = fail(QStringLiteral("Não foi possível gravar %1").arg(options.screenshot),
-                                Failure);
+                    code =
+                        fail(QStringLiteral("Não foi possível gravar %1").arg(options.screenshot),
+                             Failure);
                 QApplication::quit();
             });
         }

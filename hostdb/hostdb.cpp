@@ -117,7 +117,8 @@ bool passwordMatches(const QString& stored, const QString& salt, const QString& 
         computed = legacyPasswordHash(salt, password).toLatin1();
     } else {
         crypt_data data{};
-        const char* hash = crypt_r(password.toUtf8().constData(), stored.toLatin1().constData(), &data);
+        const char* hash =
+            crypt_r(password.toUtf8().constData(), stored.toLatin1().constData(), &data);
         if (!hash || hash[0] == '*')
             return false;
         computed = hash;

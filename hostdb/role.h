@@ -21,7 +21,8 @@ KALMO_HOSTDB_EXPORT QString passwordHash(const QString& password);
 
 // Whether password matches a stored hash: bcrypt, or the earlier form (lower-case hex SHA-256
 // of salt followed by password, kept by databases made before bcrypt) when stored is not one.
-KALMO_HOSTDB_EXPORT bool passwordMatches(const QString& stored, const QString& salt, const QString& password);
+KALMO_HOSTDB_EXPORT bool passwordMatches(const QString& stored, const QString& salt,
+                                         const QString& password);
 KALMO_HOSTDB_EXPORT bool isLegacyPasswordHash(const QString& stored);
 
 // The earlier form, for reading old rows: hex SHA-256 of the UTF-8 bytes of salt + password.

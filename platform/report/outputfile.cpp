@@ -57,7 +57,8 @@ void registerTemporaryFile(const QString& path)
         int expected = 0;
         if (!slot.state.compare_exchange_strong(expected, 1))
             continue;
-        const size_t length = std::min<size_t>(static_cast<size_t>(name.size()), sizeof slot.path - 1);
+        const size_t length =
+            std::min<size_t>(static_cast<size_t>(name.size()), sizeof slot.path - 1);
         std::memcpy(slot.path, name.constData(), length);
         slot.path[length] = '\0';
         slot.state.store(2);
@@ -83,7 +84,8 @@ void unregisterTemporaryFile(const QString& path)
 
 void removeTemporaryFilesOnSignal()
 {
-    struct sigaction action{};
+    struct sigaction action {
+    };
     action.sa_handler = onTerminatingSignal;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP})

@@ -77,13 +77,14 @@ void exportPdf(Report& report, const QString& fileName)
     if (!folder.exists())
         throw ReportError(
             writeFailure(fileName, QStringLiteral("a pasta \"%1\" não existe.")
-                                  .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))));
+                                       .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))));
     if (!folder.isDir())
         throw ReportError(
             writeFailure(fileName, QStringLiteral("\"%1\" não é uma pasta.")
-                                  .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))));
+                                       .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))));
     if (info.isDir())
-        throw ReportError(writeFailure(fileName, QStringLiteral("já existe uma pasta com esse nome.")));
+        throw ReportError(
+            writeFailure(fileName, QStringLiteral("já existe uma pasta com esse nome.")));
 
     OutputFile file(info.absoluteFilePath());
     file.openForWriting();

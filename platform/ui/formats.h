@@ -48,7 +48,8 @@ inline void provideRuntimeDirWhenUnset()
     const QByteArray folder =
         QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray::number(::getuid());
     ::mkdir(folder.constData(), 0700);
-    struct stat info{};
+    struct stat info {
+    };
     if (::stat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
         info.st_uid == ::getuid() && (info.st_mode & 0777) == 0700)
         qputenv("XDG_RUNTIME_DIR", folder);

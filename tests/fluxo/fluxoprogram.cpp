@@ -95,8 +95,7 @@ Run runProgram(const QStringList& arguments, const QProcessEnvironment& env,
     return run;
 }
 
-QStringList arguments(const Company& company, const QString& output,
-                      const QStringList& changes)
+QStringList arguments(const Company& company, const QString& output, const QStringList& changes)
 {
     QStringList args{QStringLiteral("--database"),  company.url(),
                      QStringLiteral("--inicio"),    QStringLiteral("05/03/2024"),

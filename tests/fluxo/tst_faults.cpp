@@ -95,9 +95,9 @@ void addManyReceivables(Company& company)
 // A PostgreSQL session of the program waiting for a lock, found by the server's own view.
 qint64 waitingBackend(db::Connection& observer)
 {
-    const db::RowSet rows = observer.exec(QStringLiteral(
-        "SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
-        "AND application_name = 'kalmo' AND wait_event_type = 'Lock'"));
+    const db::RowSet rows = observer.exec(
+        QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+                       "AND application_name = 'kalmo' AND wait_event_type = 'Lock'"));
     return rows.rows.empty() ? 0 : rows.rows.front().front().toLongLong();
 }
 
@@ -176,9 +176,8 @@ void TestFaults::database()
     } else if (fault == QLatin1String("corrupt") || fault == QLatin1String("truncated")) {
         const QString path = sqlitePath(company);
         const QByteArray whole = readFile(path);
-        writeFile(path, fault == QLatin1String("corrupt")
-                            ? QByteArray(8192, 'x')
-                            : whole.left(whole.size() / 2));
+        writeFile(path, fault == QLatin1String("corrupt") ? QByteArray(8192, 'x')
+                                                          : whole.left(whole.size() / 2));
     } else if (fault == QLatin1String("locked")) {
         holder = company.db.connect();
         holder->execScript(isPostgres(engine)
@@ -236,8 +235,8 @@ void TestFaults::readOnlyFiles()
     const auto readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     QFile::setPermissions(base.filePath("banco"), readAndEnter);
-    QFile::setPermissions(base.filePath("saida"), readAndEnter | QFile::WriteOwner |
-                                                      QFile::WriteGroup | QFile::WriteOther);
+    QFile::setPermissions(base.filePath("saida"),
+                          readAndEnter | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
     QFile::setPermissions(base.path(), readAndEnter | QFile::WriteOwner);
     const QStringList database_{"--database", QStringLiteral("sqlite:") + database};
 
@@ -274,8 +273,8 @@ void TestFaults::destination()
     QFETCH(QString, format);
     Company company(engine);
     QTemporaryDir dir;
-    Run run = runProgram(
-        arguments(company, dir.filePath(QStringLiteral("nenhuma/fluxo.") + format)));
+    Run run =
+        runProgram(arguments(company, dir.filePath(QStringLiteral("nenhuma/fluxo.") + format)));
     checkOutcome(run, 1, QStringLiteral("não existe"), dir.path(), QString());
 
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("fluxo.") + format));
@@ -302,23 +301,24 @@ void TestFaults::fullDestination()
     Company company(engine);
     QTemporaryDir dir;
     const QString name = QStringLiteral("fluxo.") + format;
-    const QString script = QStringLiteral(
-        "d=$1; f=$2; shift 2\n"
-        "mount -t tmpfs -o size=512k tmpfs \"$d\" 2>/dev/null || exit 77\n"
-        "printf 'o arquivo de ontem\\n' > \"$d/$f\"\n"
-        "dd if=/dev/zero of=\"$d/.enche\" bs=4k >/dev/null 2>&1\n"
-        "\"$@\"; rc=$?\n"
-        "rm -f \"$d/.enche\"\n"
-        "echo \"rc=$rc\"; ls -A \"$d\"; cat \"$d/$f\"\n");
+    const QString script =
+        QStringLiteral("d=$1; f=$2; shift 2\n"
+                       "mount -t tmpfs -o size=512k tmpfs \"$d\" 2>/dev/null || exit 77\n"
+                       "printf 'o arquivo de ontem\\n' > \"$d/$f\"\n"
+                       "dd if=/dev/zero of=\"$d/.enche\" bs=4k >/dev/null 2>&1\n"
+                       "\"$@\"; rc=$?\n"
+                       "rm -f \"$d/.enche\"\n"
+                       "echo \"rc=$rc\"; ls -A \"$d\"; cat \"$d/$f\"\n");
     QProcess process;
     process.setProcessEnvironment(programEnvironment());
-    process.start(unshare, QStringList{"-rm", "sh", "-c", script, "sh", dir.path(), name,
-                                       programPath()} +
-                               arguments(company, dir.filePath(name), {"--formato", "analitico"}));
+    process.start(unshare,
+                  QStringList{"-rm", "sh", "-c", script, "sh", dir.path(), name, programPath()} +
+                      arguments(company, dir.filePath(name), {"--formato", "analitico"}));
     QVERIFY(process.waitForFinished(120000));
     if (process.exitCode() != 0)
-        QSKIP(qPrintable(QStringLiteral("no small file system could be mounted (unshare -rm: %1)")
-                             .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed())));
+        QSKIP(
+            qPrintable(QStringLiteral("no small file system could be mounted (unshare -rm: %1)")
+                           .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed())));
     const QString standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
     const QString standardError = QString::fromLocal8Bit(process.readAllStandardError());
     QCOMPARE(standardOutput, QStringLiteral("rc=1\n%1\no arquivo de ontem\n").arg(name));
@@ -340,9 +340,9 @@ void TestFaults::interrupted_data()
     for (const QString& engine : testsupport::engines())
         for (const char* format : {"pdf", "xlsx", "csv"})
             for (const auto& [name, signal] : {std::pair{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}})
-                QTest::newRow(qPrintable(QStringLiteral("%1: %2, %3")
-                                             .arg(engine, QLatin1String(format),
-                                                  QLatin1String(name))))
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1: %2, %3")
+                                   .arg(engine, QLatin1String(format), QLatin1String(name))))
                     << engine << QString::fromLatin1(format) << signal;
 }
 

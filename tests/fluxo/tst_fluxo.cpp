@@ -254,8 +254,9 @@ void TestFluxo::analyticGroupSummary()
     QCOMPARE(text.find(QStringLiteral("Financeiro")) != nullptr, resumo);
 }
 
-// Each refusal (the faults of databases and destinations are in tst_faults): the exit status (2 for the command line, 1 for the rest), a piece of the
-// message, no file left in the output folder, and no password in anything printed.
+// Each refusal (the faults of databases and destinations are in tst_faults): the exit status (2 for
+// the command line, 1 for the rest), a piece of the message, no file left in the output folder, and
+// no password in anything printed.
 void TestFluxo::refusals_data()
 {
     QTest::addColumn<QString>("engine");

@@ -122,8 +122,9 @@ private slots:
     void unknownCompany()
     {
         TestDatabase db(testsupport::currentEngine());
-        const Run run = runHost({QStringLiteral("--database"), db.url(), QStringLiteral("--company"),
-                                 QStringLiteral("99"), QStringLiteral("--check")});
+        const Run run =
+            runHost({QStringLiteral("--database"), db.url(), QStringLiteral("--company"),
+                     QStringLiteral("99"), QStringLiteral("--check")});
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.errors.contains(QStringLiteral("Empresa 99 não cadastrada")),
                  qPrintable(run.errors));
@@ -145,11 +146,11 @@ private slots:
         if (xvfbRun.isEmpty())
             QSKIP("xvfb-run is not installed");
         QTemporaryDir dir;
-        const Run run = runHost({QStringLiteral("--database"),
-                                 QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("nope.db")),
-                                 QStringLiteral("--screenshot"),
-                                 dir.filePath(QStringLiteral("host.png"))},
-                                withoutDisplay(), {xvfbRun, QStringLiteral("-a")});
+        const Run run =
+            runHost({QStringLiteral("--database"),
+                     QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("nope.db")),
+                     QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("host.png"))},
+                    withoutDisplay(), {xvfbRun, QStringLiteral("-a")});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errors.contains(QStringLiteral("Não foi possível conectar")),
                  qPrintable(run.errors));

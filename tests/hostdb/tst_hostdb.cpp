@@ -655,7 +655,8 @@ void TestHostDb::rolePassword()
                     {QStringLiteral("senha"), right}});
     // A slow standard hash, the same form on both engines: bcrypt at cost 10.
     const QString stored = second.rows[0][1].toString();
-    QVERIFY2(stored.startsWith(QLatin1String("$2a$10$")) && stored.size() == 60, qPrintable(stored));
+    QVERIFY2(stored.startsWith(QLatin1String("$2a$10$")) && stored.size() == 60,
+             qPrintable(stored));
     QVERIFY(hostdb::passwordMatches(stored, QString(), right));
     QVERIFY(!hostdb::passwordMatches(stored, QString(), wrong));
 
@@ -683,9 +684,9 @@ void TestHostDb::legacyRolePassword()
             .toString();
     };
 
-    QVERIFY_THROWS_EXCEPTION(db::DatabaseError,
-                             c.exec(enable, {{QStringLiteral("papel"), QStringLiteral("KALMO_USER")},
-                                             {QStringLiteral("senha"), password()}}));
+    QVERIFY_THROWS_EXCEPTION(
+        db::DatabaseError, c.exec(enable, {{QStringLiteral("papel"), QStringLiteral("KALMO_USER")},
+                                           {QStringLiteral("senha"), password()}}));
     QCOMPARE(storedHash(), hostdb::legacyPasswordHash(salt, right));
 
     c.exec(enable, {{QStringLiteral("papel"), QStringLiteral("KALMO_USER")},

@@ -191,9 +191,9 @@ void openSession(const Options& options)
     try {
         database.open();
     } catch (const db::DatabaseError& e) {
-        throw RunError{Failed, QStringLiteral("não foi possível abrir a sessão em %1: %2")
-                                   .arg(db::Session::displayUrl(options.database),
-                                        databaseErrorText(e))};
+        throw RunError{Failed,
+                       QStringLiteral("não foi possível abrir a sessão em %1: %2")
+                           .arg(db::Session::displayUrl(options.database), databaseErrorText(e))};
     }
 }
 
@@ -343,9 +343,8 @@ void runReport(const Options& options)
     } catch (const RunError& e) {
         throw RunError{e.code, secrets.scrub(e.message)};
     } catch (const db::DatabaseError& e) {
-        throw RunError{Failed,
-                       secrets.scrub(QStringLiteral("erro do banco de dados: ") +
-                                     databaseErrorText(e))};
+        throw RunError{Failed, secrets.scrub(QStringLiteral("erro do banco de dados: ") +
+                                             databaseErrorText(e))};
     } catch (const std::exception& e) {
         throw RunError{Failed, secrets.scrub(errorText(e))};
     }

@@ -5,7 +5,6 @@
 #include "outputfile.h"
 #include "query.h"
 
-
 namespace fluxo
 {
 
