@@ -136,6 +136,8 @@ void TestFaults::database_data()
         if (isPostgres(engine)) {
             // A stopped server refuses the connection as this one does.
             row("refused", 1, QStringLiteral("não foi possível abrir a sessão"));
+            // The time limit of batch runs, set so low that the first statements exceed it.
+            row("statement time limit", 1, QStringLiteral("excedeu o tempo limite"));
         } else {
             row("corrupt", 1, QStringLiteral("file is not a database"));
             row("truncated", 1, QStringLiteral("malformed"));
@@ -193,6 +195,8 @@ void TestFaults::database()
             changes << "--database"
                     << QStringLiteral("sqlite:file:%1?mode=ro").arg(sqlitePath(company));
         }
+    } else if (fault == QLatin1String("statement time limit")) {
+        env.insert(QStringLiteral("KALMO_STATEMENT_TIMEOUT_MS"), QStringLiteral("1"));
     } else if (fault == QLatin1String("role password not set")) {
         env.insert(QStringLiteral("KALMO_ROLE_PASSWORD"), QString());
     }
