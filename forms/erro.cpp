@@ -1,6 +1,8 @@
 #include "erro.h"
 
 #include "application.h"
+#include "database.h"
+#include "error.h"
 #include "messagebox.h"
 #include "query.h"
 
@@ -166,26 +168,49 @@ void TF_Erro::Translate(const std::exception& E)
     if (mensagem.contains(QLatin1String("CTB_ONLINE"))) // case-sensitive on purpose
         trataLancamentoRecusado();
     else
-        traduzErroComum(mensagem);
+        traduzErroComum(mensagem, frasePropria(E));
 }
 
-void TF_Erro::traduzErroComum(const QString& mensagem)
+QString TF_Erro::frasePropria(const std::exception& E)
 {
-    sMensagemTecnica = mensagem;
-    QString traducao;
+    const auto* erroBanco = dynamic_cast<const db::DatabaseError*>(&E);
+    return erroBanco ? erroBanco->userMessage() : QString();
+}
+
+// The database's translation of an error text.
+QString TF_Erro::traduzNoBanco(const QString& mensagem)
+{
     try {
         db::Query query;
         query.setSqlText(
             QStringLiteral("SELECT kalmo.pkg_erro.mensagem_erro(:1) AS mensagem FROM DUAL"));
         query.paramByName(QStringLiteral("1")).setText(mensagem);
         query.open();
-        traducao = query.fieldByName(QStringLiteral("mensagem")).asText();
+        return query.fieldByName(QStringLiteral("mensagem")).asText();
     } catch (const std::exception& segundo) {
         // Without the database there is no translation: this error leaves the handler and is
         // shown plainly. It carries the original message, which the user would lose otherwise.
         const QString texto = ui::exceptionText(segundo) + QStringLiteral("\n\n") +
                               QStringLiteral("Erro original: ") + mensagem;
         throw std::runtime_error(texto.toStdString());
+    }
+}
+
+void TF_Erro::traduzErroComum(const QString& mensagem, const QString& frase)
+{
+    sMensagemTecnica = mensagem;
+    QString traducao;
+    const db::Database* banco = db::Database::findByName(QStringLiteral("Data_Base"));
+    if (!frase.isEmpty()) {
+        // A lost connection or a lock held elsewhere has its own sentence; the database that
+        // would translate it may be gone.
+        traducao = frase;
+    } else if (!banco || !banco->connected()) {
+        // No session to translate on (a refused hand-over): a query now would make the
+        // component connect on its own from the deployment settings. The text is shown as is.
+        traducao = mensagem;
+    } else {
+        traducao = traduzNoBanco(mensagem);
     }
     setMemoText(traducao);
 

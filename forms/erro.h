@@ -51,7 +51,9 @@ public:
     std::function<void()> mostraInconsistencias;
 
 private:
-    void traduzErroComum(const QString& mensagem);
+    static QString frasePropria(const std::exception& E);
+    static QString traduzNoBanco(const QString& mensagem);
+    void traduzErroComum(const QString& mensagem, const QString& frase);
     void trataLancamentoRecusado();
     void setMemoText(const QString& text);
     QString memoLinesText() const; // each memo line followed by CR LF, as the memo holds it

@@ -1,16 +1,18 @@
 #include "xlsxfile.h"
 
 #include "exporterror.h"
+#include "outputfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QStorageInfo>
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace forms
@@ -19,27 +21,37 @@ namespace forms
 namespace
 {
 
-QString failure(const QString& fileName, const QString& reason)
-{
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-        .arg(QDir::toNativeSeparators(fileName), reason);
-}
+using report::diskFull;
 
-QString temporaryName(const QFileInfo& destination)
+// The spreadsheet library reports some failures on stderr besides returning them; its raw lines
+// are kept off the user's screen while it runs (the returned error gives the message).
+class QuietStderr
 {
-    return destination.absolutePath() + QStringLiteral("/.") + destination.fileName() +
-           QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate64(), 36) +
-           QStringLiteral(".tmp");
-}
+public:
+    QuietStderr()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~QuietStderr()
+    {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
 
-// A failed write counts as a full disk when the system said so or the folder has no room left.
-bool diskFull(int error, const QString& folder)
-{
-    if (error == ENOSPC || error == EDQUOT)
-        return true;
-    const QStorageInfo storage(folder);
-    return storage.isValid() && storage.bytesAvailable() < 64 * 1024;
-}
+private:
+    int m_saved = -1;
+};
 
 QString columnName(int column)
 {
@@ -64,11 +76,12 @@ XlsxFile::XlsxFile(const QString& destination, bool largeSheets) : m_destination
     if (info.isDir())
         fail(QStringLiteral("já existe uma pasta com esse nome."));
 
-    m_temporary = temporaryName(info);
+    m_temporary = report::temporaryNameFor(destination);
+    report::registerTemporaryFile(m_temporary);
     QFile probe(m_temporary);
     if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (diskFull(errno, m_folder))
-            fail(QStringLiteral("não há espaço livre no disco."));
+            fail(report::diskFullReason(m_folder));
         fail(QStringLiteral("não é possível criar arquivos na pasta \"%1\" (%2).")
                  .arg(shownFolder, probe.errorString()));
     }
@@ -79,7 +92,10 @@ XlsxFile::XlsxFile(const QString& destination, bool largeSheets) : m_destination
     options.constant_memory = LXW_TRUE;
     options.tmpdir = m_tmpdir.data();
     options.use_zip64 = largeSheets ? LXW_TRUE : LXW_FALSE;
-    m_workbook = workbook_new_opt(QFile::encodeName(m_temporary).constData(), &options);
+    {
+        const report::TerminatingSignalsDeferred deferred; // its own temporary files
+        m_workbook = workbook_new_opt(QFile::encodeName(m_temporary).constData(), &options);
+    }
     if (!m_workbook) {
         QFile::remove(m_temporary);
         fail(QStringLiteral("memória insuficiente."));
@@ -92,21 +108,26 @@ XlsxFile::~XlsxFile()
         lxw_workbook_free(m_workbook);
     if (!m_committed && !m_temporary.isEmpty())
         QFile::remove(m_temporary);
+    if (!m_temporary.isEmpty())
+        report::unregisterTemporaryFile(m_temporary);
 }
 
 void XlsxFile::fail(const QString& reason) const
 {
-    throw ExportError(failure(m_destination, reason));
+    throw ExportError(report::writeFailure(m_destination, reason));
 }
 
 lxw_worksheet* XlsxFile::addSheet(const QString& name)
 {
     const QByteArray utf8 = name.toUtf8();
-    lxw_worksheet* sheet =
-        workbook_add_worksheet(m_workbook, name.isEmpty() ? nullptr : utf8.constData());
+    lxw_worksheet* sheet;
+    {
+        const report::TerminatingSignalsDeferred deferred; // a sheet's temporary file
+        sheet = workbook_add_worksheet(m_workbook, name.isEmpty() ? nullptr : utf8.constData());
+    }
     if (!sheet) {
         if (diskFull(errno, m_folder))
-            fail(QStringLiteral("não há espaço livre no disco."));
+            fail(report::diskFullReason(m_folder));
         fail(QStringLiteral("não foi possível criar a planilha \"%1\".").arg(name));
     }
     return sheet;
@@ -140,7 +161,7 @@ void XlsxFile::check(int error, int row, int column) const
                             "uma célula da planilha guarda.")
                  .arg(cell));
     if (diskFull(errno, m_folder))
-        fail(QStringLiteral("não há espaço livre no disco."));
+        fail(report::diskFullReason(m_folder));
     fail(QStringLiteral("erro ao gravar a célula %1 (%2).")
              .arg(cell, QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(error)))));
 }
@@ -172,12 +193,18 @@ void XlsxFile::setColumnWidth(lxw_worksheet* sheet, int column, double width)
 void XlsxFile::commit()
 {
     errno = 0;
-    const lxw_error error = workbook_close(m_workbook);
-    const int systemError = errno;
+    lxw_error error;
+    int systemError;
+    {
+        const QuietStderr quiet;
+        const report::TerminatingSignalsDeferred deferred; // the parts' temporary files
+        error = workbook_close(m_workbook);
+        systemError = errno;
+    }
     m_workbook = nullptr; // closing frees it, also on failure
     if (error != LXW_NO_ERROR) {
         if (diskFull(systemError, m_folder))
-            fail(QStringLiteral("não há espaço livre no disco."));
+            fail(report::diskFullReason(m_folder));
         fail(QString::fromUtf8(lxw_strerror(error)));
     }
     // The new file keeps the permissions of the one it replaces.

@@ -1,5 +1,7 @@
 #include "datamodule_library.h"
 
+#include "error.h"
+
 #include "languagedispatcher.h"
 #include "lookandfeel.h"
 #include "query.h"
@@ -154,9 +156,15 @@ void TDataModule_Library::Database1AfterConnect(db::Database& database)
     db::Query query(kAlias);
     // The application role's password is a deployment setting and goes to the database only as
     // a bound value.
+    const QString senha = frame::rolePasswordSetting();
+    if (senha.isEmpty())
+        // Said plainly: without the setting the database could only answer "wrong password".
+        throw db::DatabaseError(QStringLiteral(
+            "A senha do papel KALMO_USER não está configurada: defina a variável de ambiente "
+            "KALMO_ROLE_PASSWORD ou role_password na seção [database] de Kalmo/kalmo_fluxo.ini."));
     query.setSqlText(QStringLiteral("BEGIN KALMO.SET_ROLE(:papel, :senha); END;"));
     query.paramByName(QStringLiteral("papel")).setText(QStringLiteral("KALMO_USER"));
-    query.paramByName(QStringLiteral("senha")).setText(frame::rolePasswordSetting());
+    query.paramByName(QStringLiteral("senha")).setText(senha);
     query.execSql();
 
     query.setSqlText(QStringLiteral("BEGIN KALMO.SET_NLS_PARAMETERS; END;"));

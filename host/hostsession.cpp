@@ -34,6 +34,15 @@ QString HostSession::displayUrl() const
     return db::Session::displayUrl(m_url);
 }
 
+bool HostSession::companyExists(double company)
+{
+    const db::RowSet rows = m_connection->exec(
+        QStringLiteral(
+            "SELECT codigo_empresa FROM kalmo_fis.empresa WHERE codigo_empresa = :empresa"),
+        {{QStringLiteral("empresa"), company}});
+    return !rows.rows.empty();
+}
+
 void HostSession::setCompany(double company)
 {
     m_connection->exec(QStringLiteral("BEGIN KALMO.PKG_KALMO.SET_EMPRESA(:empresa); END;"),

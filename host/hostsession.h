@@ -31,6 +31,9 @@ public:
     // both, KALMO_PASSWORD.
     static QString passwordOf(const QString& url);
 
+    // Whether the ERP has a company with this code.
+    bool companyExists(double company);
+
     // Makes company the current company of the host's own database session.
     void setCompany(double company);
 

@@ -12,7 +12,10 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -37,12 +40,44 @@ bool canShowMessageBox()
            platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+// --check and --screenshot run unattended: every failure goes to stderr only, since a message
+// box nobody sees would keep the run waiting for ever.
+bool g_unattended = false;
+
 int fail(const QString& message, int code)
 {
     std::fprintf(stderr, "kalmo-host: %s\n", message.toLocal8Bit().constData());
-    if (QCoreApplication::instance() && canShowMessageBox())
+    if (!g_unattended && QCoreApplication::instance() && canShowMessageBox())
         QMessageBox::critical(nullptr, QStringLiteral("Kalmo ERP"), message);
     return code;
+}
+
+// The host window with every other visible window of the process drawn over it where it stands.
+// A modal box (an error of the library) would keep the run waiting: it is closed, and its text
+// goes to stderr.
+bool saveScreenshot(QWidget& host, const QString& fileName)
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        const auto* box = qobject_cast<QMessageBox*>(modal);
+        std::fprintf(stderr, "kalmo-host: %s\n",
+                     (box ? box->text() : modal->windowTitle()).toLocal8Bit().constData());
+        modal->close();
+        return false;
+    }
+    QList<QWidget*> windows{&host};
+    QRect area = host.frameGeometry();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &host && w->isVisible() && w->isWindow() && !w->inherits("QMenu")) {
+            windows << w;
+            area |= w->frameGeometry();
+        }
+    QPixmap picture(area.size());
+    picture.fill(QColor(0x50, 0x60, 0x70));
+    QPainter painter(&picture);
+    for (QWidget* w : windows)
+        painter.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
+    painter.end();
+    return picture.save(fileName);
 }
 
 struct Options {
@@ -99,9 +134,13 @@ std::optional<int> parseOptions(const QStringList& arguments, Options& options)
     options.language = parser.value(language).toInt(&ok);
     if (!ok)
         return fail(QStringLiteral("Idioma inválido: %1").arg(parser.value(language)), Usage);
-    options.company = parser.value(company).toDouble(&ok);
-    if (!ok)
-        return fail(QStringLiteral("Empresa inválida: %1").arg(parser.value(company)), Usage);
+    // A company code is a whole number above zero; that it exists is checked on the database.
+    options.company = parser.value(company).toInt(&ok);
+    if (!ok || options.company <= 0)
+        return fail(QStringLiteral("Empresa inválida: %1 (informe o código de uma empresa "
+                                   "cadastrada, um número inteiro)")
+                        .arg(parser.value(company)),
+                    Usage);
     options.check = parser.isSet(check);
     options.screenshot = parser.value(screenshot);
     return std::nullopt;
@@ -115,12 +154,25 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const bool check = arguments.contains(QStringLiteral("--check"));
+    g_unattended = check || std::any_of(arguments.cbegin(), arguments.cend(), [](const QString& a) {
+                       return a.startsWith(QLatin1String("--screenshot"));
+                   });
+    // Help needs no screen: it is read with a core application only.
+    if (std::any_of(arguments.cbegin(), arguments.cend(), [](const QString& a) {
+            return a == QLatin1String("--help") || a == QLatin1String("-h") ||
+                   a == QLatin1String("-?") || a == QLatin1String("--help-all");
+        })) {
+        QCoreApplication core(argc, argv);
+        Options ignored;
+        return parseOptions(QCoreApplication::arguments(), ignored).value_or(Ok);
+    }
     if (!displayAvailable()) {
         if (!check)
             return fail(QStringLiteral("Nenhuma tela disponível (DISPLAY não definido)."), Failure);
         qputenv("QT_QPA_PLATFORM", "offscreen"); // a check needs no screen
     }
 
+    ui::provideRuntimeDirWhenUnset();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalmo-host"));
     QApplication::setQuitOnLastWindowClosed(true);
@@ -154,6 +206,15 @@ int main(int argc, char** argv)
         return failWith(QStringLiteral("Não foi possível carregar a biblioteca"), e);
     }
     try {
+        if (!session->companyExists(options.company))
+            return fail(
+                QStringLiteral("Empresa %1 não cadastrada (--company)").arg(options.company),
+                Usage);
+    } catch (const std::exception& e) {
+        return failWith(
+            QStringLiteral("O banco de dados %1 não aceitou a sessão do ERP").arg(shownUrl), e);
+    }
+    try {
         session->setCompany(options.company);
         session->handOver(options.language, options.company);
     } catch (const std::exception& e) {
@@ -170,12 +231,18 @@ int main(int argc, char** argv)
         HostWindow window(*session, options.language, options.company);
         window.resize(560, 320);
         window.show();
-        if (!options.screenshot.isEmpty())
-            QTimer::singleShot(500, &window, [&] {
-                if (!window.grab().save(options.screenshot))
-                    code = fail(QStringLiteral("Não foi possível gravar %1").arg(options.screenshot), Failure);
+        if (!options.screenshot.isEmpty()) {
+            // The picture shows what the product is about: the report form over the host.
+            if (session->hasReport())
+                QTimer::singleShot(300, &window, [&] { session->showReport(false); });
+            QTimer::singleShot(1500, &window, [&] {
+                if (!saveScreenshot(window, options.screenshot))
+                    code =
+                        fail(QStringLiteral("Não foi possível gravar %1").arg(options.screenshot),
+                             Failure);
                 QApplication::quit();
             });
+        }
         const int loop = QApplication::exec();
         code = code == Ok ? loop : code;
     }

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <array>
+#include <crypt.h>
 
 namespace hostdb
 {
@@ -85,10 +86,51 @@ void sqliteInitializer(sqlite3* handle)
 
 } // namespace
 
-QString passwordHash(const QString& salt, const QString& password)
+QString legacyPasswordHash(const QString& salt, const QString& password)
 {
     return QString::fromLatin1(
         QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool isLegacyPasswordHash(const QString& stored)
+{
+    return !stored.startsWith(QLatin1String("$2"));
+}
+
+QString passwordHash(const QString& password)
+{
+    // "$2a$", the variant pgcrypto reads as well, so both engines check the same value.
+    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (!crypt_gensalt_rn("$2a$", kPasswordHashCost, nullptr, 0, setting, sizeof setting))
+        throw db::DatabaseError(QStringLiteral("Não foi possível gerar o sal da senha."));
+    crypt_data data{};
+    const char* hash = crypt_r(password.toUtf8().constData(), setting, &data);
+    if (!hash || hash[0] == '*')
+        throw db::DatabaseError(QStringLiteral("Não foi possível calcular o hash da senha."));
+    return QString::fromLatin1(hash);
+}
+
+bool passwordMatches(const QString& stored, const QString& salt, const QString& password)
+{
+    QByteArray computed;
+    if (isLegacyPasswordHash(stored)) {
+        computed = legacyPasswordHash(salt, password).toLatin1();
+    } else {
+        crypt_data data{};
+        const char* hash =
+            crypt_r(password.toUtf8().constData(), stored.toLatin1().constData(), &data);
+        if (!hash || hash[0] == '*')
+            return false;
+        computed = hash;
+    }
+    // Compared in full whatever the first difference, so timing tells nothing.
+    const QByteArray expected = stored.toLatin1();
+    if (computed.size() != expected.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        difference |= static_cast<unsigned char>(computed[i] ^ expected[i]);
+    return difference == 0;
 }
 
 void install()
@@ -150,13 +192,10 @@ void setRolePassword(db::Connection& connection, const QString& password)
     if (password.isEmpty())
         throw db::DatabaseError(
             QStringLiteral("A senha do papel %1 não pode ser vazia.").arg(applicationRole()));
-    std::array<quint32, 4> random;
-    QRandomGenerator::system()->fillRange(random.data(), random.size());
-    const QString salt = QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(random.data()), sizeof random).toHex());
+    // The bcrypt value carries its own salt; the column sal names the form instead.
     const QVariantMap params{{QStringLiteral("papel"), applicationRole()},
-                             {QStringLiteral("sal"), salt},
-                             {QStringLiteral("hash"), passwordHash(salt, password)}};
+                             {QStringLiteral("sal"), QStringLiteral("bcrypt")},
+                             {QStringLiteral("hash"), passwordHash(password)}};
     connection.exec(QStringLiteral("DELETE FROM kalmo.papel_aplicacao WHERE papel = :papel"),
                     params);
     connection.exec(QStringLiteral("INSERT INTO kalmo.papel_aplicacao (papel, sal, hash_senha) "

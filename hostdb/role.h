@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hostdb.h"
+
 #include <QString>
 
 namespace hostdb
@@ -11,8 +13,19 @@ inline QString applicationRole()
     return QStringLiteral("KALMO_USER");
 }
 
-// Lower-case hex SHA-256 of the UTF-8 bytes of salt followed by password. PostgreSQL computes the
-// same as encode(sha256(convert_to(sal || senha, 'UTF8')), 'hex').
-QString passwordHash(const QString& salt, const QString& password);
+// The stored form of the role's password: bcrypt ("$2a$10$" + salt + hash, 60 characters) from
+// the system's crypt library; PostgreSQL checks it with pgcrypto's crypt(). The cost (2^10
+// rounds, some tens of milliseconds) makes guessing from a leaked row slow.
+constexpr int kPasswordHashCost = 10;
+KALMO_HOSTDB_EXPORT QString passwordHash(const QString& password);
+
+// Whether password matches a stored hash: bcrypt, or the earlier form (lower-case hex SHA-256
+// of salt followed by password, kept by databases made before bcrypt) when stored is not one.
+KALMO_HOSTDB_EXPORT bool passwordMatches(const QString& stored, const QString& salt,
+                                         const QString& password);
+KALMO_HOSTDB_EXPORT bool isLegacyPasswordHash(const QString& stored);
+
+// The earlier form, for reading old rows: hex SHA-256 of the UTF-8 bytes of salt + password.
+KALMO_HOSTDB_EXPORT QString legacyPasswordHash(const QString& salt, const QString& password);
 
 } // namespace hostdb

@@ -15,6 +15,9 @@
 -- ---------------------------------------------------------------------------------------------
 -- Session
 
+-- bcrypt for the application role's password (crypt, gen_salt), kept in the schema kalmo.
+CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA kalmo;
+
 CREATE OR REPLACE FUNCTION kalmo.set_nls_parameters() RETURNS void
 LANGUAGE plpgsql VOLATILE AS $$
 BEGIN
@@ -35,22 +38,35 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$
     SELECT CAST(NULLIF(current_setting('kalmo.empresa', true), '') AS INTEGER)
 $$;
 
--- Enables the application role: the password must match the salted hash stored by
--- hostdb::setRolePassword. The messages never carry the password.
+-- Enables the application role: the password must match the hash stored by
+-- hostdb::setRolePassword, bcrypt checked by pgcrypto's crypt(). A row of the earlier form (hex
+-- SHA-256 of sal || senha) is accepted once and replaced by bcrypt; where the row cannot be
+-- written (a read-only session) it stays as it is. The messages never carry the password.
 CREATE OR REPLACE FUNCTION kalmo.set_role(p_papel VARCHAR, p_senha VARCHAR) RETURNS void
 LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
     v_papel VARCHAR := upper(COALESCE(p_papel, ''));
     v_sal VARCHAR;
     v_hash VARCHAR;
+    v_antigo BOOLEAN;
 BEGIN
     SELECT sal, hash_senha INTO v_sal, v_hash FROM kalmo.papel_aplicacao WHERE papel = v_papel;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Papel % sem senha configurada.', v_papel;
     END IF;
+    v_antigo := v_hash NOT LIKE '$2%';
     IF p_senha IS NULL
-       OR encode(sha256(convert_to(v_sal || p_senha, 'UTF8')), 'hex') <> v_hash THEN
+       OR (v_antigo AND encode(sha256(convert_to(v_sal || p_senha, 'UTF8')), 'hex') <> v_hash)
+       OR (NOT v_antigo AND kalmo.crypt(p_senha, v_hash) <> v_hash) THEN
         RAISE EXCEPTION 'Senha do papel % incorreta.', v_papel;
+    END IF;
+    IF v_antigo THEN
+        BEGIN
+            UPDATE kalmo.papel_aplicacao SET sal = 'bcrypt', hash_senha = kalmo.crypt(p_senha, kalmo.gen_salt('bf', 10))
+             WHERE papel = v_papel;
+        EXCEPTION WHEN OTHERS THEN
+            NULL;
+        END;
     END IF;
     PERFORM set_config('kalmo.papel', v_papel, false);
 END

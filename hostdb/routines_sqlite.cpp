@@ -49,6 +49,7 @@ enum Sql : int {
     Fornecedor,
     Configuracao,
     Papel,
+    TrocaHashPapel,
     Lancamento,
     ContaDoPlano,
     MarcaContabilizado,
@@ -113,6 +114,8 @@ const std::array<const char*, SqlCount> kSql = {
     "SELECT valor FROM kalmo__configuracao WHERE nome = ?1",
     // Papel
     "SELECT sal, hash_senha FROM kalmo__papel_aplicacao WHERE papel = ?1",
+    // TrocaHashPapel
+    "UPDATE kalmo__papel_aplicacao SET sal = 'bcrypt', hash_senha = ?2 WHERE papel = ?1",
     // Lancamento
     "SELECT codigo_empresa, conta_debito, conta_credito, valor, situacao"
     " FROM kalmo_fis__lancamento_contabil WHERE id_lancamento = ?1",
@@ -540,12 +543,27 @@ void setRole(sqlite3_context* ctx, ConnectionState& s, Args argv)
 {
     const QString papel = textArg(argv[0]).toUpper();
     const QString senha = textArg(argv[1]);
-    Statement q(s, Papel);
-    q.bind(1, papel);
-    if (!q.next())
-        throw RoutineError{QStringLiteral("Papel %1 sem senha configurada.").arg(papel)};
-    if (senha.isNull() || passwordHash(q.text(0), senha) != q.text(1))
+    QString sal, hash;
+    {
+        Statement q(s, Papel);
+        q.bind(1, papel);
+        if (!q.next())
+            throw RoutineError{QStringLiteral("Papel %1 sem senha configurada.").arg(papel)};
+        sal = q.text(0), hash = q.text(1);
+    }
+    if (senha.isNull() || !passwordMatches(hash, sal, senha))
         throw RoutineError{QStringLiteral("Senha do papel %1 incorreta.").arg(papel)};
+    if (isLegacyPasswordHash(hash)) {
+        // A row of the earlier form is accepted once and replaced by bcrypt; a database that
+        // cannot be written (a read-only file) keeps it and stays usable.
+        Statement update(s, TrocaHashPapel);
+        update.bind(1, papel);
+        update.bind(2, passwordHash(senha));
+        try {
+            update.run();
+        } catch (const RoutineError&) {
+        }
+    }
     s.papel = papel;
     sqlite3_result_null(ctx);
 }

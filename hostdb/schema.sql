@@ -30,7 +30,9 @@ CREATE TABLE kalmo.configuracao (
     valor VARCHAR(200)
 );
 
--- Salted SHA-256 of the application role's password (hex of sha256(sal || senha)).
+-- The application role's password as bcrypt ("$2a$..."; sal holds 'bcrypt', the salt is inside
+-- the hash). Rows of databases made earlier hold hex of sha256(sal || senha) until the next
+-- successful set_role replaces them.
 CREATE TABLE kalmo.papel_aplicacao (
     papel VARCHAR(30) NOT NULL PRIMARY KEY,
     sal VARCHAR(64) NOT NULL,

@@ -2,9 +2,46 @@
 
 namespace db {
 
-DatabaseError::DatabaseError(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message)
+namespace {
+
+int millisecondsSetting(const char* name, int fallback)
 {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value >= 0 ? value : fallback;
+}
+
+} // namespace
+
+DatabaseError::DatabaseError(const QString& message, Kind kind)
+    : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind)
+{
+}
+
+QString DatabaseError::userMessage() const
+{
+    switch (m_kind) {
+    case Kind::Locked:
+        return QStringLiteral("Os dados estão bloqueados por outra sessão do banco de dados; "
+                              "tente novamente quando ela terminar.");
+    case Kind::ConnectionLost:
+        return QStringLiteral("A conexão com o banco de dados foi perdida.");
+    case Kind::Timeout:
+        return QStringLiteral("A consulta excedeu o tempo limite do banco de dados.");
+    case Kind::Other:
+        break;
+    }
+    return {};
+}
+
+int lockTimeoutMs()
+{
+    return millisecondsSetting("KALMO_LOCK_TIMEOUT_MS", 5000);
+}
+
+int statementTimeoutMs()
+{
+    return millisecondsSetting("KALMO_STATEMENT_TIMEOUT_MS", 0);
 }
 
 } // namespace db

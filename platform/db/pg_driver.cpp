@@ -45,6 +45,23 @@ QString resultError(PGresult* res, PGconn* conn)
     return message.trimmed();
 }
 
+// The failures a user must read differently, by SQLSTATE; a connection that went bad is lost
+// whatever the server managed to say.
+DatabaseError::Kind kindOf(PGresult* res, PGconn* conn)
+{
+    if (PQstatus(conn) == CONNECTION_BAD)
+        return DatabaseError::Kind::ConnectionLost;
+    const char* field = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    const QByteArray state(field ? field : "");
+    if (state == "55P03")                                  // lock_not_available
+        return DatabaseError::Kind::Locked;
+    if (state == "57014")                                  // query_canceled: statement_timeout
+        return DatabaseError::Kind::Timeout;
+    if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03")
+        return DatabaseError::Kind::ConnectionLost;        // connection_exception, shutdowns
+    return DatabaseError::Kind::Other;
+}
+
 class PostgresDriver final : public Driver {
 public:
     explicit PostgresDriver(PGconn* conn) : m_conn(conn) {}
@@ -106,8 +123,9 @@ private:
         if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY)
             return;
         const QString message = resultError(res, m_conn);
+        const DatabaseError::Kind kind = kindOf(res, m_conn);
         PQclear(res);
-        throw DatabaseError(message);
+        throw DatabaseError(message, kind);
     }
 
     static Oid oidOf(const BoundValue& p)
@@ -193,6 +211,11 @@ std::unique_ptr<Driver> openPostgres(const QString& uri, const QString& user, co
     // estimated cost far past the JIT thresholds; compiling them took seconds and saved nothing
     // (the routines themselves are not compiled). Servers built without JIT accept the setting.
     driver->execScript(QStringLiteral("SET jit = off"));
+    // A lock held by another session fails a statement after the same wait as SQLite's busy
+    // timeout, instead of waiting forever; a statement time limit only when one is set.
+    driver->execScript(QStringLiteral("SET lock_timeout = %1; SET statement_timeout = %2")
+                           .arg(lockTimeoutMs())
+                           .arg(statementTimeoutMs()));
     return driver;
 }
 

@@ -23,6 +23,20 @@ QString sqliteError(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+DatabaseError::Kind kindOf(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return DatabaseError::Kind::Locked;
+    default: return DatabaseError::Kind::Other;
+    }
+}
+
+DatabaseError sqliteFailure(sqlite3* db)
+{
+    return DatabaseError(sqliteError(db), kindOf(sqlite3_extended_errcode(db)));
+}
+
 FieldType typeFromDeclaration(const char* decl)
 {
     if (!decl || !*decl)
@@ -115,10 +129,11 @@ public:
     void execScript(const QString& script) override
     {
         char* err = nullptr;
-        if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const int rc = sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
             const QString message = QString::fromUtf8(err ? err : "unknown error");
             sqlite3_free(err);
-            throw DatabaseError(message);
+            throw DatabaseError(message, kindOf(rc));
         }
     }
 
@@ -146,7 +161,7 @@ public:
             rs.rows.push_back(std::move(row));
         }
         if (rc != SQLITE_DONE)
-            throw DatabaseError(sqliteError(m_db));
+            throw sqliteFailure(m_db);
         for (size_t c = 0; c < rs.columns.size(); ++c) {
             FieldType t = declared[c] != FieldType::Unknown ? declared[c] : typeFromValues(rs.rows, c);
             if (t == FieldType::Unknown)
@@ -174,7 +189,7 @@ private:
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail) != SQLITE_OK)
-            throw DatabaseError(sqliteError(m_db));
+            throw sqliteFailure(m_db);
         if (!stmt) // only comments or blanks
             throw DatabaseError(QStringLiteral("Empty statement"));
         if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
@@ -215,7 +230,7 @@ private:
                 }
             }
             if (rc != SQLITE_OK)
-                throw DatabaseError(sqliteError(m_db));
+                throw sqliteFailure(m_db);
         }
     }
 
@@ -278,11 +293,11 @@ std::unique_ptr<Driver> openSqlite(const QString& path, bool create)
     }
     auto driver = std::make_unique<SqliteDriver>(handle);
     sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, 5000);
-    // Reading a file that is not a database fails here rather than at the first query.
+    sqlite3_busy_timeout(handle, lockTimeoutMs());
+    // Reading a file that is not a database fails here rather than at the first query. Opening
+    // writes nothing: the journal mode is the database's own (its creator chooses it), so a
+    // read-only file, or one opened with mode=ro, can be read.
     driver->execScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA schema_version;"));
-    if (path != QLatin1String(":memory:"))
-        driver->execScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"));
     runSqliteInitializers(handle);
     return driver;
 }

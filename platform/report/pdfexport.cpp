@@ -1,5 +1,7 @@
 #include "pdfexport.h"
 
+#include "outputfile.h"
+
 #include "pagepainter.h"
 #include "pagesink.h"
 #include "report.h"
@@ -11,7 +13,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <optional>
 
 namespace report
@@ -67,12 +68,6 @@ private:
     int m_pageCount = 0;
 };
 
-QString failure(const QString& fileName, const QString& reason)
-{
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-        .arg(QDir::toNativeSeparators(fileName), reason);
-}
-
 } // namespace
 
 void exportPdf(Report& report, const QString& fileName)
@@ -81,21 +76,18 @@ void exportPdf(Report& report, const QString& fileName)
     const QFileInfo folder(info.absolutePath());
     if (!folder.exists())
         throw ReportError(
-            failure(fileName, QStringLiteral("a pasta \"%1\" não existe.")
-                                  .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))));
+            writeFailure(fileName, QStringLiteral("a pasta \"%1\" não existe.")
+                                       .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))));
     if (!folder.isDir())
         throw ReportError(
-            failure(fileName, QStringLiteral("\"%1\" não é uma pasta.")
-                                  .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))));
+            writeFailure(fileName, QStringLiteral("\"%1\" não é uma pasta.")
+                                       .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))));
     if (info.isDir())
-        throw ReportError(failure(fileName, QStringLiteral("já existe uma pasta com esse nome.")));
-
-    QSaveFile file(info.absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly))
         throw ReportError(
-            failure(fileName, QStringLiteral("não é possível criar arquivos na pasta \"%1\" (%2).")
-                                  .arg(QDir::toNativeSeparators(folder.absoluteFilePath()),
-                                       file.errorString())));
+            writeFailure(fileName, QStringLiteral("já existe uma pasta com esse nome.")));
+
+    OutputFile file(info.absoluteFilePath());
+    file.openForWriting();
     {
         const Layout& layout = report.layout();
         QPdfWriter writer(&file);
@@ -110,9 +102,7 @@ void exportPdf(Report& report, const QString& fileName)
         report.print(sink, true);
         sink.finish();
     }
-    // Any write that failed on the way (a full disk) shows here, and the temporary file goes.
-    if (file.error() != QFileDevice::NoError || !file.commit())
-        throw ReportError(failure(fileName, file.errorString()));
+    file.commit(); // a write that failed on the way (a full disk) shows here
 }
 
 } // namespace report

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QString>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ui
 {
@@ -31,6 +36,23 @@ inline void useUsersLocaleWhenUnset()
 {
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+// For programs, before their application object: a session without XDG_RUNTIME_DIR (a service, a
+// container, ssh) gets the private folder Qt would fall back to, made here with the mode Qt
+// requires, so that Qt does not print a notice about it on every start.
+inline void provideRuntimeDirWhenUnset()
+{
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray folder =
+        QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray::number(::getuid());
+    ::mkdir(folder.constData(), 0700);
+    struct stat info {
+    };
+    if (::stat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        info.st_uid == ::getuid() && (info.st_mode & 0777) == 0700)
+        qputenv("XDG_RUNTIME_DIR", folder);
 }
 
 } // namespace ui

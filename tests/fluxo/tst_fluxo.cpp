@@ -1,7 +1,7 @@
 // kalmo-fluxo, the batch command of the cash-flow report, run as a script runs it: the real
 // program in a process of its own, without a display, on a small company on both engines. The
 // outputs are read back; every refusal leaves no file behind and never shows the password.
-#include "fluxoprocess.h"
+#include "fluxoprogram.h"
 #include "formstest.h"
 #include "pdftext.h"
 #include "testdb.h"
@@ -15,114 +15,10 @@
 #include <QTest>
 #include <QUrl>
 
-using testsupport::TestDatabase;
+using namespace fluxotest;
 
 namespace
 {
-
-const QString kRolePassword = QStringLiteral("F1UX0R0LEPASSW0RDF0RTESTS0NLY");
-// Put into every PostgreSQL URL (the test server trusts loopback, so it is accepted and
-// ignored); it must never reach standard error.
-const QString kUrlPassword = QStringLiteral("Pw-Nunca-Mostrar-42");
-// The operating-system user that USER stands for on SQLite: a comma and a quote, so the CSV
-// must quote that field.
-const QString kSqliteUser = QStringLiteral("op,\"x\"");
-
-// Company 1 (current, permitted) with a bank account of 500.40, a receivable of 1234.50 due
-// Wednesday 2024-03-06, an overdue one of 99.99 and a payable of 300.00 due Saturday 2024-03-09;
-// company 3 exists but the user may not see it.
-const char* const kFixture = R"(
-INSERT INTO kalmo_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'FRIGORIFICO MATRIZ'), (3, 'OUTRA EMPRESA');
-INSERT INTO kalmo.empresas_permitidas (codigo_empresa) VALUES (1);
-INSERT INTO kalmo_fin.especie_titulo (sequencial_especie_titulo, descricao) VALUES (1, 'DUPLICATA');
-INSERT INTO kalmo_ger.empenho (codigo_empenho, descricao, fluxo_caixa, coluna_fluxo_caixa) VALUES (100, 'VENDAS', 1, NULL);
-INSERT INTO kalmo_fin.cliente (codigo_cliente, razao_social) VALUES (1, 'CLIENTE A'), (2, 'AAA CLIENTE');
-INSERT INTO kalmo_mat.fornecedor (codigo_fornecedor, razao_social) VALUES (1, 'FORNECEDOR A');
-INSERT INTO kalmo_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, incide_fluxo, ativa, saldo_inicial) VALUES (1, 1, 1, 'S', 500.40);
-INSERT INTO kalmo_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local, codigo_cliente, numero_titulo, sequencial_especie_titulo, origem, codigo_empenho, data_emissao, data_vencimento, valor) VALUES (1, 1, 1, 1, 'R1', 1, 'N', 100, '2024-02-01', '2024-03-06', 1234.50);
-INSERT INTO kalmo_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local, codigo_cliente, numero_titulo, sequencial_especie_titulo, origem, codigo_empenho, data_emissao, data_vencimento, valor) VALUES (2, 1, 1, 1, 'R2', 1, 'N', 100, '2024-02-01', '2024-02-20', 99.99);
-INSERT INTO kalmo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local, codigo_fornecedor, numero_titulo, sequencial_especie_titulo, origem, situacao_aprovacao, data_emissao, data_vencimento, valor) VALUES (1, 1, 1, 1, 'P1', 1, 'N', 'A', '2024-02-01', '2024-03-09', 300.00);
-)";
-
-// The host database of one test with the fixture and the application role's password.
-struct Company {
-    explicit Company(const QString& engine) : db(engine)
-    {
-        for (const QString& statement :
-             QString::fromUtf8(kFixture).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
-            if (!statement.trimmed().isEmpty())
-                db.connection().exec(statement);
-        hostdb::setRolePassword(db.connection(), kRolePassword);
-    }
-
-    // The URL a script would pass; PostgreSQL's with a password in it.
-    QString url() const
-    {
-        if (db.engine() != QLatin1String("postgresql"))
-            return db.url();
-        QUrl url(db.url());
-        url.setPassword(kUrlPassword);
-        return url.toString();
-    }
-
-    // What USER gives in the report's footer on this engine.
-    QString user() const
-    {
-        return db.engine() == QLatin1String("postgresql") ? QUrl(db.url()).userName() : kSqliteUser;
-    }
-
-    TestDatabase db;
-};
-
-struct Run {
-    int exitCode = -1;
-    QString standardError;
-};
-
-// Runs the program beside the test binary as a script would: no display and no platform
-// chosen, the deployment settings of this test only.
-Run runProgram(const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessEnvironment(fluxotest::environment(kRolePassword, kSqliteUser));
-    process.start(fluxotest::program(), arguments);
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        run.standardError = QStringLiteral("did not finish: ") + process.errorString();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.standardError = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
-
-// The period 2024-03-05 to 2024-03-28, base date the start, into the given file. Each change
-// replaces the value of its option, appends an option the list lacks, or removes one when its
-// value is "<none>"; a change without a value is a flag.
-QStringList arguments(const Company& company, const QString& output,
-                      const QStringList& changes = {})
-{
-    QStringList args{QStringLiteral("--database"),  company.url(),
-                     QStringLiteral("--inicio"),    QStringLiteral("05/03/2024"),
-                     QStringLiteral("--fim"),       QStringLiteral("28/03/2024"),
-                     QStringLiteral("--data-base"), QStringLiteral("05/03/2024"),
-                     QStringLiteral("--saida"),     output};
-    for (qsizetype i = 0; i < changes.size(); ++i) {
-        const QString& option = changes.at(i);
-        const bool hasValue =
-            i + 1 < changes.size() && !changes.at(i + 1).startsWith(QLatin1String("--"));
-        const QString value = hasValue ? changes.at(++i) : QString();
-        const qsizetype at = args.indexOf(option);
-        if (value == QLatin1String("<none>"))
-            args.remove(at, 2);
-        else if (at >= 0 && hasValue)
-            args[at + 1] = value;
-        else
-            args << option << (hasValue ? QStringList{value} : QStringList{});
-    }
-    return args;
-}
 
 QStringList readLines(const QString& path)
 {
@@ -371,8 +267,9 @@ void TestFluxo::analyticGroupSummary()
     QCOMPARE(text.find(QStringLiteral("Financeiro")) != nullptr, resumo);
 }
 
-// Each refusal: the exit status (2 for the command line, 1 for the rest), a piece of the
-// message, no file left in the output folder, and no password in anything printed.
+// Each refusal (the faults of databases and destinations are in tst_faults): the exit status (2 for
+// the command line, 1 for the rest), a piece of the message, no file left in the output folder, and
+// no password in anything printed.
 void TestFluxo::refusals_data()
 {
     QTest::addColumn<QString>("engine");
@@ -419,13 +316,13 @@ void TestFluxo::refusals_data()
             << "--saldo-inicial";
         row("unknown output extension")
             << QStringList{"--saida", "<dir>/fluxo.txt"} << QString() << 2 << "--saida";
-        row("folder that does not exist")
-            << QStringList{"--saida", "/nonexistent/dir/x.pdf"} << QString() << 1 << "não existe";
-        row("database that cannot be opened")
-            << QStringList{"--database",
-                           pg ? "postgresql://kalmo:" + kUrlPassword + "@127.0.0.1:1/nenhum"
-                              : QString("sqlite:/nonexistent/nenhum.db")}
-            << QString() << 1 << "não foi possível abrir a sessão";
+        // The synthetic layout has neither: refused rather than dropped without a word.
+        row("ordering without the analytic format")
+            << QStringList{"--ordenacao", "data"} << QString() << 2
+            << "--ordenacao só vale com --formato analitico";
+        row("group summaries without the analytic format")
+            << QStringList{"--formato", "sintetico", "--resumo-grupo"} << QString() << 2
+            << "--resumo-grupo só vale com --formato analitico";
         // The report query fails after the session, the form and the look-ups worked.
         row("database error in the report query")
             << QStringList{"--saldo-inicial", "0"}

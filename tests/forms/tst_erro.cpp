@@ -6,6 +6,7 @@
 #include "erro.h"
 #include "error.h"
 #include "guard.h"
+#include "query.h"
 #include "testdb.h"
 
 #include <QApplication>
@@ -90,6 +91,36 @@ void saveScreen(QWidget* widget, const QString& name)
     const QString dir = QDir::tempPath() + QStringLiteral("/kalmo-screens");
     QDir().mkpath(dir);
     widget->grab().save(dir + QStringLiteral("/erro-") + name + QStringLiteral(".png"));
+}
+
+// The server ends the session the library works on: "Data_Base" adopts a second connection,
+// kept in other, whose backend is then terminated.
+void endLibrarySession(Fixture& f, std::unique_ptr<db::Connection>& other)
+{
+    other = f.db.connect();
+    f.db.database.close();
+    const qint64 pid =
+        other->exec(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0].toLongLong();
+    f.db.database.adoptHandle(other->handle());
+    f.db.connection().exec(QStringLiteral("SELECT pg_terminate_backend(CAST(:pid AS INTEGER))"),
+                           {{QStringLiteral("pid"), pid}});
+}
+
+// Runs handler inside the guard and returns the dialog's memo when the dialog was the one modal
+// window that opened (a failure of the test otherwise), closing every window that opens.
+QString shownByDialog(Fixture& f, const std::function<void()>& handler)
+{
+    QString memo;
+    ModalWatcher watcher([&](QWidget* modal) {
+        if (modal == &f.dialog)
+            memo = f.dialog.Memo1->toPlainText();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    });
+    ui::guard(handler);
+    if (watcher.timedOut || watcher.seen.size() != 1 || watcher.seen[0] != &f.dialog)
+        return QStringLiteral("<the dialog was not the one window shown>");
+    return memo;
 }
 
 QString clipboardText(const QString& shown, const QString& raw)
@@ -288,33 +319,19 @@ private slots:
 
     // Without the database there is no translation: the dialog stays hidden and the second
     // error is shown plainly, with the original message kept in it.
-    void lostConnection_data() { testsupport::addEngineColumn(); }
-    void lostConnection()
+    void translationFails()
     {
-        QFETCH(QString, engine);
-        Fixture f(engine);
+        if (!testsupport::engines().contains(QStringLiteral("postgresql")))
+            QSKIP("PostgreSQL only: SQLite has no server to end a session");
+        Fixture f(QStringLiteral("postgresql"));
         std::unique_ptr<db::Connection> other;
-        f.db.database.close();
-        if (engine == QLatin1String("postgresql")) {
-            // The server ends the session the library works on.
-            other = f.db.connect();
-            const qint64 pid =
-                other->exec(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0].toLongLong();
-            f.db.database.adoptHandle(other->handle());
-            f.db.connection().exec(
-                QStringLiteral("SELECT pg_terminate_backend(CAST(:pid AS INTEGER))"),
-                {{QStringLiteral("pid"), pid}});
-        } else {
-            // A database the library cannot reach.
-            f.db.database.setParams({QStringLiteral("SERVER NAME=sqlite:") + QDir::tempPath() +
-                                  QStringLiteral("/kalmo-nao-existe/nada/base.db")});
-        }
+        endLibrarySession(f, other);
 
         QString boxText;
         ModalWatcher watcher([&](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 boxText = box->text();
-                saveScreen(box, QStringLiteral("lost-connection-") + engine);
+                saveScreen(box, QStringLiteral("lost-connection-postgresql"));
                 box->accept();
             }
         });
@@ -326,6 +343,59 @@ private slots:
         QVERIFY2(boxText.contains(QStringLiteral("Título bloqueado para baixa.")),
                  qPrintable(boxText));
         QCOMPARE(f.dialog.sMensagemTecnica, QStringLiteral("Título bloqueado para baixa."));
+        f.db.database.close();
+    }
+
+    // A refused hand-over leaves "Data_Base" closed: the dialog shows the error as it is and
+    // never makes the component connect on its own from the deployment settings.
+    void closedDatabase_data() { testsupport::addEngineColumn(); }
+    void closedDatabase()
+    {
+        QFETCH(QString, engine);
+        Fixture f(engine);
+        f.db.database.close();
+        // Settings that would connect (to the test's own database) if anything tried.
+        f.db.database.setParams({QStringLiteral("SERVER NAME=") + f.db.url()});
+
+        const QString memo = shownByDialog(
+            f, [] { throw std::runtime_error("DBSync recusado: conexão desconhecida."); });
+        QCOMPARE(memo, QStringLiteral("DBSync recusado: conexão desconhecida."));
+        QVERIFY(!f.db.database.connected());
+    }
+
+    // A lost connection (PostgreSQL's backend ended) or a lock another session holds (SQLite):
+    // the dialog shows a sentence of its own and keeps the engine's text as the technical one,
+    // without asking the database for a translation.
+    void sentenceOfItsOwn_data() { testsupport::addEngineColumn(); }
+    void sentenceOfItsOwn()
+    {
+        QFETCH(QString, engine);
+        const bool postgres = engine == QLatin1String("postgresql");
+        qputenv("KALMO_LOCK_TIMEOUT_MS", "300");
+        Fixture f(engine);
+        qunsetenv("KALMO_LOCK_TIMEOUT_MS");
+        std::unique_ptr<db::Connection> other;
+        if (postgres) {
+            endLibrarySession(f, other);
+        } else {
+            other = f.db.connect();
+            other->execScript(QStringLiteral("BEGIN EXCLUSIVE"));
+        }
+
+        const QString memo = shownByDialog(f, [] {
+            db::Query query;
+            query.setSqlText(QStringLiteral("SELECT COUNT(*) AS n FROM kalmo_fis.empresa"));
+            query.open();
+        });
+        if (!postgres)
+            other->execScript(QStringLiteral("ROLLBACK"));
+        QCOMPARE(memo, postgres ? QStringLiteral("A conexão com o banco de dados foi perdida.")
+                                : QStringLiteral("Os dados estão bloqueados por outra sessão do "
+                                                 "banco de dados; tente novamente quando ela "
+                                                 "terminar."));
+        QVERIFY2(f.dialog.sMensagemTecnica.contains(postgres ? QLatin1String("terminat")
+                                                             : QLatin1String("locked")),
+                 qPrintable(f.dialog.sMensagemTecnica));
         f.db.database.close();
     }
 };

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLibrary>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -49,9 +50,15 @@ public:
     BoxCatcher()
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 texts << box->text();
                 box->accept();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                // The error dialog: the memo holds what it shows.
+                if (auto* memo = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+                    texts << memo->toPlainText();
+                dialog->reject();
             }
         });
         m_timer.start(10);
@@ -203,9 +210,9 @@ private slots:
         plugin.dbSync(0, handle, 0);
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts[0].contains(message), qPrintable(boxes.texts[0]));
-        // DBSync installed the error dialog first: it tried to have the refusal translated,
-        // found no connection to ask, and that error was shown plainly, with the refusal in it.
-        QVERIFY2(boxes.texts[0].contains(QLatin1String("Erro original:")),
+        // DBSync installed the error dialog first; with "Data_Base" closed it shows the refusal
+        // as it is, and the library opened no connection of its own to translate it.
+        QVERIFY2(!boxes.texts[0].contains(QLatin1String("Erro original:")),
                  qPrintable(boxes.texts[0]));
         QCOMPARE(handOverRows(db.connection()), 5);
         QCOMPARE(yesCaption(), QStringLiteral("&Yes"));

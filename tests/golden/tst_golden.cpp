@@ -7,7 +7,7 @@
 //
 // and read the difference before committing it.
 #include "demodata.h"
-#include "fluxoprocess.h"
+#include "fluxoprogram.h"
 #include "pdftext.h"
 #include "testdb.h"
 
@@ -52,8 +52,11 @@ testsupport::TestDatabase& demoCompany(const QString& engine)
 QString runFluxo(const QString& url, const QStringList& format, const QString& output)
 {
     QProcess process;
-    process.setProcessEnvironment(fluxotest::environment(kRolePassword, kUser));
-    process.start(fluxotest::program(),
+    QProcessEnvironment env = fluxotest::programEnvironment();
+    env.insert(QStringLiteral("KALMO_ROLE_PASSWORD"), kRolePassword);
+    env.insert(QStringLiteral("USER"), kUser);
+    process.setProcessEnvironment(env);
+    process.start(fluxotest::programPath(),
                   QStringList{"--database", url, "--inicio", "03/06/2024", "--fim", "16/06/2024",
                               "--data-base", "03/06/2024", "--vencidos", "--previsoes",
                               "compras,gado,comissoes,fretes", "--saida", output} +

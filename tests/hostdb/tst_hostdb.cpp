@@ -1,6 +1,7 @@
 #include "connection.h"
 #include "error.h"
 #include "hostdb.h"
+#include "role.h"
 #include "testdb.h"
 #include "value.h"
 
@@ -138,6 +139,8 @@ private slots:
     void refusedPostingRecorded();
     void rolePassword_data() { testsupport::addEngineColumn(); }
     void rolePassword();
+    void legacyRolePassword_data() { testsupport::addEngineColumn(); }
+    void legacyRolePassword();
     void emptyUntilCreated_data() { testsupport::addEngineColumn(); }
     void emptyUntilCreated();
 
@@ -650,8 +653,50 @@ void TestHostDb::rolePassword()
     QVERIFY(!first.rows[0][1].toString().contains(right));
     c.exec(enable, {{QStringLiteral("papel"), QStringLiteral("KALMO_USER")},
                     {QStringLiteral("senha"), right}});
+    // A slow standard hash, the same form on both engines: bcrypt at cost 10.
+    const QString stored = second.rows[0][1].toString();
+    QVERIFY2(stored.startsWith(QLatin1String("$2a$10$")) && stored.size() == 60,
+             qPrintable(stored));
+    QVERIFY(hostdb::passwordMatches(stored, QString(), right));
+    QVERIFY(!hostdb::passwordMatches(stored, QString(), wrong));
 
     QVERIFY_THROWS_EXCEPTION(db::DatabaseError, hostdb::setRolePassword(c, QString()));
+}
+
+// A database made before bcrypt keeps its row of salted SHA-256: the right password is accepted
+// once and the row replaced by bcrypt; a wrong one is refused and changes nothing.
+void TestHostDb::legacyRolePassword()
+{
+    QFETCH(QString, engine);
+    db::Connection& c = m_empty[engine]->connection();
+    const QString right = password();
+    const QString salt = QStringLiteral("0123456789abcdef0123456789abcdef");
+    c.exec(QStringLiteral("DELETE FROM kalmo.papel_aplicacao"));
+    c.exec(QStringLiteral("INSERT INTO kalmo.papel_aplicacao (papel, sal, hash_senha) "
+                          "VALUES ('KALMO_USER', :sal, :hash)"),
+           {{QStringLiteral("sal"), salt},
+            {QStringLiteral("hash"), hostdb::legacyPasswordHash(salt, right)}});
+    const QString enable = QStringLiteral("BEGIN kalmo.set_role(:papel, :senha); END;");
+    const auto storedHash = [&] {
+        return c.exec(QStringLiteral("SELECT hash_senha FROM kalmo.papel_aplicacao"))
+            .rows.at(0)
+            .at(0)
+            .toString();
+    };
+
+    QVERIFY_THROWS_EXCEPTION(
+        db::DatabaseError, c.exec(enable, {{QStringLiteral("papel"), QStringLiteral("KALMO_USER")},
+                                           {QStringLiteral("senha"), password()}}));
+    QCOMPARE(storedHash(), hostdb::legacyPasswordHash(salt, right));
+
+    c.exec(enable, {{QStringLiteral("papel"), QStringLiteral("KALMO_USER")},
+                    {QStringLiteral("senha"), right}});
+    const QString replaced = storedHash();
+    QVERIFY2(replaced.startsWith(QLatin1String("$2a$10$")), qPrintable(replaced));
+    QVERIFY(hostdb::passwordMatches(replaced, QString(), right));
+    c.exec(enable, {{QStringLiteral("papel"), QStringLiteral("KALMO_USER")},
+                    {QStringLiteral("senha"), right}});
+    QCOMPARE(storedHash(), replaced);
 }
 
 void TestHostDb::emptyUntilCreated()

@@ -335,6 +335,8 @@ private slots:
                        secret);
         QVERIFY2(first.exitCode == 0, qPrintable(first.err));
         QVERIFY(first.out.contains(QStringLiteral("2000 titles")));
+        // One line of summary; the table of counts only with --verbose.
+        QCOMPARE(first.out.trimmed().count(QLatin1Char('\n')), 0);
         QVERIFY(!first.out.contains(secret) && !first.err.contains(secret));
         QCOMPARE(rowCount(t.connection(), QStringLiteral("kalmo.papel_aplicacao")), 1);
 

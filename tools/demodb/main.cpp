@@ -37,7 +37,10 @@ public:
     {
         const bool newPhase = phase != m_phase;
         m_phase = phase;
-        if (!newPhase && m_clock.elapsed() - m_last < (m_tty ? 250 : 5000))
+        // A terminal sees each phase and a refresh four times a second; a log only a line every
+        // 5 s of a long run.
+        const qint64 since = m_clock.elapsed() - m_last;
+        if (m_tty ? !newPhase && since < 250 : since < 5000)
             return;
         m_last = m_clock.elapsed();
         const QString line = QStringLiteral("%1: %2 rows, %3 s")
@@ -65,7 +68,7 @@ private:
     bool m_tty;
     bool m_open = false;
     QElapsedTimer m_clock;
-    qint64 m_last = -100000;
+    qint64 m_last = 0;
     QString m_phase;
 };
 
@@ -112,7 +115,9 @@ int main(int argc, char** argv)
                                         QStringLiteral("YYYY-MM-DD"));
     const QCommandLineOption vazio(QStringLiteral("vazio"),
                                    QStringLiteral("Schema and routines only, no data."));
-    parser.addOptions({database, escala, semente, referencia, vazio});
+    const QCommandLineOption verbose(QStringLiteral("verbose"),
+                                     QStringLiteral("Also list the rows written to each table."));
+    parser.addOptions({database, escala, semente, referencia, vazio, verbose});
 
     if (!parser.parse(app.arguments())) {
         say(parser.errorText());
@@ -209,8 +214,9 @@ int main(int argc, char** argv)
         std::printf("%s: schema created, no data (%.1f s)\n", qPrintable(target.displayUrl),
                     progress.seconds());
     } else {
-        for (const auto& t : summary.tables)
-            std::printf("%-45s %12lld\n", qPrintable(t.table), static_cast<long long>(t.rows));
+        if (parser.isSet(verbose))
+            for (const auto& t : summary.tables)
+                std::printf("%-45s %12lld\n", qPrintable(t.table), static_cast<long long>(t.rows));
         std::printf("%s: %lld rows, %lld titles, scale %d, seed %llu, reference date %s "
                     "(%.1f s)\n",
                     qPrintable(target.displayUrl), static_cast<long long>(summary.totalRows),

@@ -30,12 +30,20 @@ namespace
 
 const QString kAlias = QStringLiteral("Data_Base");
 
+// A lock held elsewhere or a lost connection in plain words, the engine's text as the detail.
+QString databaseErrorText(const db::DatabaseError& e)
+{
+    const QString plain = e.userMessage();
+    return plain.isEmpty() ? e.message()
+                           : plain + QStringLiteral(" (detalhe: %1)").arg(e.message().simplified());
+}
+
 // The text of an exception as the user should read it: the engine's message of a database
 // error, the reason of a file or layout failure.
 QString errorText(const std::exception& e)
 {
     if (const auto* dbError = dynamic_cast<const db::DatabaseError*>(&e))
-        return dbError->message();
+        return databaseErrorText(*dbError);
     if (const auto* exportError = dynamic_cast<const forms::ExportError*>(&e))
         return exportError->message();
     if (const auto* reportError = dynamic_cast<const report::ReportError*>(&e))
@@ -161,8 +169,9 @@ void openSession(const Options& options)
     try {
         database.open();
     } catch (const db::DatabaseError& e) {
-        throw RunError{Failed, QStringLiteral("não foi possível abrir a sessão em %1: %2")
-                                   .arg(db::Session::displayUrl(options.database), e.message())};
+        throw RunError{Failed,
+                       QStringLiteral("não foi possível abrir a sessão em %1: %2")
+                           .arg(db::Session::displayUrl(options.database), databaseErrorText(e))};
     }
 }
 
@@ -314,8 +323,8 @@ void runReport(const Options& options)
     } catch (const RunError& e) {
         throw RunError{e.code, secrets.scrub(e.message)};
     } catch (const db::DatabaseError& e) {
-        throw RunError{Failed,
-                       secrets.scrub(QStringLiteral("erro do banco de dados: ") + e.message())};
+        throw RunError{Failed, secrets.scrub(QStringLiteral("erro do banco de dados: ") +
+                                             databaseErrorText(e))};
     } catch (const std::exception& e) {
         throw RunError{Failed, secrets.scrub(errorText(e))};
     }

@@ -2,9 +2,8 @@
 
 #include "destination.h"
 #include "exporterror.h"
+#include "outputfile.h"
 #include "query.h"
-
-#include <QSaveFile>
 
 namespace fluxo
 {
@@ -62,12 +61,11 @@ QString csvField(const QVariant& value, db::FieldType type)
 
 void writeCsv(db::Query& query, const QString& fileName)
 {
-    QSaveFile file(fileName); // a temporary file beside the destination, renamed by commit()
-    if (!file.open(QIODevice::WriteOnly)) {
-        const QString problem = destinationProblem(fileName);
-        throw forms::ExportError(problem.isEmpty() ? writeFailure(fileName, file.errorString())
-                                                   : problem);
-    }
+    const QString problem = destinationProblem(fileName);
+    if (!problem.isEmpty())
+        throw forms::ExportError(problem);
+    report::OutputFile file(fileName); // hidden beside the destination, renamed by commit()
+    file.openForWriting();
 
     const std::vector<db::Column>& columns = query.columns();
     QString line;
@@ -90,9 +88,7 @@ void writeCsv(db::Query& query, const QString& fileName)
         }
         endLine();
     }
-    // QSaveFile remembers the first failed write and refuses to commit after it.
-    if (!file.commit())
-        throw forms::ExportError(writeFailure(fileName, file.errorString()));
+    file.commit(); // a write that failed on the way (a full disk) shows here
 }
 
 } // namespace fluxo

@@ -1,16 +1,14 @@
 #include "destination.h"
 
+#include "outputfile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace fluxo
 {
 
-QString writeFailure(const QString& path, const QString& reason)
-{
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-        .arg(QDir::toNativeSeparators(path), reason);
-}
+using report::writeFailure;
 
 QString destinationProblem(const QString& path)
 {

@@ -10,7 +10,4 @@ namespace fluxo
 // takes new files. Checked before the database is touched, so a wrong path fails at once.
 QString destinationProblem(const QString& path);
 
-// The message for a write that failed for the given reason.
-QString writeFailure(const QString& path, const QString& reason);
-
 } // namespace fluxo

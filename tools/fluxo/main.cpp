@@ -2,6 +2,7 @@
 #include "batch.h"
 #include "formats.h"
 #include "options.h"
+#include "outputfile.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -35,12 +36,16 @@ int main(int argc, char** argv)
         return fluxo::Usage;
     }
 
+    // Interrupted (Ctrl+C, a service stopped): the file being written goes, the old one stays.
+    report::removeTemporaryFilesOnSignal();
+
     // No window is ever made: the report needs fonts and a PDF writer only, which the offscreen
     // platform gives without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt sees the program name only: a value of an option that looks like one of Qt's own
     // (-style, -reverse) must not be taken away from the report.
+    ui::provideRuntimeDirWhenUnset();
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("kalmo-fluxo"));

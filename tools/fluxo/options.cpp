@@ -272,6 +272,15 @@ ParseResult parseArguments(const QStringList& arguments)
         result.error = QStringLiteral("a data final (%1) é anterior à inicial (%2)")
                            .arg(result.options.fim.toString(QStringLiteral("dd/MM/yyyy")),
                                 result.options.inicio.toString(QStringLiteral("dd/MM/yyyy")));
+    // The synthetic layout has no ordering and no group summaries: asking for them is a mistake
+    // the user should hear of, not an option silently dropped.
+    if (result.error.isEmpty() && result.options.format != Format::Analytic)
+        for (const char* analyticOnly : {"ordenacao", "resumo-grupo"})
+            if (seen.contains(QLatin1String(analyticOnly))) {
+                result.error = QStringLiteral("--%1 só vale com --formato analitico")
+                                   .arg(QLatin1String(analyticOnly));
+                break;
+            }
     return result;
 }
 
@@ -303,8 +312,10 @@ QString usageText()
         "  --previsoes LISTA      previsões incluídas, separadas por vírgula: compras, gado,\n"
         "                         comissoes, fretes\n"
         "  --formato              sintetico (padrão) ou analitico\n"
-        "  --ordenacao            ordenação do analítico: documento (padrão), entidade ou data\n"
-        "  --resumo-grupo         o analítico termina com os resumos por grupo financeiro\n"
+        "  --ordenacao            ordenação do analítico: documento (padrão), entidade ou data;\n"
+        "                         recusada (saída 2) sem --formato analitico\n"
+        "  --resumo-grupo         o analítico termina com os resumos por grupo financeiro;\n"
+        "                         recusada (saída 2) sem --formato analitico\n"
         "  --idioma               1 português (padrão), 2 espanhol, 3 inglês\n"
         "  --saida ARQUIVO        .pdf: o relatório; .xlsx ou .csv: as linhas da consulta do\n"
         "                         relatório\n"
