@@ -1,10 +1,11 @@
 #include "hostdb.h"
 
 #include "connection.h"
+#include "dialect.h"
 #include "error.h"
 #include "role.h"
 #include "routines_sqlite.h"
-#include "sqltext.h"
+#include "sqliteextension.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -133,8 +134,21 @@ bool passwordMatches(const QString& stored, const QString& salt, const QString& 
     return difference == 0;
 }
 
+// The host database's schemas, and its routines the ERP calls without parentheses.
+const QStringList& schemas()
+{
+    static const QStringList names = {QStringLiteral("kalmo"),     QStringLiteral("kalmo_fin"),
+                                      QStringLiteral("kalmo_fis"), QStringLiteral("kalmo_ger"),
+                                      QStringLiteral("kalmo_ven"), QStringLiteral("kalmo_pdv"),
+                                      QStringLiteral("kalmo_mat"), QStringLiteral("kalmo_pec")};
+    return names;
+}
+
 void install()
 {
+    db::registerHostNames({schemas(),
+                           {QStringLiteral("kalmo.visualiza_fornecedor_favorecid"),
+                            QStringLiteral("kalmo.set_nls_parameters")}});
     db::registerSqliteInitializer(sqliteInitializer);
 }
 
@@ -142,7 +156,7 @@ bool isEmpty(db::Connection& connection)
 {
     // The schema names are our own constants, not outside input.
     QStringList names;
-    for (const QString& schema : db::hostSchemas())
+    for (const QString& schema : schemas())
         names << (connection.engine() == db::Engine::PostgreSQL
                       ? QStringLiteral("'%1'").arg(schema)
                       : QStringLiteral("substr(name, 1, %1) = '%2__'")
@@ -166,7 +180,7 @@ void createSchema(db::Connection& connection)
     const bool postgres = connection.engine() == db::Engine::PostgreSQL;
     if (postgres) {
         QStringList ddl;
-        for (const QString& schema : db::hostSchemas())
+        for (const QString& schema : schemas())
             ddl << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema);
         connection.execScript(ddl.join(QStringLiteral(";\n")));
     }
@@ -183,8 +197,10 @@ void createSchema(db::Connection& connection)
     // each connection (install()), here also on this one if it was opened before install().
     if (postgres)
         connection.execScript(resourceText(QStringLiteral(":/hostdb/routines_pg.sql")));
-    else
-        registerSqliteRoutines(connection.sqliteHandle());
+    else {
+        install();
+        db::initializeSqlite(connection);
+    }
 }
 
 void setRolePassword(db::Connection& connection, const QString& password)

@@ -8,9 +8,11 @@
 #include <QMutex>
 #include <QSet>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 // Live connections of the process: a handle from outside is accepted only if it is one of them.
 QMutex g_liveMutex;
 QSet<const Connection*>& live()
@@ -46,7 +48,17 @@ Connection* Connection::fromHandle(void* handle)
 
 QString Connection::driverName() const
 {
-    return m_engine == Engine::SQLite ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
+    return m_driver->name();
+}
+
+const Dialect& Connection::dialect() const
+{
+    return m_driver->dialect();
+}
+
+void initializeSqlite(Connection& connection)
+{
+    connection.m_driver->initializeSqlite();
 }
 
 const std::vector<NativeStatement>& Connection::translate(const QString& sql)
@@ -59,7 +71,7 @@ const std::vector<NativeStatement>& Connection::translate(const QString& sql)
         m_translationOrder.pop_front();
     }
     m_translationOrder.push_back(sql);
-    return m_translations.emplace(sql, toNativeStatements(sql, m_engine)).first->second;
+    return m_translations.emplace(sql, toNativeStatements(sql, m_driver->dialect())).first->second;
 }
 
 RowSet Connection::exec(const QString& sql, const QVariantMap& params)
@@ -88,10 +100,21 @@ RowSet Connection::execNative(const QString& nativeSql, const std::vector<BoundV
     return m_driver->exec(nativeSql, params);
 }
 
-void Connection::execScript(const QString& nativeScript) { m_driver->execScript(nativeScript); }
-void Connection::begin() { m_driver->execScript(QStringLiteral("BEGIN")); }
-void Connection::commit() { m_driver->execScript(QStringLiteral("COMMIT")); }
-void Connection::rollback() { m_driver->execScript(QStringLiteral("ROLLBACK")); }
-sqlite3* Connection::sqliteHandle() const { return m_driver->sqliteHandle(); }
+void Connection::execScript(const QString& nativeScript)
+{
+    m_driver->execScript(nativeScript);
+}
+void Connection::begin()
+{
+    m_driver->execScript(QStringLiteral("BEGIN"));
+}
+void Connection::commit()
+{
+    m_driver->execScript(QStringLiteral("COMMIT"));
+}
+void Connection::rollback()
+{
+    m_driver->execScript(QStringLiteral("ROLLBACK"));
+}
 
 } // namespace db

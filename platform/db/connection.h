@@ -8,13 +8,12 @@
 #include <QString>
 #include <QVariantMap>
 #include <list>
-#include <unordered_map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
-struct sqlite3;
-
-namespace db {
+namespace db
+{
 
 class Session;
 class Driver;
@@ -40,7 +39,8 @@ struct BoundValue {
 
 // An open connection: the opaque handle the host hands to the plug-in. It knows its session and
 // its engine. Whoever opened it owns it; destroying it closes it.
-class KALMO_DB_EXPORT Connection {
+class KALMO_DB_EXPORT Connection
+{
 public:
     ~Connection();
     Connection(const Connection&) = delete;
@@ -53,7 +53,7 @@ public:
 
     Session& session() const { return m_session; }
     Engine engine() const { return m_engine; }
-    QString driverName() const; // "SQLITE" or "POSTGRESQL"
+    QString driverName() const;           // "SQLITE" or "POSTGRESQL"
     QString url() const { return m_url; } // never holds the password
     QString userName() const { return m_user; }
 
@@ -76,10 +76,11 @@ public:
     void commit();
     void rollback();
 
-    // For the SQLite engine only: the native handle, so in-process routines can be registered.
-    sqlite3* sqliteHandle() const;
+    // How the connection's engine spells the system's SQL.
+    const Dialect& dialect() const;
 
 private:
+    friend void initializeSqlite(Connection& connection);
     friend class Session;
     Connection(Session& session, Engine engine, QString url, QString user,
                std::unique_ptr<Driver> driver);
@@ -92,10 +93,5 @@ private:
     std::unordered_map<QString, std::vector<NativeStatement>> m_translations;
     std::list<QString> m_translationOrder;
 };
-
-// Code run on every SQLite connection right after it opens (functions the engine itself lacks).
-// Registered once per process; connections opened earlier are not touched.
-using SqliteInitializer = void (*)(sqlite3*);
-KALMO_DB_EXPORT void registerSqliteInitializer(SqliteInitializer init);
 
 } // namespace db

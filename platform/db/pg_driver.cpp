@@ -62,10 +62,43 @@ DatabaseError::Kind kindOf(PGresult* res, PGconn* conn)
     return DatabaseError::Kind::Other;
 }
 
+// PostgreSQL keeps schemas: a host schema's objects keep their names, a package's routines are
+// named package__routine in the schema.
+class PostgresDialect final : public Dialect {
+public:
+    QString placeholder(int position) const override
+    {
+        return QLatin1Char('$') + QString::number(position);
+    }
+    QString comment(const QString& text) const override
+    {
+        // PostgreSQL nests block comments; an opener inside one would swallow the rest.
+        if (!text.startsWith(QLatin1String("/*")) || text.size() < 4)
+            return text;
+        QString body = text.mid(2, text.size() - 4);
+        body.replace(QLatin1String("/*"), QLatin1String("/ *"));
+        return QLatin1String("/*") + body + QLatin1String("*/");
+    }
+    QString currentTimestamp() const override { return QStringLiteral("LOCALTIMESTAMP(0)"); }
+    QString currentUser() const override { return QStringLiteral("CURRENT_USER"); }
+    QString schemaObject(const QString& schema, const QString& name) const override
+    {
+        return schema + QLatin1Char('.') + name;
+    }
+    QString packageRoutine(const QString& schema, const QString& package,
+                           const QString& routine) const override
+    {
+        return schema + QLatin1Char('.') + package + QStringLiteral("__") + routine;
+    }
+};
+
 class PostgresDriver final : public Driver {
 public:
     explicit PostgresDriver(PGconn* conn) : m_conn(conn) {}
     ~PostgresDriver() override { PQfinish(m_conn); }
+
+    const Dialect& dialect() const override { return postgresDialect(); }
+    QString name() const override { return QStringLiteral("POSTGRESQL"); }
 
     void execScript(const QString& script) override
     {
@@ -217,6 +250,12 @@ std::unique_ptr<Driver> openPostgres(const QString& uri, const QString& user, co
                            .arg(lockTimeoutMs())
                            .arg(statementTimeoutMs()));
     return driver;
+}
+
+const Dialect& postgresDialect()
+{
+    static const PostgresDialect dialect;
+    return dialect;
 }
 
 } // namespace db

@@ -11,6 +11,11 @@
 
 namespace db {
 
+const Dialect& Dialect::of(Engine engine)
+{
+    return engine == Engine::SQLite ? sqliteDialect() : postgresDialect();
+}
+
 Session& Session::named(const QString& name)
 {
     static QMutex mutex;

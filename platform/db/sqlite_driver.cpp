@@ -5,6 +5,10 @@
 #include <QRegularExpression>
 #include <list>
 #include <sqlite3.h>
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
 #include <unordered_map>
 
 namespace db {
@@ -124,7 +128,9 @@ public:
         sqlite3_close_v2(m_db);
     }
 
-    sqlite3* sqliteHandle() const override { return m_db; }
+    const Dialect& dialect() const override { return sqliteDialect(); }
+    QString name() const override { return QStringLiteral("SQLITE"); }
+    void initializeSqlite() override { runSqliteInitializers(m_db); }
 
     void execScript(const QString& script) override
     {
@@ -261,6 +267,56 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// Oracle's USER on SQLite, which has no database user: the operating-system user who runs the
+// program, as a string literal.
+QString osUserLiteral()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+#ifndef _WIN32
+    if (user.isEmpty()) // services and containers often run without USER in the environment
+        if (const passwd* entry = getpwuid(geteuid()))
+            user = QString::fromLocal8Bit(entry->pw_name);
+#endif
+    return QLatin1Char('\'') + user.replace(QLatin1Char('\''), QLatin1String("''")) +
+           QLatin1Char('\'');
+}
+
+// SQLite has no schemas: a host schema's objects are named schema__object, and a package's
+// routines schema__package__routine.
+class SqliteDialect final : public Dialect {
+public:
+    QString placeholder(int position) const override
+    {
+        return QLatin1Char('?') + QString::number(position);
+    }
+    QString currentTimestamp() const override
+    {
+        return QStringLiteral("datetime('now','localtime')");
+    }
+    QString currentUser() const override { return osUserLiteral(); }
+    QString schemaObject(const QString& schema, const QString& name) const override
+    {
+        return schema + QStringLiteral("__") + name;
+    }
+    QString packageRoutine(const QString& schema, const QString& package,
+                           const QString& routine) const override
+    {
+        return schema + QStringLiteral("__") + package + QStringLiteral("__") + routine;
+    }
+};
+
+} // namespace
+
+const Dialect& sqliteDialect()
+{
+    static const SqliteDialect dialect;
+    return dialect;
+}
 
 void registerSqliteInitializer(SqliteInitializer init)
 {

@@ -4,48 +4,14 @@
 #include "sqllexer.h"
 
 #include <QHash>
+#include <QMutex>
 #include <memory>
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
-namespace db {
-
-const QStringList& hostSchemas()
+namespace db
 {
-    static const QStringList schemas = {
-        QStringLiteral("kalmo"),     QStringLiteral("kalmo_fin"), QStringLiteral("kalmo_fis"),
-        QStringLiteral("kalmo_ger"), QStringLiteral("kalmo_ven"), QStringLiteral("kalmo_pdv"),
-        QStringLiteral("kalmo_mat"), QStringLiteral("kalmo_pec")};
-    return schemas;
-}
 
-namespace {
-
-// Host routines that SQL calls without parentheses, as Oracle allows for functions without
-// arguments. Outside them, a two-part name without "(" is a table.
-bool isParameterlessRoutine(const QString& qualifiedLower)
+namespace
 {
-    static const QStringList names = {QStringLiteral("kalmo.visualiza_fornecedor_favorecid"),
-                                      QStringLiteral("kalmo.set_nls_parameters")};
-    return names.contains(qualifiedLower);
-}
-
-// Oracle's USER on SQLite, which has no database user: the operating-system user who runs the
-// program, as a string literal.
-QString osUserLiteral()
-{
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
-#ifndef _WIN32
-    if (user.isEmpty()) // services and containers often run without USER in the environment
-        if (const passwd* entry = getpwuid(geteuid()))
-            user = QString::fromLocal8Bit(entry->pw_name);
-#endif
-    return QLatin1Char('\'') + user.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-}
 
 bool isPunct(const SqlToken& t, char c)
 {
@@ -54,12 +20,17 @@ bool isPunct(const SqlToken& t, char c)
 
 bool isWord(const SqlToken& t, const char* word)
 {
-    return t.kind == SqlToken::Ident && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return t.kind == SqlToken::Ident &&
+           t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
-class Translator {
+class Translator
+{
 public:
-    Translator(const std::vector<SqlToken>& tokens, Engine engine) : m_t(tokens), m_engine(engine) {}
+    Translator(const std::vector<SqlToken>& tokens, const Dialect& dialect)
+        : m_t(tokens), m_dialect(dialect), m_host(hostNames())
+    {
+    }
 
     QStringList names;
 
@@ -70,11 +41,21 @@ public:
         for (size_t k = from; k < to; ++k) {
             const SqlToken& t = m_t[k];
             switch (t.kind) {
-            case SqlToken::Param: out += placeholder(t.text); break;
-            case SqlToken::LiteralColon: out += QLatin1Char(':'); break;
-            case SqlToken::Comment: out += comment(t.text); break;
-            case SqlToken::Ident: k = ident(k, to, inBlock, out); break;
-            default: out += t.text; break;
+            case SqlToken::Param:
+                out += placeholder(t.text);
+                break;
+            case SqlToken::LiteralColon:
+                out += QLatin1Char(':');
+                break;
+            case SqlToken::Comment:
+                out += m_dialect.comment(t.text);
+                break;
+            case SqlToken::Ident:
+                k = ident(k, to, inBlock, out);
+                break;
+            default:
+                out += t.text;
+                break;
             }
         }
         return out;
@@ -97,18 +78,7 @@ private:
             index = names.size() - 1;
             m_positions.insert(key, index);
         }
-        return (m_engine == Engine::PostgreSQL ? QStringLiteral("$") : QStringLiteral("?")) +
-               QString::number(index + 1);
-    }
-
-    QString comment(const QString& text) const
-    {
-        // PostgreSQL nests block comments; an opener inside one would swallow the rest.
-        if (m_engine != Engine::PostgreSQL || !text.startsWith(QLatin1String("/*")) || text.size() < 4)
-            return text;
-        QString body = text.mid(2, text.size() - 4);
-        body.replace(QLatin1String("/*"), QLatin1String("/ *"));
-        return QLatin1String("/*") + body + QLatin1String("*/");
+        return m_dialect.placeholder(static_cast<int>(index) + 1);
     }
 
     // Handles the identifier at k (and a qualified chain starting there); returns the index of
@@ -125,7 +95,7 @@ private:
         const size_t after = nextSignificant(last + 1, to);
         const bool called = after < to && isPunct(m_t[after], '(');
 
-        if (parts.size() > 1 && hostSchemas().contains(parts[0].toLower())) {
+        if (parts.size() > 1 && m_host.schemas.contains(parts[0].toLower())) {
             for (QString& p : parts)
                 p = p.toLower();
             out += qualified(parts, called, inBlock);
@@ -133,12 +103,11 @@ private:
         }
         if (parts.size() == 1) {
             if (isWord(m_t[k], "sysdate") && !called) {
-                out += m_engine == Engine::PostgreSQL ? QStringLiteral("LOCALTIMESTAMP(0)")
-                                                      : QStringLiteral("datetime('now','localtime')");
+                out += m_dialect.currentTimestamp();
                 return k;
             }
             if (isWord(m_t[k], "user") && !called) {
-                out += m_engine == Engine::PostgreSQL ? QStringLiteral("CURRENT_USER") : osUserLiteral();
+                out += m_dialect.currentUser();
                 return k;
             }
             if (isWord(m_t[k], "nvl") && called) {
@@ -160,24 +129,24 @@ private:
 
     QString qualified(const QStringList& p, bool called, bool inBlock) const
     {
-        const bool sqlite = m_engine == Engine::SQLite;
-        const QString sep = QStringLiteral("__");
         if (p.size() == 3) {
             const bool routine = called || inBlock || p[1].startsWith(QLatin1String("pkg_"));
-            QString name;
             if (!routine) // schema.table.column
-                return (sqlite ? p[0] + sep + p[1] : p[0] + QLatin1Char('.') + p[1]) +
-                       QLatin1Char('.') + p[2];
-            name = sqlite ? p[0] + sep + p[1] + sep + p[2] : p[0] + QLatin1Char('.') + p[1] + sep + p[2];
+                return m_dialect.schemaObject(p[0], p[1]) + QLatin1Char('.') + p[2];
+            const QString name = m_dialect.packageRoutine(p[0], p[1], p[2]);
             return called ? name : name + QStringLiteral("()");
         }
-        const QString name = sqlite ? p[0] + sep + p[1] : p[0] + QLatin1Char('.') + p[1];
-        const bool routine = inBlock || isParameterlessRoutine(p[0] + QLatin1Char('.') + p[1]);
+        // Host routines that SQL calls without parentheses, as Oracle allows for functions
+        // without arguments. Outside them, a two-part name without "(" is a table.
+        const QString name = m_dialect.schemaObject(p[0], p[1]);
+        const bool routine =
+            inBlock || m_host.parameterlessRoutines.contains(p[0] + QLatin1Char('.') + p[1]);
         return routine && !called ? name + QStringLiteral("()") : name;
     }
 
     const std::vector<SqlToken>& m_t;
-    Engine m_engine;
+    const Dialect& m_dialect;
+    const HostNames m_host;
     QHash<QString, qsizetype> m_positions; // lower-case name -> position in names
 };
 
@@ -223,13 +192,13 @@ QStringList parseParamNames(const QString& sql)
     return names;
 }
 
-std::vector<NativeStatement> toNativeStatements(const QString& sql, Engine engine)
+std::vector<NativeStatement> toNativeStatements(const QString& sql, const Dialect& dialect)
 {
     const std::vector<SqlToken> tokens = tokenizeSql(sql);
     std::vector<NativeStatement> result;
     size_t from = 0, to = 0;
     if (!findBlock(tokens, from, to)) {
-        Translator tr(tokens, engine);
+        Translator tr(tokens, dialect);
         result.push_back({tr.translate(0, tokens.size(), false), tr.names});
         return result;
     }
@@ -252,25 +221,28 @@ std::vector<NativeStatement> toNativeStatements(const QString& sql, Engine engin
     QStringList callTexts;
     auto flushCalls = [&] {
         if (!callTexts.isEmpty())
-            result.push_back({QStringLiteral("SELECT ") + callTexts.join(QStringLiteral(", ")), calls->names});
+            result.push_back(
+                {QStringLiteral("SELECT ") + callTexts.join(QStringLiteral(", ")), calls->names});
         callTexts.clear();
         calls.reset();
     };
     for (const auto& [b, e] : pieces) {
         size_t first = b;
-        while (first < e && (tokens[first].kind == SqlToken::Space || tokens[first].kind == SqlToken::Comment))
+        while (first < e &&
+               (tokens[first].kind == SqlToken::Space || tokens[first].kind == SqlToken::Comment))
             ++first;
         if (first >= e)
             continue;
-        const bool changesData = isWord(tokens[first], "insert") || isWord(tokens[first], "update") ||
+        const bool changesData = isWord(tokens[first], "insert") ||
+                                 isWord(tokens[first], "update") ||
                                  isWord(tokens[first], "delete") || isWord(tokens[first], "merge");
         if (changesData) {
             flushCalls();
-            Translator tr(tokens, engine);
+            Translator tr(tokens, dialect);
             result.push_back({tr.translate(first, e, false).trimmed(), tr.names});
         } else {
             if (!calls)
-                calls = std::make_unique<Translator>(tokens, engine);
+                calls = std::make_unique<Translator>(tokens, dialect);
             callTexts << calls->translate(first, e, true).trimmed();
         }
     }
@@ -280,11 +252,34 @@ std::vector<NativeStatement> toNativeStatements(const QString& sql, Engine engin
     return result;
 }
 
-NativeStatement toNative(const QString& sql, Engine engine)
+namespace
 {
-    std::vector<NativeStatement> statements = toNativeStatements(sql, engine);
+QMutex g_hostNamesMutex;
+HostNames& registeredHostNames()
+{
+    static HostNames names;
+    return names;
+}
+} // namespace
+
+void registerHostNames(const HostNames& names)
+{
+    QMutexLocker lock(&g_hostNamesMutex);
+    registeredHostNames() = names;
+}
+
+HostNames hostNames()
+{
+    QMutexLocker lock(&g_hostNamesMutex);
+    return registeredHostNames();
+}
+
+NativeStatement toNative(const QString& sql, const Dialect& dialect)
+{
+    std::vector<NativeStatement> statements = toNativeStatements(sql, dialect);
     if (statements.size() != 1)
-        throw DatabaseError(QStringLiteral("The block holds %1 statements; run it as a script").arg(statements.size()));
+        throw DatabaseError(QStringLiteral("The block holds %1 statements; run it as a script")
+                                .arg(statements.size()));
     return statements.front();
 }
 

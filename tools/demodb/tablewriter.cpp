@@ -103,7 +103,7 @@ const QString& TableWriter::statementFor(int rows)
         const QString oneRow = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") +
                                m_columns.join(QStringLiteral(", ")) +
                                QStringLiteral(") VALUES (:p)");
-        const QString native = db::toNative(oneRow, m_target.connection.engine()).sql;
+        const QString native = db::toNative(oneRow, m_target.connection.dialect()).sql;
         m_nativePrefix = native.left(native.lastIndexOf(QLatin1String(" VALUES ")) + 8);
     }
     const bool postgres = m_target.connection.engine() == db::Engine::PostgreSQL;
