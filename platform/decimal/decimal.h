@@ -23,6 +23,13 @@ namespace decimal
 // Never gives a negative zero.
 double round(double value, int places);
 
+// An amount to the cent: round(value, 2). What a figure a report prints and carries over (a day's
+// balance, a running total) is rounded with.
+inline double cents(double value)
+{
+    return round(value, 2);
+}
+
 // value rounded to `places` (0 to 9) and scaled to a whole number: 12.345 at 2 places is 1235.
 // Money is added up in cents and index values in millionths this way, so that sums and products
 // come out exactly as NUMERIC arithmetic gives them.

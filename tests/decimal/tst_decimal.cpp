@@ -47,7 +47,7 @@ void TestDecimal::nearHalf()
     QFETCH(double, value);
     QFETCH(QString, cents);
     QCOMPARE(decimal::fixed(value, 2), cents);
-    COMPARE_EXACTLY(decimal::round(value, 2), cents.toDouble());
+    COMPARE_EXACTLY(decimal::cents(value), cents.toDouble());
     QCOMPARE(decimal::scaled(value, 2), std::llround(cents.toDouble() * 100));
 }
 
