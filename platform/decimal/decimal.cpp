@@ -258,22 +258,51 @@ Units toUnits(double value)
 
 double fromUnits(Units units)
 {
-    // Whole units of the coarsest place that carries them: exact when below 2^53, and then one
-    // division gives the nearest double.
+    // Whole and fraction apart, the fraction's trailing zeros dropped, joined again as whole
+    // units of the coarsest place that carries them: exact when below 2^53, and then one
+    // division gives the nearest double. Sums held as running values are read on every row, so
+    // this avoids 128-bit divisions where the amounts allow.
+    const Units magnitude = units < 0 ? -units : units;
+    qint64 whole = 0;
+    qint64 fraction = 0;
+    if (magnitude <= std::numeric_limits<qint64>::max()) {
+        const auto m = static_cast<qint64>(magnitude);
+        whole = m / kUnitsPerOne;
+        fraction = m % kUnitsPerOne;
+    } else {
+        const Units w = magnitude / kUnitsPerOne;
+        if (w < static_cast<Units>(kExactWhole)) {
+            whole = static_cast<qint64>(w);
+            fraction = static_cast<qint64>(magnitude - w * kUnitsPerOne);
+        } else {
+            whole = -1; // beyond 2^52: through text
+        }
+    }
+    if (whole >= 0) {
+        int places = kUnitPlaces;
+        while (places > 0 && fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
+        }
+        qint64 joined = 0;
+        if (!__builtin_mul_overflow(whole, static_cast<qint64>(unitPower(places)), &joined) &&
+            !__builtin_add_overflow(joined, fraction, &joined) &&
+            joined < static_cast<qint64>(kExactWhole) * 2) {
+            const double value = static_cast<double>(joined) / power10(places);
+            return units < 0 ? -value : value;
+        }
+    }
+
     int places = kUnitPlaces;
     while (places > 0 && units % 10 == 0) {
         units /= 10;
         --places;
     }
-    const Units magnitude = units < 0 ? -units : units;
-    if (magnitude < static_cast<Units>(kExactWhole) * 2)
-        return static_cast<double>(static_cast<qint64>(units)) / power10(places);
-
     char text[64];
     char* end = text + sizeof text;
     char* c = end;
     *--c = '\0';
-    Units rest = magnitude;
+    Units rest = units < 0 ? -units : units;
     while (rest > 0) {
         *--c = static_cast<char>('0' + static_cast<int>(rest % 10));
         rest /= 10;

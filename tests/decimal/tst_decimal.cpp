@@ -135,6 +135,19 @@ void TestDecimal::sums()
     large.add(70000000000000.0);
     large.add(-0.45);
     COMPARE_EXACTLY(large.value(), 71234567890123.0);
+
+    // sums whose digits no longer fit a double's whole numbers: the nearest double
+    decimal::Sum digits;
+    digits.add(12345678901.23);
+    digits.add(0.004567);
+    COMPARE_EXACTLY(digits.value(), 12345678901.234567);
+    digits.subtract(12345678901.23);
+    digits.add(-0.004567);
+    COMPARE_EXACTLY(digits.value(), 0.0);
+    decimal::Sum widest;
+    for (int i = 0; i < 10; ++i)
+        widest.add(999999999999999.0 - 0.5);
+    COMPARE_EXACTLY(widest.value(), 9999999999999985.0);
 }
 
 void TestDecimal::sumsBeyondAmounts()
