@@ -36,10 +36,7 @@ private slots:
 
 void TestDecimal::nearHalf_data()
 {
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("cents");
-    for (const NearHalfCase& c : kNearHalfCases)
-        QTest::newRow(c.name) << c.value << QString::fromLatin1(c.cents);
+    addNearHalfRows();
 }
 
 void TestDecimal::nearHalf()

@@ -187,10 +187,7 @@ void TestNumEdit::valueToText()
 // The near-half table as a written value shows it, to the cent.
 void TestNumEdit::nearHalfCents_data()
 {
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("cents");
-    for (const NearHalfCase& c : kNearHalfCases)
-        QTest::newRow(c.name) << c.value << QString::fromLatin1(c.cents);
+    addNearHalfRows();
 }
 
 void TestNumEdit::nearHalfCents()

@@ -249,10 +249,7 @@ void TestReportLayout::numbers()
 // The near-half table through the formatter, with and without a negative section.
 void TestReportLayout::numbersNearHalf_data()
 {
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("cents");
-    for (const NearHalfCase& c : kNearHalfCases)
-        QTest::newRow(c.name) << c.value << QString::fromLatin1(c.cents);
+    addNearHalfRows();
 }
 
 void TestReportLayout::numbersNearHalf()

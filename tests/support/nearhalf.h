@@ -1,6 +1,7 @@
 #pragma once
 
-#include <iterator>
+#include <QString>
+#include <QTest>
 
 // Amounts at and near half a cent, the table every rounding path of the report is tested with
 // (the decimal module, the display formatter, the numeric edit, report calcs, the host
@@ -44,4 +45,11 @@ inline constexpr NearHalfCase kNearHalfCases[] = {
     KALMO_NEAR_HALF("sum with binary noise", 0.1 + 0.2, "0.30"),
 };
 
-inline constexpr auto kNearHalfCount = std::size(kNearHalfCases);
+// The table as a test's data: the columns "value" (double) and "cents" (QString).
+inline void addNearHalfRows()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("cents");
+    for (const NearHalfCase& c : kNearHalfCases)
+        QTest::newRow(c.name) << c.value << QString::fromLatin1(c.cents);
+}
