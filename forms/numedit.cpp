@@ -1,5 +1,7 @@
 #include "numedit.h"
 
+#include "decimal.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -26,9 +28,6 @@ constexpr char16_t keyBackspace = 8;
 constexpr char16_t keyPaste = 22;
 constexpr char16_t keyCut = 24;
 
-// Significant digits a number keeps before it is rounded to its decimals.
-constexpr int significantDigits = 18;
-
 // The space QLineEdit keeps between its contents rectangle and the text; the unfocused display
 // uses the same so that the number does not move when the focus arrives or leaves.
 constexpr int lineEditHorizontalMargin = 2;
@@ -40,76 +39,6 @@ QChar decimalSeparator()
 }
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-// A number as sign, decimal digits and the position of the decimal point among them:
-// digits "12345" with point 2 is 123.45, with point -1 is 0.0012345, with point 7 is 1234500.
-// No digits is zero.
-struct DecimalDigits {
-    bool negative = false;
-    std::string digits;
-    int point = 0;
-};
-
-// The shortest digits that read back as the same double, so 1.005 is "1005" with point 1 and
-// not the binary neighbour 1.00499999999999989...
-DecimalDigits shortestDigits(double value)
-{
-    DecimalDigits d;
-    if (std::isnan(value) || value == 0)
-        return d;
-    if (std::isinf(value))
-        value = std::copysign(std::numeric_limits<double>::max(), value);
-    d.negative = value < 0;
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific);
-    const std::string text(buffer, result.ptr); // "d.ddde+XX" or "de-XX"
-    const auto e = text.find('e');
-    for (std::size_t i = 0; i < e; ++i)
-        if (text[i] != '.')
-            d.digits += text[i];
-    d.point = std::stoi(text.substr(e + 1)) + 1;
-    return d;
-}
-
-// Keeps the first `keep` digits, rounding the rest off with halves away from zero.
-void roundDigits(DecimalDigits& d, int keep)
-{
-    if (keep >= static_cast<int>(d.digits.size()))
-        return;
-    if (keep < 0) { // below half of the last kept place
-        d.digits.clear();
-        return;
-    }
-    const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-    d.digits.resize(static_cast<std::size_t>(keep));
-    if (up) {
-        int i = keep - 1;
-        while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9')
-            d.digits[static_cast<std::size_t>(i--)] = '0';
-        if (i < 0) {
-            d.digits.insert(d.digits.begin(), '1');
-            ++d.point;
-        } else {
-            ++d.digits[static_cast<std::size_t>(i)];
-        }
-    }
-    if (d.digits.find_first_not_of('0') == std::string::npos)
-        d.digits.clear();
-}
-
-QString groupThousands(const QString& integerDigits)
-{
-    const QString separator = QLocale().groupSeparator();
-    QString grouped;
-    const auto n = integerDigits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            grouped += separator;
-        grouped += integerDigits[i];
-    }
-    return grouped;
-}
 
 } // namespace
 
@@ -186,33 +115,12 @@ double TNumEdit::TextToValue(const QString& text)
 
 QString TNumEdit::FormatValue(double value, int decimals, bool grouped)
 {
-    decimals = std::clamp(decimals, 0, maxDecimals);
-    DecimalDigits d = shortestDigits(value);
-    roundDigits(d, significantDigits);
-    roundDigits(d, d.point + decimals);
-
-    // Digits past the number's precision are written as zeros, never in exponent form, so the
-    // text always reads back as the same number.
-    const auto digitAt = [&d](int i) {
-        return i >= 0 && i < static_cast<int>(d.digits.size())
-                   ? QLatin1Char(d.digits[static_cast<std::size_t>(i)])
-                   : QLatin1Char('0');
-    };
-    QString integerDigits;
-    for (int i = 0; i < d.point; ++i)
-        integerDigits += digitAt(i);
-    if (integerDigits.isEmpty())
-        integerDigits = QStringLiteral("0");
-
-    QString result;
-    if (d.negative && !d.digits.empty())
-        result += QLatin1Char('-');
-    result += grouped ? groupThousands(integerDigits) : integerDigits;
-    if (decimals > 0) {
-        result += decimalSeparator();
-        for (int i = d.point; i < d.point + decimals; ++i)
-            result += digitAt(i);
-    }
+    const decimal::FixedText text = decimal::toFixed(value, std::clamp(decimals, 0, maxDecimals));
+    QString result = text.negative ? QStringLiteral("-") : QString();
+    result += grouped ? decimal::groupThousands(text.integer, QLocale().groupSeparator())
+                      : text.integer;
+    if (!text.fraction.isEmpty())
+        result += decimalSeparator() + text.fraction;
     return result;
 }
 

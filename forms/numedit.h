@@ -71,9 +71,9 @@ public:
     static double TextToValue(const QString& text);
 
     // The number as text with exactly `decimals` places, rounded halves away from zero on its
-    // shortest decimal digits (1.005 gives "1,01"), a '-' only when it does not round to zero,
-    // never in exponent form. Grouped puts the thousands separator between groups of three
-    // integer digits.
+    // decimal value (decimal::toFixed: 1.005 gives "1,01"), a '-' only when it does not round
+    // to zero, never in exponent form. Grouped puts the thousands separator between groups of
+    // three integer digits.
     static QString FormatValue(double value, int decimals, bool grouped);
 
     // What the box draws while it does not have the focus.

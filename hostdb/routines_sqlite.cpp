@@ -460,11 +460,9 @@ void decimalRound(sqlite3_context* ctx, int argc, Args argv)
 // NULLs are skipped, no value gives NULL, integers alone give an integer. Also a window function
 // (running balances, sliding frames).
 struct DecimalSum {
-    decimal::Units units; // of 10^-kUnitPlaces
-    double binary;        // magnitudes beyond amounts, added as SQLite adds them
-    qint64 values;        // non-null values in the frame
-    qint64 reals;         // of them, not integers
-    bool overflow;
+    decimal::Sum sum; // amounts exact, magnitudes beyond them as SQLite adds them
+    qint64 values;    // non-null values in the frame
+    qint64 reals;     // of them, not integers
 };
 
 void addToSum(sqlite3_context* ctx, sqlite3_value* v, int sign)
@@ -476,21 +474,14 @@ void addToSum(sqlite3_context* ctx, sqlite3_value* v, int sign)
     if (!sum)
         return sqlite3_result_error_nomem(ctx);
     sum->values += sign;
-    decimal::Units term = 0;
     if (type == SQLITE_INTEGER) {
-        term = static_cast<decimal::Units>(sqlite3_value_int64(v)) *
-               decimal::kUnitsPerOne;
+        const qint64 value = sqlite3_value_int64(v);
+        sign > 0 ? sum->sum.add(value) : sum->sum.subtract(value);
     } else {
         sum->reals += sign;
         const double value = sqlite3_value_double(v);
-        if (!(std::fabs(value) < decimal::kUnitsLimit)) {
-            sum->binary += sign * value;
-            return;
-        }
-        term = decimal::toUnits(value);
+        sign > 0 ? sum->sum.add(value) : sum->sum.subtract(value);
     }
-    if (__builtin_add_overflow(sum->units, sign * term, &sum->units))
-        sum->overflow = true;
 }
 
 void sumStep(sqlite3_context* ctx, int, Args argv)
@@ -508,15 +499,15 @@ void sumValue(sqlite3_context* ctx)
     const auto* sum = static_cast<DecimalSum*>(sqlite3_aggregate_context(ctx, 0));
     if (!sum || sum->values == 0)
         return sqlite3_result_null(ctx);
-    if (sum->overflow)
+    if (sum->sum.overflowed())
         return sqlite3_result_error(ctx, "integer overflow", -1);
     if (sum->reals == 0) {
-        const decimal::Units whole = sum->units / decimal::kUnitsPerOne;
+        const decimal::Units whole = sum->sum.units() / decimal::kUnitsPerOne;
         if (whole > std::numeric_limits<qint64>::max() || whole < std::numeric_limits<qint64>::min())
             return sqlite3_result_error(ctx, "integer overflow", -1);
         return sqlite3_result_int64(ctx, static_cast<qint64>(whole));
     }
-    sqlite3_result_double(ctx, decimal::fromUnits(sum->units) + sum->binary);
+    sqlite3_result_double(ctx, sum->sum.value());
 }
 
 void setNlsParameters(sqlite3_context* ctx, ConnectionState&, Args)

@@ -1,5 +1,6 @@
 #include "displayformat.h"
 
+#include "decimal.h"
 #include "value.h"
 
 #include <cmath>
@@ -119,12 +120,9 @@ QString DisplayFormatter::applySection(double absValue, const NumberSection& s) 
     if (s.empty)
         return s.prefix;
     // Rounded to the most decimals the section shows, then trailing optional zeros dropped.
-    QString digits = QString::number(absValue, 'f', s.maxDecimals);
-    QString integer = digits, fraction;
-    if (const int point = digits.indexOf(u'.'); point >= 0) {
-        integer = digits.left(point);
-        fraction = digits.mid(point + 1);
-    }
+    decimal::FixedText digits = decimal::toFixed(absValue, s.maxDecimals);
+    QString& integer = digits.integer;
+    QString& fraction = digits.fraction;
     while (fraction.size() > s.minDecimals && fraction.endsWith(u'0'))
         fraction.chop(1);
     if (integer == QLatin1String("0") && s.minInteger == 0)
@@ -132,12 +130,7 @@ QString DisplayFormatter::applySection(double absValue, const NumberSection& s) 
     while (integer.size() < s.minInteger)
         integer.prepend(u'0');
     QString out = s.prefix;
-    out.reserve(s.prefix.size() + integer.size() * 4 / 3 + fraction.size() + 2 + s.suffix.size());
-    for (int i = 0; i < integer.size(); ++i) {
-        if (s.thousands && i > 0 && (integer.size() - i) % 3 == 0)
-            out += m_group;
-        out += integer[i];
-    }
+    out += s.thousands ? decimal::groupThousands(integer, m_group) : integer;
     if (!fraction.isEmpty())
         out += m_decimal + fraction;
     out += s.suffix;
@@ -155,8 +148,7 @@ QString DisplayFormatter::number(double value, const QString& format) const
     const NumberPattern& p = numberPattern(format);
     // A value that rounds to zero at the shown decimals prints as zero, never as "-0,00".
     const int decimals = (value < 0 && p.hasNegative ? p.negative : p.positive).maxDecimals;
-    const double scale = std::pow(10.0, decimals);
-    const bool isZero = std::round(std::fabs(value) * scale) == 0;
+    const bool isZero = decimal::round(value, decimals) == 0;
     if (isZero && p.hasZero)
         return applySection(0, p.zero);
     if (value < 0 && !isZero) {

@@ -85,7 +85,7 @@ void Generator::bindElements(std::vector<Element>& elements)
             for (int i = 0; i < static_cast<int>(m_layout.groups.size()); ++i)
                 if (m_layout.groups[i].name == e.resetGroup)
                     group = i;
-            m_calcs.push_back({&e, group});
+            m_calcs.push_back({&e, group, {}});
         }
     }
 }
@@ -142,13 +142,14 @@ int Generator::brokenGroup() const
 
 void Generator::accumulate()
 {
-    for (const Calc& c : m_calcs) {
+    for (Calc& c : m_calcs) {
         Element& e = *c.element;
         if (e.function == CalcFunction::Count) {
             if (!e.boundCursor || !e.boundCursor->value(e.boundColumn).isNull())
                 e.calcValue += 1;
         } else if (e.boundCursor) {
-            e.calcValue += db::variantToFloat(e.boundCursor->value(e.boundColumn));
+            c.sum.add(db::variantToFloat(e.boundCursor->value(e.boundColumn)));
+            e.calcValue = c.sum.value();
         }
     }
 }
@@ -156,9 +157,11 @@ void Generator::accumulate()
 void Generator::openGroups(int from)
 {
     for (int i = from; i < static_cast<int>(m_layout.groups.size()); ++i) {
-        for (const Calc& c : m_calcs)
-            if (c.resetGroup == i)
+        for (Calc& c : m_calcs)
+            if (c.resetGroup == i) {
                 c.element->calcValue = 0;
+                c.sum.clear();
+            }
         printBand(m_layout.groups[i].header);
         m_open[i] = true; // after its header: a header moved to a new page is not printed twice
     }

@@ -2,6 +2,7 @@
 
 #include "bandlayouter.h"
 #include "composer.h"
+#include "decimal.h"
 #include "layout.h"
 
 #include <vector>
@@ -31,9 +32,12 @@ public:
 
 private:
     enum class State { Idle, Rows, Closing, Done };
+    // A calc's element shows calcValue; a sum is kept exact beside it, in decimal, so that
+    // 100,000 rows of 0.10 add up to 10000.00 and not to a binary neighbour.
     struct Calc {
         Element* element;
         int resetGroup; // -1: never reset during the run
+        decimal::Sum sum;
     };
 
     void bind();

@@ -1,5 +1,6 @@
 // The numeric edit box with real widgets in a shown window: number and text both ways, the key
 // filter, focus arriving and leaving with the range check, the mouse, and the formatted display.
+#include "nearhalf.h"
 #include "numedit.h"
 
 #include <QAction>
@@ -83,6 +84,8 @@ private slots:
     void newBox();
     void valueToText_data();
     void valueToText();
+    void nearHalfCents_data();
+    void nearHalfCents();
     void textToValue_data();
     void textToValue();
     void decimalsRewriteTheText();
@@ -179,6 +182,23 @@ void TestNumEdit::valueToText()
     QCOMPARE(edit.Value(), readBack);
     edit.setShowSeparator(false);
     QCOMPARE(edit.DisplayText(), fixed);
+}
+
+// The near-half table as a written value shows it, to the cent.
+void TestNumEdit::nearHalfCents_data()
+{
+    addNearHalfRows();
+}
+
+void TestNumEdit::nearHalfCents()
+{
+    QFETCH(double, value);
+    QFETCH(QString, cents);
+    LocaleScope scope(QStringLiteral("en_US"));
+    QCOMPARE(TNumEdit::FormatValue(value, 2, false), cents);
+    TNumEdit edit;
+    edit.setValue(value);
+    QCOMPARE(edit.text(), cents);
 }
 
 void TestNumEdit::textToValue_data()

@@ -1,6 +1,7 @@
 #include "connection.h"
 #include "error.h"
 #include "hostdb.h"
+#include "nearhalf.h"
 #include "role.h"
 #include "testdb.h"
 #include "value.h"
@@ -354,6 +355,11 @@ void TestHostDb::routines_data()
     row("round large amount", false, "round(23076111299904.67, 2)", s("23076111299904.67"));
     row("round large difference", false,
         "round(7209274581.97 - 2107591565.06 - 2890986.02 - 5940254.17, 2)", s("5092851776.72"));
+    // the near-half table: SQLite rounds the binary value, PostgreSQL the NUMERIC one, alike
+    for (const NearHalfCase& c : kNearHalfCases)
+        QTest::addRow("round near half: %s", c.name)
+            << false << QStringLiteral("round(%1, 2)").arg(QLatin1String(c.sql))
+            << db::shortestDecimal(QByteArray(c.cents).toDouble());
 
     // sums add amounts exactly, as NUMERIC does; binary addition drifts on the first three
 #define SERIE(n) "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " #n ")"

@@ -11,6 +11,7 @@
 #include "report.h"
 #include "reporterror.h"
 #include "reportrun.h"
+#include "value.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,6 +129,8 @@ private slots:
     void memoStretchesItsBand();
     void subReportInRegionFollowsTheFooter();
     void footerPreparedTwiceCountsOnce();
+    void calcSumsAreDecimal_data();
+    void calcSumsAreDecimal();
     void handlersChangeElementsAndBands();
     void handlersMustBeRegistered();
     void numbersShrinkToFitTheirBox();
@@ -363,6 +366,56 @@ void TestReportGeneration::footerPreparedTwiceCountsOnce()
     QVERIFY(pdf.find("21", 2)); // printed once, on the page it moved to
     QCOMPARE(pdf.count("300"), 1);
     QVERIFY(pdf.find("321", 3));
+}
+
+// A calc adds its rows as decimals: a hundred thousand tenths make exactly 10000, and a binary
+// sum that drifts under a half cent does not lose it.
+void TestReportGeneration::calcSumsAreDecimal_data()
+{
+    QTest::addColumn<QString>("rows"); // a query on n(i), i from 1 to 100000
+    QTest::addColumn<QString>("sum");  // the calc's value, shortest decimal
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("100000 x 0.10") << "select 0.1 as v from n"
+                                   << "10000"
+                                   << "10.000,00";
+    QTest::newRow("100000 x 0.70 and a half cent")
+        << "select 0.7 as v from n union all select 0.005"
+        << "70000.005"
+        << "70.000,01";
+    QTest::newRow("signs cancel")
+        << "select v from (select 1234567.89 as v union all select -1234567.88 union all "
+           "select 0.1 union all select 0.2)"
+        << "0.31"
+        << "0,31";
+}
+
+void TestReportGeneration::calcSumsAreDecimal()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, sum);
+    QFETCH(QString, printed);
+    const QByteArray json = R"({
+      "page": {"size": "A4"},
+      "pipeline": "linhas",
+      "bands": {
+        "detail": {"height": 0},
+        "summary": {"height": 10, "beforePrint": "total", "elements": [
+          {"type": "calc", "name": "soma", "field": "V", "width": 60, "align": "right", "format": "#,0.00"}]}
+      }
+    })";
+    MemoryDatabase data;
+    db::Query q(data.alias());
+    q.setSqlText(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000) " + rows);
+    report::Report r(report::LayoutReader::read(json, "somas.json"));
+    r.setPipeline("linhas", q);
+    double total = 0;
+    r.setHandler("total", [&](report::Report& rep) { total = rep.element("soma").calcValue; });
+    const QString path = m_dir.filePath("somas.pdf");
+    report::exportPdf(r, path);
+    QCOMPARE(db::shortestDecimal(total), sum);
+    const PdfText pdf = PdfText::read(path);
+    QVERIFY2(pdf.find(printed), qPrintable(printed));
 }
 
 // What the form's handlers do to a layout: texts, check boxes, visibility of elements and bands,

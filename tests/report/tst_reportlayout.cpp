@@ -2,6 +2,7 @@
 // layout, and the display formats and fonts the layouts name.
 #include "displayformat.h"
 #include "layoutreader.h"
+#include "nearhalf.h"
 #include "reporterror.h"
 #include "styles.h"
 
@@ -21,6 +22,8 @@ private slots:
     void missingFile();
     void numbers_data();
     void numbers();
+    void numbersNearHalf_data();
+    void numbersNearHalf();
     void datesAndValues_data();
     void datesAndValues();
     void fontsResolveToInstalledTwins_data();
@@ -241,6 +244,21 @@ void TestReportLayout::numbers()
     QLocale::setDefault(saved);
     QCOMPARE(br, brazil);
     QCOMPARE(en, english);
+}
+
+// The near-half table through the formatter, with and without a negative section.
+void TestReportLayout::numbersNearHalf_data()
+{
+    addNearHalfRows();
+}
+
+void TestReportLayout::numbersNearHalf()
+{
+    QFETCH(double, value);
+    QFETCH(QString, cents);
+    const DisplayFormatter english(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(english.number(value, QStringLiteral("0.00")), cents);
+    QCOMPARE(english.number(value, QStringLiteral("0.00;-0.00")), cents);
 }
 
 void TestReportLayout::datesAndValues_data()

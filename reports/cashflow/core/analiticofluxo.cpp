@@ -1,14 +1,14 @@
 // The analytic cash-flow layout (ppReport3) and its handlers.
 #include "analiticofluxo.h"
 
+#include "decimal.h"
+
 #include "layoutreader.h"
 #include "pipeline.h"
 #include "query.h"
 #include "relatoriofluxo.h"
 #include "report.h"
 #include "value.h"
-
-#include <cmath>
 
 namespace cashflow
 {
@@ -21,11 +21,11 @@ const QString kResumo = QStringLiteral("ppBDEPipelineResumo");
 const QString kResumoFinal = QStringLiteral("ppBDEPipelineResumoFinal");
 const QString kDataSaldo = QStringLiteral("data_saldo");
 
-// Amounts in whole cents: the sums the layout adds as rows pass are binary fractions, and a
-// balance carried over many groups must not drift from the figures printed.
+// Amounts in whole cents, rounded as the database rounds money (half away from zero on the
+// decimal value): a balance carried over many groups must not drift from the figures printed.
 long double emCentavos(long double valor)
 {
-    return std::round(valor * 100) / 100;
+    return decimal::cents(static_cast<double>(valor));
 }
 
 double soma(report::Report& r, const QString& calc)
@@ -182,11 +182,17 @@ void AnaliticoFluxo::ppGroupFooterBand1BeforePrint(report::Report& r)
     if (!m_relatorio.Q_Totalizacao().locate(kDataSaldo, rotulo)) {
         r.element(QStringLiteral("ppSaldoAnterior")).value = static_cast<double>(vSaldoInicial);
         // Awaiting-approval amounts never enter the balance.
-        vSaldoDia = emCentavos(
-            static_cast<long double>(soma(r, QStringLiteral("ppCalcReceita"))) -
-            soma(r, QStringLiteral("ppCalcDespesa")) - soma(r, QStringLiteral("ppCalcPecuarista")) -
-            soma(r, QStringLiteral("ppCalcComissao")) - soma(r, QStringLiteral("ppCalcFrete")));
-        vSaldoFinal = vSaldoInicial + vSaldoDia;
+        // Exact decimal sums, then cents: the group's net and the balance after it.
+        decimal::Sum dia;
+        dia.add(soma(r, QStringLiteral("ppCalcReceita")));
+        for (const char* calc :
+             {"ppCalcDespesa", "ppCalcPecuarista", "ppCalcComissao", "ppCalcFrete"})
+            dia.subtract(soma(r, QLatin1String(calc)));
+        vSaldoDia = emCentavos(dia.value());
+        decimal::Sum saldo;
+        saldo.add(static_cast<double>(vSaldoInicial));
+        saldo.add(static_cast<double>(vSaldoDia));
+        vSaldoFinal = emCentavos(saldo.value());
         r.element(QStringLiteral("ppSaldoDia")).value = static_cast<double>(vSaldoDia);
         r.element(QStringLiteral("ppSaldoAtual")).value = static_cast<double>(vSaldoFinal);
         vSaldoInicial = vSaldoFinal;
