@@ -503,6 +503,10 @@ def gen_header(scope, units, out):
     w('#include <QVariant>')
     w('#include <vector>')
     w('')
+    w('// moc reads the headers a test includes; it has no use for these and cannot read the')
+    w('// enumerators that are not ASCII.')
+    w('#ifndef Q_MOC_RUN')
+    w('')
     w(f'namespace ws::{scope}')
     w('{')
     w('')
@@ -548,6 +552,8 @@ def gen_header(scope, units, out):
             w(f'extern const soap::InterfaceInfo {i.name}_info;')
             w('')
     w(f'}} // namespace ws::{scope}')
+    w('')
+    w('#endif // Q_MOC_RUN')
 
 
 def gen_class_decl(c, scope, w):

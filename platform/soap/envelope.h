@@ -31,7 +31,7 @@ namespace soap
 
 // One parameter (or the result) of a message: left out, nil, or a value. Scalars are their XML
 // text; objects and arrays of objects are owned by the message.
-struct Value {
+struct KALMO_SOAP_EXPORT Value {
     enum class State : std::uint8_t { Absent, Nil, Set };
     State state = State::Absent;
     QString text;
