@@ -74,13 +74,15 @@ public:
 
     void start()
     {
-        w.writeStartElement(soapNs, QStringLiteral("Envelope"));
+        // Every namespace is declared once on the envelope (declarations made before the start
+        // element belong to it).
         w.writeNamespace(soapNs, QStringLiteral("soap"));
         w.writeNamespace(xsiNs, QStringLiteral("xsi"));
         w.writeNamespace(xsdNs, QStringLiteral("xs"));
         declare(m_iface.ns);
         for (const TypeEntry* e : registry::types())
             declare(e->ns);
+        w.writeStartElement(soapNs, QStringLiteral("Envelope"));
         w.writeStartElement(soapNs, QStringLiteral("Body"));
     }
 
@@ -106,7 +108,8 @@ public:
                 typeAttribute(v.object->type());
             members(*v.object);
         } else if (type.kind == Kind::Array) {
-            const QString itemNs = namespaceOf(type);
+            // The items of an unqualified parameter are unqualified too.
+            const QString itemNs = unqualified ? QString() : namespaceOf(type);
             for (qsizetype i = 0; i < std::max<qsizetype>(v.items.size(), static_cast<qsizetype>(v.objects.size())); ++i) {
                 startElement(itemNs, info.itemName);
                 if (type.item->kind == Kind::Class)
@@ -136,7 +139,7 @@ private:
     {
         if (ns.isEmpty() || m_prefixes.count(ns))
             return;
-        const QString prefix = QStringLiteral("n%1").arg(m_prefixes.size());
+        const QString prefix = QStringLiteral("ns%1").arg(m_prefixes.size());
         m_prefixes[ns] = prefix;
         w.writeNamespace(ns, prefix);
     }
@@ -262,6 +265,24 @@ private:
     std::map<QString, QString> m_prefixes;
 };
 
+// Copies the reader's start element keeping its prefix: a prefix declared on an ancestor outside
+// the copied markup is declared again on the element.
+void copyStartElement(const QXmlStreamReader& r, QXmlStreamWriter& w)
+{
+    bool declared = r.namespaceUri().isEmpty();
+    for (const QXmlStreamNamespaceDeclaration& d : r.namespaceDeclarations()) {
+        w.writeNamespace(d.namespaceUri().toString(), d.prefix().toString());
+        declared = declared || d.prefix() == r.prefix();
+    }
+    if (!declared)
+        w.writeNamespace(r.namespaceUri().toString(), r.prefix().toString());
+    if (r.namespaceUri().isEmpty())
+        w.writeStartElement(r.name().toString());
+    else
+        w.writeStartElement(r.namespaceUri().toString(), r.name().toString());
+    w.writeAttributes(r.attributes());
+}
+
 class Reader
 {
 public:
@@ -301,14 +322,17 @@ public:
         QXmlStreamWriter w(&markup);
         int depth = 0;
         if (outer) {
-            w.writeCurrentToken(r);
+            copyStartElement(r, w);
             depth = 1;
         }
         while (!r.atEnd()) {
             r.readNext();
             if (r.isEndElement() && depth == 0)
                 break;
-            w.writeCurrentToken(r);
+            if (r.isStartElement())
+                copyStartElement(r, w);
+            else
+                w.writeCurrentToken(r);
             if (r.isStartElement())
                 ++depth;
             else if (r.isEndElement() && --depth == 0 && outer)

@@ -110,12 +110,14 @@ private slots:
         QVERIFY(!c.DataCriacaoCarga_Specified());
         QVERIFY(c.FecharCargaAutomaticamente());
 
-        // A contract that may not be nil (Booking's members are required) is left out instead.
+        // A required member (Booking's) is always written: its contract set to nothing is nil.
         Message b = request("ICargas", "RecebimentoBooking");
         auto* booking = new ws::transporte::Booking2;
         booking->setStatus(nullptr);
         b.values.emplace_back("booking", Value::of(std::unique_ptr<Remotable>(booking)));
-        QVERIFY(!QString::fromUtf8(writeMessage(b)).contains("Status"));
+        const QString bwire = QString::fromUtf8(writeMessage(b));
+        QVERIFY(bwire.contains(":Status xsi:nil=\"true\"/>"));
+        QVERIFY(bwire.contains(":ModeOfTransport>0<"));
     }
 
     void arrayItems()
@@ -125,7 +127,7 @@ private slots:
         carga->setChavesCTes({"A", "B"});
         m.values.emplace_back("cargaIntegracao", Value::of(std::unique_ptr<Remotable>(carga)));
         const QString wire = QString::fromUtf8(writeMessage(m));
-        QRegularExpression item("<(n\\d+):string>A</\\1:string><\\1:string>B</\\1:string>");
+        QRegularExpression item("<(ns\\d+):string>A</\\1:string><\\1:string>B</\\1:string>");
         QVERIFY2(wire.contains(item), qPrintable(wire));
         const QString prefix = item.match(wire).captured(1);
         QVERIFY(wire.contains("xmlns:" + prefix + "=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\""));
@@ -157,7 +159,7 @@ private slots:
         items.objects.emplace_back(f);
         r.values.emplace_back("return", std::move(items));
         const QByteArray wire = writeMessage(r);
-        QVERIFY(wire.contains("<return><fields>") || wire.contains(":return>"));
+        QVERIFY2(wire.contains("<return><fields><key>k</key></fields></return>"), wire.mid(wire.indexOf("<soap:Body")).constData());
         QVERIFY(equal(r, readMessage(wire, iface("WSTransacional"), true)));
 
         Message d = request("SiviraFullWebServiceSoap", "sgrAdicionarProgramacao");
@@ -170,7 +172,10 @@ private slots:
         d.values.emplace_back("sgrAdicionarProgramacaoResult", Value::of(std::unique_ptr<Remotable>(result)));
         const QByteArray dwire = writeMessage(d);
         QVERIFY2(dwire.contains("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" id=\"t\"/>"), dwire.constData());
-        QVERIFY(equal(d, readMessage(dwire, iface("SiviraFullWebServiceSoap"), true)));
+        const Message back = readMessage(dwire, iface("SiviraFullWebServiceSoap"), true);
+        const auto& got = static_cast<const ws::ravex::sgrAdicionarProgramacaoResult&>(*back.values[0].second.object);
+        QCOMPARE(got.ReturnDataset()->schema().xml, dataset->schema().xml);
+        QVERIFY(equal(d, back));
     }
 
     // The interface's encoding: ISO-8859-1 carries characters outside Latin-1 as references.
@@ -182,7 +187,7 @@ private slots:
         m.values.emplace_back("xmlNFe", Value::scalar(QString::fromUtf8("ação € <nota/>")));
         const QByteArray wire = writeMessage(m);
         QVERIFY(wire.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
-        QVERIFY(wire.contains("a\xe7\xe3o &#8364; &lt;nota/>"));
+        QVERIFY2(wire.contains("a\xe7\xe3o &#8364; &lt;nota/&gt;"), wire.mid(wire.indexOf("<soap:Body")).toHex().constData());
         QVERIFY(wire.contains("xsi:type=\"xs:string\""));
         QVERIFY(equal(m, readMessage(wire, iface("ATMWebSvrPortType"))));
         const QByteArray utf8 = writeMessage(exampleRequest(iface("WSTransacional"), op("WSTransacional", "execute")));

@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(registry::itemName(table, "Table"), QString("Table1"));
         const TypeInfo& dataset = *registry::findClass("ReturnDataset")->type;
         QCOMPARE(registry::memberFlags(dataset, "schema"), 128);
-        const TypeInfo& viagem = *registry::findClass("Viagem")->type;
+        const TypeInfo& viagem = *registry::findClass(tempuri, "Viagem")->type;
         QCOMPARE(registry::memberFlags(viagem, "IdCliente"), 4);     // int?: required, nillable
         QCOMPARE(registry::memberFlags(viagem, "QtdCaixas"), 0);
         QCOMPARE(registry::memberFlags(viagem, "Entregas"), 1);
