@@ -48,8 +48,10 @@ __attribute__((constructor)) void onLoad()
 {
     // The web-service bindings and the boleto lists first, as the units' initialisation did;
     // neither touches the database or the screen.
+#ifndef KALMO_BENCH_WITHOUT_BINDINGS // the load benchmark's copy without them
     ws::registerAll();
     boleto::criaListas();
+#endif
     // The error dialog lists a refused posting's inconsistencies in the accounting list.
     frame::setErroSetup(&accounting::instalaListaInconsistencias);
     if (QCoreApplication::instance())
@@ -60,7 +62,9 @@ __attribute__((destructor)) void onUnload()
 {
     ui::guard([] { frame::unloadLibrary(); });
     // The registrations stay (nothing is unregistered); the boleto lists are freed.
+#ifndef KALMO_BENCH_WITHOUT_BINDINGS
     boleto::liberaListas();
+#endif
 }
 
 } // namespace
