@@ -3,13 +3,20 @@
 QString nomeTipoCampo(TJSONTipoCampo tipo)
 {
     switch (tipo) {
-    case TJSONTipoCampo::tpString: return QStringLiteral("tpString");
-    case TJSONTipoCampo::tpNumeric: return QStringLiteral("tpNumeric");
-    case TJSONTipoCampo::tpInteger: return QStringLiteral("tpInteger");
-    case TJSONTipoCampo::tpBoolean: return QStringLiteral("tpBoolean");
-    case TJSONTipoCampo::tpDate: return QStringLiteral("tpDate");
-    case TJSONTipoCampo::tpDateTime: return QStringLiteral("tpDateTime");
-    case TJSONTipoCampo::tpMoney: return QStringLiteral("tpMoney");
+    case TJSONTipoCampo::tpString:
+        return QStringLiteral("tpString");
+    case TJSONTipoCampo::tpNumeric:
+        return QStringLiteral("tpNumeric");
+    case TJSONTipoCampo::tpInteger:
+        return QStringLiteral("tpInteger");
+    case TJSONTipoCampo::tpBoolean:
+        return QStringLiteral("tpBoolean");
+    case TJSONTipoCampo::tpDate:
+        return QStringLiteral("tpDate");
+    case TJSONTipoCampo::tpDateTime:
+        return QStringLiteral("tpDateTime");
+    case TJSONTipoCampo::tpMoney:
+        return QStringLiteral("tpMoney");
     }
     return {};
 }

@@ -8,16 +8,25 @@
 // One pairing of the boleto mapping: a column of the ERP's result set, the field of the boleto
 // API's JSON it feeds, and the JSON value type of that field.
 
-enum class TJSONTipoCampo { tpString, tpNumeric, tpInteger, tpBoolean, tpDate, tpDateTime, tpMoney };
+enum class TJSONTipoCampo {
+    tpString,
+    tpNumeric,
+    tpInteger,
+    tpBoolean,
+    tpDate,
+    tpDateTime,
+    tpMoney
+};
 
 QString nomeTipoCampo(TJSONTipoCampo tipo); // "tpString" ...
 
 class TDeDadosParaJSON
 {
 public:
-    TDeDadosParaJSON(QString nomeColunaDataSet, QString nomeColunaAPI, TJSONTipoCampo tipoDoCampoJSON)
-        : FNomeColunaDataSet(std::move(nomeColunaDataSet)), FNomeColunaAPI(std::move(nomeColunaAPI)),
-          FTipoDoCampoJSON(tipoDoCampoJSON)
+    TDeDadosParaJSON(QString nomeColunaDataSet, QString nomeColunaAPI,
+                     TJSONTipoCampo tipoDoCampoJSON)
+        : FNomeColunaDataSet(std::move(nomeColunaDataSet)),
+          FNomeColunaAPI(std::move(nomeColunaAPI)), FTipoDoCampoJSON(tipoDoCampoJSON)
     {
     }
 
@@ -39,10 +48,16 @@ private:
 class ListaDeDados
 {
 public:
-    void adiciona(const QString& chave, TDeDadosParaJSON* entrada) { m_itens.emplace_back(chave, entrada); }
+    void adiciona(const QString& chave, TDeDadosParaJSON* entrada)
+    {
+        m_itens.emplace_back(chave, entrada);
+    }
     qsizetype count() const { return static_cast<qsizetype>(m_itens.size()); }
     QString chave(qsizetype i) const { return m_itens.at(static_cast<std::size_t>(i)).first; }
-    TDeDadosParaJSON* objeto(qsizetype i) const { return m_itens.at(static_cast<std::size_t>(i)).second; }
+    TDeDadosParaJSON* objeto(qsizetype i) const
+    {
+        return m_itens.at(static_cast<std::size_t>(i)).second;
+    }
     // The position of the first entry with this key, -1 when there is none.
     qsizetype indexOf(const QString& chave) const;
 

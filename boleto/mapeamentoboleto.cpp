@@ -89,20 +89,25 @@ struct Campo {
 };
 
 const Campo cedente[] = {
-    {"CedenteRazaoSocial", T::tpString},        {"CedenteNomeFantasia", T::tpString},
-    {"CedenteCPFCNPJ", T::tpString},            {"CedenteEnderecoLogradouro", T::tpString},
-    {"CedenteEnderecoNumero", T::tpString},     {"CedenteEnderecoComplemento", T::tpString},
-    {"CedenteEnderecoBairro", T::tpString},     {"CedenteEnderecoCEP", T::tpString},
-    {"CedenteEnderecoCidadeIBGE", T::tpString}, {"CedenteTelefone", T::tpString},
+    {"CedenteRazaoSocial", T::tpString},
+    {"CedenteNomeFantasia", T::tpString},
+    {"CedenteCPFCNPJ", T::tpString},
+    {"CedenteEnderecoLogradouro", T::tpString},
+    {"CedenteEnderecoNumero", T::tpString},
+    {"CedenteEnderecoComplemento", T::tpString},
+    {"CedenteEnderecoBairro", T::tpString},
+    {"CedenteEnderecoCEP", T::tpString},
+    {"CedenteEnderecoCidadeIBGE", T::tpString},
+    {"CedenteTelefone", T::tpString},
     {"CedenteEmail", T::tpString},
 };
 
 const Campo conta[] = {
-    {"ContaCodigoBanco", T::tpString},         {"ContaAgencia", T::tpString},
-    {"ContaAgenciaDV", T::tpString},           {"ContaNumero", T::tpString},
-    {"ContaNumeroDV", T::tpString},            {"ContaTipo", T::tpString},
-    {"ContaCodigoBeneficiario", T::tpString},  {"ContaCodigoEmpresa", T::tpString},
-    {"ContaValidacaoAtiva", T::tpBoolean},     {"ContaImpressaoAtualizada", T::tpBoolean},
+    {"ContaCodigoBanco", T::tpString},        {"ContaAgencia", T::tpString},
+    {"ContaAgenciaDV", T::tpString},          {"ContaNumero", T::tpString},
+    {"ContaNumeroDV", T::tpString},           {"ContaTipo", T::tpString},
+    {"ContaCodigoBeneficiario", T::tpString}, {"ContaCodigoEmpresa", T::tpString},
+    {"ContaValidacaoAtiva", T::tpBoolean},    {"ContaImpressaoAtualizada", T::tpBoolean},
 };
 
 const Campo convenio[] = {
@@ -127,7 +132,8 @@ template <std::size_t N> ListaDeDados* porCampo(const Campo (&campos)[N])
 {
     auto* lista = new ListaDeDados;
     for (const Campo& c : campos)
-        lista->adiciona(QString::fromLatin1(c.campo), new TDeDadosParaJSON(QString(), QString(), c.tipo));
+        lista->adiciona(QString::fromLatin1(c.campo),
+                        new TDeDadosParaJSON(QString(), QString(), c.tipo));
     return lista;
 }
 
@@ -147,8 +153,9 @@ void libera(ListaDeDados*& lista)
 }
 
 const Lista todas[quantidadeListas] = {
-    {"titulo", &ListaTitulo},   {"tipo_impressao", &ListaTipoImpressao}, {"cedente", &ListaCedente},
-    {"conta", &ListaConta},     {"convenio", &ListaConvenio},
+    {"titulo", &ListaTitulo},     {"tipo_impressao", &ListaTipoImpressao},
+    {"cedente", &ListaCedente},   {"conta", &ListaConta},
+    {"convenio", &ListaConvenio},
 };
 
 } // namespace
@@ -163,12 +170,14 @@ void criaListas()
     ListaTitulo = new ListaDeDados;
     for (const Linha& l : titulo) {
         const QString coluna = l.coluna ? QString::fromLatin1(l.coluna) : QString();
-        ListaTitulo->adiciona(coluna, new TDeDadosParaJSON(coluna, QString::fromLatin1(l.campo), l.tipo));
+        ListaTitulo->adiciona(coluna,
+                              new TDeDadosParaJSON(coluna, QString::fromLatin1(l.campo), l.tipo));
     }
     ListaTipoImpressao = new ListaDeDados;
     ListaTipoImpressao->adiciona(QStringLiteral("TIPO_IMPRESSAO_PLUGBOLETO"),
                                  new TDeDadosParaJSON(QStringLiteral("TIPO_IMPRESSAO_PLUGBOLETO"),
-                                                      QStringLiteral("TipoImpressao"), T::tpInteger));
+                                                      QStringLiteral("TipoImpressao"),
+                                                      T::tpInteger));
     ListaCedente = porCampo(cedente);
     ListaConta = porCampo(conta);
     ListaConvenio = porCampo(convenio);

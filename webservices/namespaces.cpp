@@ -15,12 +15,12 @@ struct Settings {
     QString serializationArrays;
     QString message;
     QString customer;
-    QString service;       // the transport-management services
-    QString tracking;      // the vehicle-tracking provider
-    QString invoiceData;   // the invoice-data service
-    QString routing;       // the route-planning service
-    QString traceability;  // the meat-cut traceability reader
-    QString paymentCard;   // the freight payment-card service
+    QString service;      // the transport-management services
+    QString tracking;     // the vehicle-tracking provider
+    QString invoiceData;  // the invoice-data service
+    QString routing;      // the route-planning service
+    QString traceability; // the meat-cut traceability reader
+    QString paymentCard;  // the freight payment-card service
 
     Settings()
     {
@@ -29,7 +29,8 @@ struct Settings {
         const auto get = [&file](const char* env, const char* key, const char* fallback) {
             if (qEnvironmentVariableIsSet(env))
                 return qEnvironmentVariable(env);
-            return file.value(QLatin1String("soap/") + QLatin1String(key), QString::fromUtf8(fallback))
+            return file
+                .value(QLatin1String("soap/") + QLatin1String(key), QString::fromUtf8(fallback))
                 .toString();
         };
         const char* dotNet = "http://tempuri.org/";
@@ -79,7 +80,8 @@ QString namespaceOf(QStringView key)
     if (key == u"Message")
         return s.message;
     if (key == u"RestCustomer")
-        return s.dataContractBase + QLatin1String("Dominio.ObjetosDeValor.WebService.Rest.") + s.customer;
+        return s.dataContractBase + QLatin1String("Dominio.ObjetosDeValor.WebService.Rest.") +
+               s.customer;
     if (key == u"Dominio.Enumeradores" || key == u"VOZ.WebService")
         return s.dataContractBase + key.toString();
     if (key == u"ObjetosDeValor")

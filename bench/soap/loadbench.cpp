@@ -56,7 +56,8 @@ int main(int argc, char** argv)
         without.push_back(loadMilliseconds(bare));
     }
     const double a = median(withBindings), b = median(without);
-    std::printf("loads\t%d\nwith registrations and lists\t%.2f ms\nwithout\t%.2f ms\ndifference\t%.2f ms (limit 10 ms)\n",
+    std::printf("loads\t%d\nwith registrations and lists\t%.2f ms\nwithout\t%.2f "
+                "ms\ndifference\t%.2f ms (limit 10 ms)\n",
                 rounds, a, b, a - b);
     return a - b <= 10.0 ? 0 : 1;
 }

@@ -22,7 +22,8 @@ const InterfaceEntry& entryOf(const InterfaceInfo& iface)
 {
     const InterfaceEntry* e = registry::findInterface(QString::fromUtf8(iface.name));
     if (!e)
-        throw SoapError(QStringLiteral("interface %1 is not registered").arg(QString::fromUtf8(iface.name)));
+        throw SoapError(
+            QStringLiteral("interface %1 is not registered").arg(QString::fromUtf8(iface.name)));
     return *e;
 }
 
@@ -50,10 +51,12 @@ struct ParamInfo {
     QString itemName;
 };
 
-ParamInfo paramInfo(const InterfaceInfo& iface, const Operation& op, const QString& param, const TypeInfo* type)
+ParamInfo paramInfo(const InterfaceInfo& iface, const Operation& op, const QString& param,
+                    const TypeInfo* type)
 {
     ParamInfo info{param, 0, {}};
-    if (const ParamEntry* p = registry::paramInfo(QString::fromUtf8(iface.name), QString::fromUtf8(op.name), param)) {
+    if (const ParamEntry* p =
+            registry::paramInfo(QString::fromUtf8(iface.name), QString::fromUtf8(op.name), param)) {
         if (!p->externalName.isEmpty())
             info.element = p->externalName;
         info.flags = p->flags;
@@ -110,7 +113,9 @@ public:
         } else if (type.kind == Kind::Array) {
             // The items of an unqualified parameter are unqualified too.
             const QString itemNs = unqualified ? QString() : namespaceOf(type);
-            for (qsizetype i = 0; i < std::max<qsizetype>(v.items.size(), static_cast<qsizetype>(v.objects.size())); ++i) {
+            for (qsizetype i = 0;
+                 i < std::max<qsizetype>(v.items.size(), static_cast<qsizetype>(v.objects.size()));
+                 ++i) {
                 startElement(itemNs, info.itemName);
                 if (type.item->kind == Kind::Class)
                     members(*v.objects[static_cast<std::size_t>(i)]);
@@ -157,7 +162,8 @@ private:
         QString qname;
         if (type.kind == Kind::Class || type.kind == Kind::Enum || type.base) {
             const auto p = m_prefixes.find(namespaceOf(type));
-            qname = (p != m_prefixes.end() ? p->second + QLatin1Char(':') : QString()) + xmlNameOf(type);
+            qname = (p != m_prefixes.end() ? p->second + QLatin1Char(':') : QString()) +
+                    xmlNameOf(type);
         } else
             qname = xsdName(type);
         w.writeAttribute(xsiNs, QStringLiteral("type"), qname);
@@ -178,11 +184,13 @@ private:
             w.writeCurrentToken(r);
         }
         if (r.hasError())
-            throw SoapError(QStringLiteral("XML member content is not well-formed: %1").arg(r.errorString()));
+            throw SoapError(
+                QStringLiteral("XML member content is not well-formed: %1").arg(r.errorString()));
         (void)flags;
     }
 
-    void member(const Remotable& object, const Member& m, const QString& classNs, const TypeInfo& cls)
+    void member(const Remotable& object, const Member& m, const QString& classNs,
+                const TypeInfo& cls)
     {
         const Accessor& a = *m.access;
         if (!a.stored(object))
@@ -354,14 +362,16 @@ public:
     {
         const TypeInfo& cls = object.type().declaring();
         // Items of unbounded members arrive as siblings; they are set when the object ends.
-        std::map<const Member*, std::pair<QStringList, std::vector<std::unique_ptr<Remotable>>>> unbounded;
+        std::map<const Member*, std::pair<QStringList, std::vector<std::unique_ptr<Remotable>>>>
+            unbounded;
         while (r.readNextStartElement()) {
             const Member* m = nullptr;
             for (std::size_t i = 0; i < cls.memberCount && !m; ++i)
                 if (r.name() == QLatin1String(cls.members[i].name))
                     m = &cls.members[i];
             if (!m)
-                fail(QStringLiteral("%1 has no member %2").arg(QString::fromUtf8(cls.name), r.name().toString()));
+                fail(QStringLiteral("%1 has no member %2")
+                         .arg(QString::fromUtf8(cls.name), r.name().toString()));
             const Accessor& a = *m->access;
             const TypeInfo& type = *m->type;
             if (type.kind == Kind::Array && m->has(IsUnbounded)) {
@@ -440,21 +450,35 @@ public:
 QString sampleText(const TypeInfo& type)
 {
     switch (type.kind) {
-    case Kind::String: return QStringLiteral("texto");
-    case Kind::Int: return QStringLiteral("1");
-    case Kind::Long: return QStringLiteral("2");
-    case Kind::Short: return QStringLiteral("3");
-    case Kind::Byte: return QStringLiteral("4");
-    case Kind::Boolean: return QStringLiteral("true");
-    case Kind::Double: return QStringLiteral("1.5");
-    case Kind::Decimal: return QStringLiteral("12.34");
-    case Kind::DateTime: return QStringLiteral("2024-05-06T07:08:09.000-03:00");
-    case Kind::AnyType: return QStringLiteral("valor");
-    case Kind::Xml: return QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>");
-    case Kind::Stream: return QStringLiteral("a2FsbW8=");
-    case Kind::Enum: return QString::fromUtf8(type.values[type.valueCount - 1]);
+    case Kind::String:
+        return QStringLiteral("texto");
+    case Kind::Int:
+        return QStringLiteral("1");
+    case Kind::Long:
+        return QStringLiteral("2");
+    case Kind::Short:
+        return QStringLiteral("3");
+    case Kind::Byte:
+        return QStringLiteral("4");
+    case Kind::Boolean:
+        return QStringLiteral("true");
+    case Kind::Double:
+        return QStringLiteral("1.5");
+    case Kind::Decimal:
+        return QStringLiteral("12.34");
+    case Kind::DateTime:
+        return QStringLiteral("2024-05-06T07:08:09.000-03:00");
+    case Kind::AnyType:
+        return QStringLiteral("valor");
+    case Kind::Xml:
+        return QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>");
+    case Kind::Stream:
+        return QStringLiteral("a2FsbW8=");
+    case Kind::Enum:
+        return QString::fromUtf8(type.values[type.valueCount - 1]);
     case Kind::Class:
-    case Kind::Array: break;
+    case Kind::Array:
+        break;
     }
     return {};
 }
@@ -586,7 +610,8 @@ Message readMessage(const QByteArray& envelope, const InterfaceInfo& iface, bool
     if (!r.r.readNextStartElement())
         r.fail(QStringLiteral("empty body"));
     if (r.r.namespaceUri() != entry.ns)
-        r.fail(QStringLiteral("operation element in namespace %1").arg(r.r.namespaceUri().toString()));
+        r.fail(
+            QStringLiteral("operation element in namespace %1").arg(r.r.namespaceUri().toString()));
     QString opName = r.r.name().toString();
     if (response) {
         if (!opName.endsWith(QLatin1String("Response")))
@@ -607,7 +632,8 @@ Message readMessage(const QByteArray& envelope, const InterfaceInfo& iface, bool
         if (response && name == result)
             type = op->result;
         for (std::size_t i = 0; i < op->paramCount && !type && !response; ++i) {
-            const ParamInfo info = paramInfo(iface, *op, QString::fromUtf8(op->params[i].name), nullptr);
+            const ParamInfo info =
+                paramInfo(iface, *op, QString::fromUtf8(op->params[i].name), nullptr);
             if (name == info.element)
                 type = op->params[i].type;
         }
@@ -655,7 +681,8 @@ bool equal(const Value& a, const Value& b)
     if (a.object && !equal(*a.object, *b.object))
         return false;
     for (std::size_t i = 0; i < a.objects.size(); ++i)
-        if (!a.objects[i] != !b.objects[i] || (a.objects[i] && !equal(*a.objects[i], *b.objects[i])))
+        if (!a.objects[i] != !b.objects[i] ||
+            (a.objects[i] && !equal(*a.objects[i], *b.objects[i])))
             return false;
     return true;
 }
@@ -666,7 +693,8 @@ bool equal(const Message& a, const Message& b)
         a.values.size() != b.values.size())
         return false;
     for (std::size_t i = 0; i < a.values.size(); ++i)
-        if (a.values[i].first != b.values[i].first || !equal(a.values[i].second, b.values[i].second))
+        if (a.values[i].first != b.values[i].first ||
+            !equal(a.values[i].second, b.values[i].second))
             return false;
     return true;
 }

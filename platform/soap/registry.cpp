@@ -8,7 +8,16 @@ namespace soap
 namespace
 {
 
-enum class CallKind : std::uint8_t { Interface, Action, Options, Method, Param, XSClass, XSInfo, PropName };
+enum class CallKind : std::uint8_t {
+    Interface,
+    Action,
+    Options,
+    Method,
+    Param,
+    XSClass,
+    XSInfo,
+    PropName
+};
 
 struct Registry {
     std::deque<InterfaceEntry> interfaces;
@@ -90,7 +99,8 @@ void RegisterParamInfo(const InterfaceInfo& iface, const QString& operation,
                        const QString& parameter, const QString& externalName,
                        const QString& attributes, int flags)
 {
-    reg().params.push_back(ParamEntry{&iface, operation, parameter, externalName, attributes, flags});
+    reg().params.push_back(
+        ParamEntry{&iface, operation, parameter, externalName, attributes, flags});
     reg().log.emplace_back(CallKind::Param, reg().params.size() - 1);
 }
 
@@ -145,12 +155,14 @@ std::vector<Call> calls()
         switch (kind) {
         case CallKind::Interface: {
             const InterfaceEntry& e = r.interfaces[i];
-            out.push_back({QStringLiteral("RegisterInterface"), {text(e.info->name), e.ns, e.encoding}});
+            out.push_back(
+                {QStringLiteral("RegisterInterface"), {text(e.info->name), e.ns, e.encoding}});
             break;
         }
         case CallKind::Action: {
             const InterfaceEntry& e = r.interfaces[i];
-            out.push_back({QStringLiteral("RegisterDefaultSOAPAction"), {text(e.info->name), e.action}});
+            out.push_back(
+                {QStringLiteral("RegisterDefaultSOAPAction"), {text(e.info->name), e.action}});
             break;
         }
         case CallKind::Options:
@@ -159,8 +171,9 @@ std::vector<Call> calls()
             break;
         case CallKind::Method: {
             const MethodEntry& e = r.methods[i];
-            out.push_back({QStringLiteral("RegisterMethodInfo"),
-                           {text(e.iface->name), e.operation, e.externalName, e.attributes, flags(e.flags)}});
+            out.push_back(
+                {QStringLiteral("RegisterMethodInfo"),
+                 {text(e.iface->name), e.operation, e.externalName, e.attributes, flags(e.flags)}});
             break;
         }
         case CallKind::Param: {
@@ -213,10 +226,12 @@ const MethodEntry* methodInfo(const QString& iface, const QString& operation)
     return nullptr;
 }
 
-const ParamEntry* paramInfo(const QString& iface, const QString& operation, const QString& parameter)
+const ParamEntry* paramInfo(const QString& iface, const QString& operation,
+                            const QString& parameter)
 {
     for (const auto& e : reg().params)
-        if (e.parameter == parameter && e.operation == operation && iface == QLatin1String(e.iface->name))
+        if (e.parameter == parameter && e.operation == operation &&
+            iface == QLatin1String(e.iface->name))
             return &e;
     return nullptr;
 }
@@ -240,7 +255,8 @@ const TypeEntry* findClass(const QString& name)
 
 const TypeEntry* findClass(const QString& ns, const QString& xmlName)
 {
-    return firstType(true, [&](const TypeEntry& e) { return e.ns == ns && e.xmlName() == xmlName; });
+    return firstType(true,
+                     [&](const TypeEntry& e) { return e.ns == ns && e.xmlName() == xmlName; });
 }
 
 const TypeEntry* findType(const QString& name)
@@ -250,7 +266,8 @@ const TypeEntry* findType(const QString& name)
 
 const TypeEntry* findType(const QString& ns, const QString& xmlName)
 {
-    return firstType(false, [&](const TypeEntry& e) { return e.ns == ns && e.xmlName() == xmlName; });
+    return firstType(false,
+                     [&](const TypeEntry& e) { return e.ns == ns && e.xmlName() == xmlName; });
 }
 
 const TypeEntry* entryOf(const TypeInfo& type)

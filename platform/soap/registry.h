@@ -138,7 +138,7 @@ KALMO_SOAP_EXPORT const TypeEntry* findClass(const QString& ns, const QString& x
 KALMO_SOAP_EXPORT const TypeEntry* findType(const QString& name); // classes and types
 KALMO_SOAP_EXPORT const TypeEntry* findType(const QString& ns, const QString& xmlName);
 KALMO_SOAP_EXPORT const TypeEntry* entryOf(const TypeInfo& type); // its first registration
-KALMO_SOAP_EXPORT std::vector<const TypeEntry*> types();            // classes and types, in order
+KALMO_SOAP_EXPORT std::vector<const TypeEntry*> types();          // classes and types, in order
 
 // A member's flag word (-1: no such member) and the element name of its array items (the
 // registered [ArrayItemName=...] attribute, else the item type's XML name).

@@ -15,7 +15,8 @@ std::atomic<qint64> g_live{0};
 
 [[noreturn]] void badText(const TypeInfo& type, const QString& text)
 {
-    throw SoapError(QStringLiteral("\"%1\" is not a valid %2").arg(text, QString::fromUtf8(type.xmlName)));
+    throw SoapError(
+        QStringLiteral("\"%1\" is not a valid %2").arg(text, QString::fromUtf8(type.xmlName)));
 }
 } // namespace
 
@@ -69,7 +70,8 @@ const TypeInfo& TXSDecimal::type() const
 
 void TXSDecimal::setText(const QString& text)
 {
-    static const QRegularExpression lexical(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    static const QRegularExpression lexical(
+        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
     const QString trimmed = text.trimmed();
     if (!lexical.match(trimmed).hasMatch())
         badText(decimalType, text);
@@ -105,10 +107,18 @@ qint64 parseInteger(const TypeInfo& type, const QString& text)
     const qint64 v = text.trimmed().toLongLong(&ok);
     qint64 lo = 0, hi = 0;
     switch (type.kind) {
-    case Kind::Int: lo = INT32_MIN, hi = INT32_MAX; break;
-    case Kind::Short: lo = INT16_MIN, hi = INT16_MAX; break;
-    case Kind::Byte: lo = 0, hi = UINT8_MAX; break;
-    default: lo = INT64_MIN, hi = INT64_MAX; break;
+    case Kind::Int:
+        lo = INT32_MIN, hi = INT32_MAX;
+        break;
+    case Kind::Short:
+        lo = INT16_MIN, hi = INT16_MAX;
+        break;
+    case Kind::Byte:
+        lo = 0, hi = UINT8_MAX;
+        break;
+    default:
+        lo = INT64_MIN, hi = INT64_MAX;
+        break;
     }
     if (!ok || v < lo || v > hi)
         badText(type, text);
@@ -162,7 +172,8 @@ int enumIndex(const TypeInfo& type, const QString& text)
 QString enumText(const TypeInfo& type, int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= type.valueCount)
-        throw SoapError(QStringLiteral("%1 is not a value of %2").arg(index).arg(QString::fromUtf8(type.name)));
+        throw SoapError(
+            QStringLiteral("%1 is not a value of %2").arg(index).arg(QString::fromUtf8(type.name)));
     return QString::fromUtf8(type.values[index]);
 }
 
@@ -222,8 +233,10 @@ bool equal(const Remotable& a, const Remotable& b)
     const TypeInfo& cls = a.type().declaring();
     if (cls.kind != Kind::Class) // decimal, date-time
         return static_cast<const Remotable*>(&a) == &b ||
-               (cls.kind == Kind::Decimal ? static_cast<const TXSDecimal&>(a).text() == static_cast<const TXSDecimal&>(b).text()
-                                          : static_cast<const TXSDateTime&>(a).text() == static_cast<const TXSDateTime&>(b).text());
+               (cls.kind == Kind::Decimal ? static_cast<const TXSDecimal&>(a).text() ==
+                                                static_cast<const TXSDecimal&>(b).text()
+                                          : static_cast<const TXSDateTime&>(a).text() ==
+                                                static_cast<const TXSDateTime&>(b).text());
     for (std::size_t m = 0; m < cls.memberCount; ++m) {
         const Member& mem = cls.members[m];
         const Accessor& acc = *mem.access;
@@ -244,7 +257,8 @@ bool equal(const Remotable& a, const Remotable& b)
                     const Remotable* y = acc.itemObject(b, i);
                     if (!x != !y || (x && !equal(*x, *y)))
                         return false;
-                } else if (acc.itemText(a, *mem.type->item, i) != acc.itemText(b, *mem.type->item, i))
+                } else if (acc.itemText(a, *mem.type->item, i) !=
+                           acc.itemText(b, *mem.type->item, i))
                     return false;
             }
         } else if (acc.text(a, *mem.type) != acc.text(b, *mem.type))

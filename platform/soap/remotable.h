@@ -67,14 +67,14 @@ public:
 // data-contract class (an element class has the complex class as its base).
 struct TypeInfo {
     Kind kind;
-    const char* name;    // the type's own name (class name, enumeration or array name)
-    const char* xmlName; // the XML name
-    const TypeInfo* base = nullptr;        // element class: its complex class; alias: string
-    const TypeInfo* item = nullptr;        // array: the item type
-    const char* const* values = nullptr;   // enumeration: its values, in order
+    const char* name;               // the type's own name (class name, enumeration or array name)
+    const char* xmlName;            // the XML name
+    const TypeInfo* base = nullptr; // element class: its complex class; alias: string
+    const TypeInfo* item = nullptr; // array: the item type
+    const char* const* values = nullptr; // enumeration: its values, in order
     std::size_t valueCount = 0;
-    Remotable* (*create)() = nullptr;      // class: a new empty object
-    const Member* members = nullptr;       // class: its members, in declaration order
+    Remotable* (*create)() = nullptr; // class: a new empty object
+    const Member* members = nullptr;  // class: its members, in declaration order
     std::size_t memberCount = 0;
 
     bool isClass() const { return kind == Kind::Class; }
@@ -100,7 +100,8 @@ public:
     virtual qsizetype count(const Remotable& object) const;
     virtual QString itemText(const Remotable& object, const TypeInfo& item, qsizetype i) const;
     virtual const Remotable* itemObject(const Remotable& object, qsizetype i) const;
-    virtual void setTextItems(Remotable& object, const TypeInfo& item, const QStringList& items) const;
+    virtual void setTextItems(Remotable& object, const TypeInfo& item,
+                              const QStringList& items) const;
     virtual void setObjectItems(Remotable& object,
                                 std::vector<std::unique_ptr<Remotable>> items) const;
 };
@@ -211,8 +212,9 @@ template <class C, class T> struct MemberPointer<T C::*> {
     using Type = T;
 };
 
-template <class T> constexpr bool isObjectPointer =
-    std::is_pointer_v<T> && std::is_base_of_v<Remotable, std::remove_pointer_t<T>>;
+template <class T>
+constexpr bool isObjectPointer =
+    std::is_pointer_v<T>&& std::is_base_of_v<Remotable, std::remove_pointer_t<T>>;
 template <class T> constexpr bool isObjectVector = false;
 template <class X> constexpr bool isObjectVector<std::vector<X>> = isObjectPointer<X>;
 template <class T> constexpr bool isPlainVector = false;
@@ -370,7 +372,8 @@ public:
     QString itemText(const Remotable& o, const TypeInfo& item, qsizetype i) const override
     {
         if constexpr (detail::isPlainVector<T>)
-            return detail::valueText((of(o).*F)[static_cast<std::size_t>(i)], item).value_or(QString());
+            return detail::valueText((of(o).*F)[static_cast<std::size_t>(i)], item)
+                .value_or(QString());
         else
             return Accessor::itemText(o, item, i);
     }

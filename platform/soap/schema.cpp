@@ -37,7 +37,8 @@ const InterfaceEntry& interfaceEntry(const InterfaceInfo& iface)
 {
     const InterfaceEntry* e = registry::findInterface(QString::fromUtf8(iface.name));
     if (!e)
-        throw SoapError(QStringLiteral("interface %1 is not registered").arg(QString::fromUtf8(iface.name)));
+        throw SoapError(
+            QStringLiteral("interface %1 is not registered").arg(QString::fromUtf8(iface.name)));
     return *e;
 }
 
@@ -54,7 +55,8 @@ struct Closure {
 
     void addNamespace(const QString& ns)
     {
-        if (!ns.isEmpty() && std::find(namespaces.begin(), namespaces.end(), ns) == namespaces.end())
+        if (!ns.isEmpty() &&
+            std::find(namespaces.begin(), namespaces.end(), ns) == namespaces.end())
             namespaces.push_back(ns);
     }
 
@@ -64,7 +66,8 @@ struct Closure {
             return;
         const QString ns = nsOf(t);
         if (!registry::entryOf(t.declaring()))
-            throw SoapError(QStringLiteral("type %1 is not registered").arg(QString::fromUtf8(t.name)));
+            throw SoapError(
+                QStringLiteral("type %1 is not registered").arg(QString::fromUtf8(t.name)));
         addNamespace(ns);
         types[ns].push_back(&t);
         if (t.kind == Kind::Class) {
@@ -99,7 +102,8 @@ Closure closure(const Module& module)
 class SchemaWriter
 {
 public:
-    SchemaWriter(QXmlStreamWriter& writer, const Closure& c, const std::map<QString, QString>& prefixes)
+    SchemaWriter(QXmlStreamWriter& writer, const Closure& c,
+                 const std::map<QString, QString>& prefixes)
         : w(writer), m_closure(c), m_prefixes(prefixes)
     {
     }
@@ -249,8 +253,10 @@ private:
                 if (param.direction == Direction::Out)
                     continue;
                 const QString pname = QString::fromUtf8(param.name);
-                const ParamEntry* info = registry::paramInfo(QString::fromUtf8(iface.name), name, pname);
-                parameter(pname, *param.type, !e.document || (info && (info->flags & IsUnqualified)));
+                const ParamEntry* info =
+                    registry::paramInfo(QString::fromUtf8(iface.name), name, pname);
+                parameter(pname, *param.type,
+                          !e.document || (info && (info->flags & IsUnqualified)));
             }
             wrapperEnd();
         }
@@ -259,8 +265,10 @@ private:
             wrapperStart(response);
             if (op.result) {
                 const QString rname = resultName(iface, op);
-                const ParamEntry* info = registry::paramInfo(QString::fromUtf8(iface.name), name, rname);
-                parameter(rname, *op.result, !e.document || (info && (info->flags & IsUnqualified)));
+                const ParamEntry* info =
+                    registry::paramInfo(QString::fromUtf8(iface.name), name, rname);
+                parameter(rname, *op.result,
+                          !e.document || (info && (info->flags & IsUnqualified)));
             }
             wrapperEnd();
         }
@@ -342,21 +350,32 @@ void schemaElement(QXmlStreamWriter& w, const QString& ns, const Closure& c,
 QString xsdName(const TypeInfo& t)
 {
     switch (t.kind) {
-    case Kind::String: return QStringLiteral("xs:string");
-    case Kind::Int: return QStringLiteral("xs:int");
-    case Kind::Long: return QStringLiteral("xs:long");
-    case Kind::Short: return QStringLiteral("xs:short");
-    case Kind::Byte: return QStringLiteral("xs:unsignedByte");
-    case Kind::Boolean: return QStringLiteral("xs:boolean");
-    case Kind::Double: return QStringLiteral("xs:double");
-    case Kind::Decimal: return QStringLiteral("xs:decimal");
-    case Kind::DateTime: return QStringLiteral("xs:dateTime");
-    case Kind::Stream: return QStringLiteral("xs:base64Binary");
+    case Kind::String:
+        return QStringLiteral("xs:string");
+    case Kind::Int:
+        return QStringLiteral("xs:int");
+    case Kind::Long:
+        return QStringLiteral("xs:long");
+    case Kind::Short:
+        return QStringLiteral("xs:short");
+    case Kind::Byte:
+        return QStringLiteral("xs:unsignedByte");
+    case Kind::Boolean:
+        return QStringLiteral("xs:boolean");
+    case Kind::Double:
+        return QStringLiteral("xs:double");
+    case Kind::Decimal:
+        return QStringLiteral("xs:decimal");
+    case Kind::DateTime:
+        return QStringLiteral("xs:dateTime");
+    case Kind::Stream:
+        return QStringLiteral("xs:base64Binary");
     case Kind::AnyType:
     case Kind::Xml:
     case Kind::Enum:
     case Kind::Class:
-    case Kind::Array: break;
+    case Kind::Array:
+        break;
     }
     return QStringLiteral("xs:anyType");
 }
@@ -413,7 +432,8 @@ QByteArray wsdlDocument(const Module& module)
     w.writeNamespace(soapBindingNs, QStringLiteral("soap"));
     declarePrefixes(w, prefixes);
     w.writeAttribute(QStringLiteral("name"), module.name);
-    const QString tns = module.interfaces.empty() ? QString() : interfaceEntry(*module.interfaces.front()).ns;
+    const QString tns =
+        module.interfaces.empty() ? QString() : interfaceEntry(*module.interfaces.front()).ns;
     w.writeAttribute(QStringLiteral("targetNamespace"), tns);
 
     w.writeStartElement(wsdlNs, QStringLiteral("types"));
@@ -433,8 +453,9 @@ QByteArray wsdlDocument(const Module& module)
             const QString name = QString::fromUtf8(op.name);
             for (const bool response : {false, true}) {
                 w.writeStartElement(wsdlNs, QStringLiteral("message"));
-                w.writeAttribute(QStringLiteral("name"),
-                                 iname + QLatin1Char('_') + name + (response ? QLatin1String("Response") : QLatin1String("Request")));
+                w.writeAttribute(QStringLiteral("name"), iname + QLatin1Char('_') + name +
+                                                             (response ? QLatin1String("Response")
+                                                                       : QLatin1String("Request")));
                 if (e.document) {
                     w.writeStartElement(wsdlNs, QStringLiteral("part"));
                     w.writeAttribute(QStringLiteral("name"), QStringLiteral("parameters"));
@@ -446,7 +467,8 @@ QByteArray wsdlDocument(const Module& module)
                         if (op.params[p].direction == Direction::Out)
                             continue;
                         w.writeStartElement(wsdlNs, QStringLiteral("part"));
-                        w.writeAttribute(QStringLiteral("name"), QString::fromUtf8(op.params[p].name));
+                        w.writeAttribute(QStringLiteral("name"),
+                                         QString::fromUtf8(op.params[p].name));
                         w.writeAttribute(QStringLiteral("type"), types.qname(*op.params[p].type));
                         w.writeEndElement();
                     }
@@ -466,9 +488,11 @@ QByteArray wsdlDocument(const Module& module)
             w.writeStartElement(wsdlNs, QStringLiteral("operation"));
             w.writeAttribute(QStringLiteral("name"), name);
             w.writeEmptyElement(wsdlNs, QStringLiteral("input"));
-            w.writeAttribute(QStringLiteral("message"), qn(e.ns, iname + QLatin1Char('_') + name + QLatin1String("Request")));
+            w.writeAttribute(QStringLiteral("message"),
+                             qn(e.ns, iname + QLatin1Char('_') + name + QLatin1String("Request")));
             w.writeEmptyElement(wsdlNs, QStringLiteral("output"));
-            w.writeAttribute(QStringLiteral("message"), qn(e.ns, iname + QLatin1Char('_') + name + QLatin1String("Response")));
+            w.writeAttribute(QStringLiteral("message"),
+                             qn(e.ns, iname + QLatin1Char('_') + name + QLatin1String("Response")));
             w.writeEndElement();
         }
         w.writeEndElement();
@@ -476,8 +500,10 @@ QByteArray wsdlDocument(const Module& module)
         w.writeAttribute(QStringLiteral("name"), iname + QLatin1String("Binding"));
         w.writeAttribute(QStringLiteral("type"), qn(e.ns, iname));
         w.writeEmptyElement(soapBindingNs, QStringLiteral("binding"));
-        w.writeAttribute(QStringLiteral("style"), e.document ? QStringLiteral("document") : QStringLiteral("rpc"));
-        w.writeAttribute(QStringLiteral("transport"), QStringLiteral("http://schemas.xmlsoap.org/soap/http"));
+        w.writeAttribute(QStringLiteral("style"),
+                         e.document ? QStringLiteral("document") : QStringLiteral("rpc"));
+        w.writeAttribute(QStringLiteral("transport"),
+                         QStringLiteral("http://schemas.xmlsoap.org/soap/http"));
         for (std::size_t o = 0; o < iface->operationCount; ++o) {
             const QString name = QString::fromUtf8(iface->operations[o].name);
             w.writeStartElement(wsdlNs, QStringLiteral("operation"));

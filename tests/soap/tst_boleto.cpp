@@ -31,7 +31,8 @@ private slots:
             const ListaDeDados& lista = **boleto::listas()[l].lista;
             for (qsizetype i = 0; i < lista.count(); ++i) {
                 const TDeDadosParaJSON& e = *lista.objeto(i);
-                const QString campo = e.NomeColunaAPI().isEmpty() ? lista.chave(i) : e.NomeColunaAPI();
+                const QString campo =
+                    e.NomeColunaAPI().isEmpty() ? lista.chave(i) : e.NomeColunaAPI();
                 if (e.TipoDoCampoJSON() != T::tpString)
                     other.insert(campo, e.TipoDoCampoJSON());
             }

@@ -26,8 +26,10 @@ private slots:
         for (const TypeEntry* e : registry::types())
             registered.insert(e->type);
         const auto check = [&](const TypeInfo& t, const QString& where) {
-            const bool primitive = t.kind != Kind::Class && t.kind != Kind::Array && t.kind != Kind::Enum;
-            QVERIFY2(primitive || registered.count(&t), qPrintable(where + ": " + QString::fromUtf8(t.name)));
+            const bool primitive =
+                t.kind != Kind::Class && t.kind != Kind::Array && t.kind != Kind::Enum;
+            QVERIFY2(primitive || registered.count(&t),
+                     qPrintable(where + ": " + QString::fromUtf8(t.name)));
         };
         for (const TypeEntry* e : registry::types()) {
             const TypeInfo& t = *e->type;
@@ -36,7 +38,8 @@ private slots:
             if (t.kind == Kind::Class && t.base)
                 check(*t.base, QString::fromUtf8(t.name));
             for (std::size_t m = 0; m < t.memberCount; ++m)
-                check(*t.members[m].type, QString::fromUtf8(t.name) + "." + QString::fromUtf8(t.members[m].name));
+                check(*t.members[m].type,
+                      QString::fromUtf8(t.name) + "." + QString::fromUtf8(t.members[m].name));
         }
         for (const InterfaceEntry* i : registry::interfaces())
             for (std::size_t o = 0; o < i->info->operationCount; ++o) {
@@ -86,7 +89,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(SoapError, enumIndex(conta, "Poupanca"));
         // The enumeration and the complex type of the same XML name keep apart.
         QCOMPARE(registry::findType("UnidadeMedida")->type->kind, Kind::Enum);
-        QCOMPARE(registry::findClass(registry::findType("UnidadeMedida")->ns, "UnidadeMedida"), nullptr);
+        QCOMPARE(registry::findClass(registry::findType("UnidadeMedida")->ns, "UnidadeMedida"),
+                 nullptr);
     }
 
     void settersMarkMembersSpecified()
@@ -125,7 +129,8 @@ private slots:
             pedido->setPesoBruto(peso); // the same object again: kept
             pedido->setPesoBruto(new TXSDecimal("2"));
             QCOMPARE(pedido->PesoBruto()->text(), QString("2"));
-            QCOMPARE(Remotable::liveObjects() - before, 5); // pedido, nota, its decimal and person, 2
+            QCOMPARE(Remotable::liveObjects() - before,
+                     5); // pedido, nota, its decimal and person, 2
             delete pedido;
         }
         QCOMPARE(Remotable::liveObjects(), before);

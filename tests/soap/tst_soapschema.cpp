@@ -111,7 +111,8 @@ private slots:
                 if (!seen.insert(QString::fromUtf8(op.name)).second)
                     continue;
                 const QByteArray wire = writeMessage(exampleRequest(iface, op));
-                xmlDocPtr doc = xmlReadMemory(wire.constData(), int(wire.size()), "request.xml", nullptr, 0);
+                xmlDocPtr doc =
+                    xmlReadMemory(wire.constData(), int(wire.size()), "request.xml", nullptr, 0);
                 QVERIFY(doc);
                 xmlNodePtr body = firstElement(xmlDocGetRootElement(doc));
                 xmlNodePtr wrapper = firstElement(body);
@@ -121,7 +122,8 @@ private slots:
                 const int rc = xmlSchemaValidateOneElement(valid, wrapper);
                 xmlSchemaFreeValidCtxt(valid);
                 xmlFreeDoc(doc);
-                QVERIFY2(rc == 0, qPrintable(QString::fromUtf8(op.name) + ": " + g_errors.join('\n')));
+                QVERIFY2(rc == 0,
+                         qPrintable(QString::fromUtf8(op.name) + ": " + g_errors.join('\n')));
                 ++validated;
             }
         }
@@ -132,7 +134,8 @@ private slots:
     void wsdl()
     {
         const QByteArray text = wsdlDocument(moduleOf(*ws::findUnit("WSCargas")));
-        xmlDocPtr doc = xmlReadMemory(text.constData(), int(text.size()), "cargas.wsdl", nullptr, 0);
+        xmlDocPtr doc =
+            xmlReadMemory(text.constData(), int(text.size()), "cargas.wsdl", nullptr, 0);
         QVERIFY(doc);
         xmlFreeDoc(doc);
         QVERIFY(text.contains("soapAction=\"http://tempuri.org/ICargas/GerarCarregamento\""));
@@ -145,11 +148,14 @@ private slots:
         QCOMPARE(registros.status, 0);
         const QList<QByteArray> lines = registros.out.split('\n');
         QCOMPARE(lines.size() - 1, registry::callCount());
-        QVERIFY(lines.contains("RegisterMethodInfo\tWSTransacional\texecute\t\t[ReturnName=\"return\"]\t9"));
+        QVERIFY(lines.contains(
+            "RegisterMethodInfo\tWSTransacional\texecute\t\t[ReturnName=\"return\"]\t9"));
         QVERIFY(lines.contains("RegisterInterface\tWSTransacional\thttp://tempuri.org/\t"));
         const Program membros = run({"membros"});
-        QVERIFY(membros.out.split('\n').contains("WSIntegracaoRavex\tsgrRetornaReservasCliente\tTable\t[Table1]\t1\tTable1"));
-        QVERIFY(membros.out.split('\n').contains("Transporte\tVeiculo4\tReboques\t[Dodovavavu.Frota.Veiculo]\t5\tVeiculo"));
+        QVERIFY(membros.out.split('\n').contains(
+            "WSIntegracaoRavex\tsgrRetornaReservasCliente\tTable\t[Table1]\t1\tTable1"));
+        QVERIFY(membros.out.split('\n').contains(
+            "Transporte\tVeiculo4\tReboques\t[Dodovavavu.Frota.Veiculo]\t5\tVeiculo"));
         const Program boleto = run({"boleto"});
         QCOMPARE(boleto.out.count('\n'), 95);
         QVERIFY(boleto.out.contains("titulo\t25\t\t\tTituloCodDesconto\ttpString\n"));
@@ -167,9 +173,12 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"listar"} << "unknown command";
         QTest::newRow("unknown unit") << QStringList{"wsdl", "WSNada"} << "unknown unit";
         QTest::newRow("missing unit") << QStringList{"exemplo"} << "missing the unit";
-        QTest::newRow("missing operation") << QStringList{"exemplo", "WSCTe"} << "missing the operation";
-        QTest::newRow("unknown operation") << QStringList{"exemplo", "WSCTe", "Nada"} << "no operation";
-        QTest::newRow("missing folder") << QStringList{"xsd", "WS_CEP"} << "missing the output folder";
+        QTest::newRow("missing operation")
+            << QStringList{"exemplo", "WSCTe"} << "missing the operation";
+        QTest::newRow("unknown operation")
+            << QStringList{"exemplo", "WSCTe", "Nada"} << "no operation";
+        QTest::newRow("missing folder")
+            << QStringList{"xsd", "WS_CEP"} << "missing the output folder";
     }
 
     void badArguments()

@@ -37,8 +37,8 @@ void out(const QString& line)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
 }
 
-const QString usage = QStringLiteral(
-    "usage: kalmo-soap registros | membros | boleto | xsd UNIT DIR | wsdl UNIT | exemplo UNIT OPERATION");
+const QString usage = QStringLiteral("usage: kalmo-soap registros | membros | boleto | xsd UNIT "
+                                     "DIR | wsdl UNIT | exemplo UNIT OPERATION");
 
 const ws::Unit& unitArgument(const QStringList& args, int i)
 {
@@ -96,7 +96,8 @@ void boletoListas()
         for (qsizetype i = 0; i < dados.count(); ++i) {
             const TDeDadosParaJSON& e = *dados.objeto(i);
             out(QStringList{QString::fromLatin1(lista.nome), QString::number(i), dados.chave(i),
-                            e.NomeColunaDataSet(), e.NomeColunaAPI(), nomeTipoCampo(e.TipoDoCampoJSON())}
+                            e.NomeColunaDataSet(), e.NomeColunaAPI(),
+                            nomeTipoCampo(e.TipoDoCampoJSON())}
                     .join(QLatin1Char('\t')));
         }
     }
@@ -114,7 +115,8 @@ void xsd(const QStringList& args)
     for (const soap::SchemaDocument& doc : soap::schemaDocuments(moduleOf(unit))) {
         QFile file(dir.filePath(doc.fileName));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw soap::SoapError(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
+            throw soap::SoapError(
+                QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
         file.write(doc.xml);
         out(file.fileName());
     }
@@ -167,7 +169,8 @@ int main(int argc, char** argv)
         else if (command == QLatin1String("exemplo"))
             exemplo(args);
         else
-            throw UsageError{QStringLiteral("kalmo-soap: unknown command \"%1\"\n%2").arg(command, usage)};
+            throw UsageError{
+                QStringLiteral("kalmo-soap: unknown command \"%1\"\n%2").arg(command, usage)};
     } catch (const UsageError& e) {
         std::fprintf(stderr, "%s\n", e.message.toUtf8().constData());
         return 2;
