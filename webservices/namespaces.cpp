@@ -97,6 +97,14 @@ const Unit* findUnit(const QString& name)
     return nullptr;
 }
 
+soap::Module moduleOf(const Unit& unit)
+{
+    soap::Module m{QString::fromUtf8(unit.name), {}, {}};
+    m.types.assign(unit.types, unit.types + unit.typeCount);
+    m.interfaces.assign(unit.interfaces, unit.interfaces + unit.interfaceCount);
+    return m;
+}
+
 void registerAll()
 {
     for (const Unit& u : units())

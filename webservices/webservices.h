@@ -4,6 +4,7 @@
 // time. The classes are generated from the definitions in defs/ by wsgen.py at build time.
 
 #include "registry.h"
+#include "schema.h"
 
 #include <QString>
 #include <QStringView>
@@ -27,6 +28,9 @@ struct Unit {
 // tracking provider, the seven small services.
 const std::vector<Unit>& units();
 const Unit* findUnit(const QString& name);
+
+// A unit as a module for the schema and WSDL writers.
+soap::Module moduleOf(const Unit& unit);
 
 // Registers every unit in load order. The library calls it once at load.
 void registerAll();

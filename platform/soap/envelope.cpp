@@ -18,31 +18,12 @@ const QString soapNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/
 const QString xsiNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 const QString xsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 
+using registry::namespaceOf;
+using registry::xmlNameOf;
+
 const InterfaceEntry& entryOf(const InterfaceInfo& iface)
 {
-    const InterfaceEntry* e = registry::findInterface(QString::fromUtf8(iface.name));
-    if (!e)
-        throw SoapError(
-            QStringLiteral("interface %1 is not registered").arg(QString::fromUtf8(iface.name)));
-    return *e;
-}
-
-// The namespace of a class's members, an array's items or an enumeration: its registration's.
-QString namespaceOf(const TypeInfo& type)
-{
-    if (const TypeEntry* e = registry::entryOf(type.declaring()))
-        return e->ns;
-    if (const TypeEntry* e = registry::entryOf(type))
-        return e->ns;
-    if (type.kind == Kind::Array && type.item)
-        return namespaceOf(*type.item);
-    return {};
-}
-
-QString xmlNameOf(const TypeInfo& type)
-{
-    const TypeEntry* e = registry::entryOf(type);
-    return e ? e->xmlName() : QString::fromUtf8(type.xmlName);
+    return registry::registered(iface);
 }
 
 struct ParamInfo {

@@ -295,6 +295,32 @@ const Member* memberOf(const TypeInfo& cls, const QString& member)
 }
 } // namespace
 
+const InterfaceEntry& registered(const InterfaceInfo& iface)
+{
+    const InterfaceEntry* e = findInterface(QString::fromUtf8(iface.name));
+    if (!e)
+        throw SoapError(
+            QStringLiteral("interface %1 is not registered").arg(QString::fromUtf8(iface.name)));
+    return *e;
+}
+
+QString namespaceOf(const TypeInfo& type)
+{
+    if (const TypeEntry* e = entryOf(type.declaring()))
+        return e->ns;
+    if (const TypeEntry* e = entryOf(type))
+        return e->ns;
+    if (type.kind == Kind::Array && type.item)
+        return namespaceOf(*type.item);
+    return {};
+}
+
+QString xmlNameOf(const TypeInfo& type)
+{
+    const TypeEntry* e = entryOf(type);
+    return e ? e->xmlName() : QString::fromUtf8(type.xmlName);
+}
+
 int memberFlags(const TypeInfo& cls, const QString& member)
 {
     const Member* m = memberOf(cls, member);

@@ -140,6 +140,12 @@ KALMO_SOAP_EXPORT const TypeEntry* findType(const QString& ns, const QString& xm
 KALMO_SOAP_EXPORT const TypeEntry* entryOf(const TypeInfo& type); // its first registration
 KALMO_SOAP_EXPORT std::vector<const TypeEntry*> types();          // classes and types, in order
 
+// The registration of an interface (throws SoapError when it has none); the namespace of a
+// class's members, an array's items or an enumeration (its registration's); a type's XML name.
+KALMO_SOAP_EXPORT const InterfaceEntry& registered(const InterfaceInfo& iface);
+KALMO_SOAP_EXPORT QString namespaceOf(const TypeInfo& type);
+KALMO_SOAP_EXPORT QString xmlNameOf(const TypeInfo& type);
+
 // A member's flag word (-1: no such member) and the element name of its array items (the
 // registered [ArrayItemName=...] attribute, else the item type's XML name).
 KALMO_SOAP_EXPORT int memberFlags(const TypeInfo& cls, const QString& member);

@@ -20,26 +20,16 @@ const QString wsdlNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
 const QString soapBindingNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/");
 const QString soapEncodingNs = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
 
+using registry::xmlNameOf;
+
 QString nsOf(const TypeInfo& type)
 {
-    if (const TypeEntry* e = registry::entryOf(type.declaring()))
-        return e->ns;
-    return {};
-}
-
-QString xmlNameOf(const TypeInfo& type)
-{
-    const TypeEntry* e = registry::entryOf(type);
-    return e ? e->xmlName() : QString::fromUtf8(type.xmlName);
+    return registry::namespaceOf(type);
 }
 
 const InterfaceEntry& interfaceEntry(const InterfaceInfo& iface)
 {
-    const InterfaceEntry* e = registry::findInterface(QString::fromUtf8(iface.name));
-    if (!e)
-        throw SoapError(
-            QStringLiteral("interface %1 is not registered").arg(QString::fromUtf8(iface.name)));
-    return *e;
+    return registry::registered(iface);
 }
 
 bool isPrimitive(const TypeInfo& t)

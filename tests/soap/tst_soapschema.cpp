@@ -21,14 +21,6 @@ using namespace soap;
 namespace
 {
 
-soap::Module moduleOf(const ws::Unit& unit)
-{
-    soap::Module m{QString::fromUtf8(unit.name), {}, {}};
-    m.types.assign(unit.types, unit.types + unit.typeCount);
-    m.interfaces.assign(unit.interfaces, unit.interfaces + unit.interfaceCount);
-    return m;
-}
-
 QStringList g_errors;
 
 void collect(void*, const char* format, ...)
@@ -88,7 +80,7 @@ private slots:
         const ws::Unit& u = *ws::findUnit(unit);
         QTemporaryDir dir;
         QString entry;
-        for (const SchemaDocument& doc : schemaDocuments(moduleOf(u))) {
+        for (const SchemaDocument& doc : schemaDocuments(ws::moduleOf(u))) {
             QFile f(dir.filePath(doc.fileName));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(doc.xml);
@@ -133,7 +125,7 @@ private slots:
 
     void wsdl()
     {
-        const QByteArray text = wsdlDocument(moduleOf(*ws::findUnit("WSCargas")));
+        const QByteArray text = wsdlDocument(ws::moduleOf(*ws::findUnit("WSCargas")));
         xmlDocPtr doc =
             xmlReadMemory(text.constData(), int(text.size()), "cargas.wsdl", nullptr, 0);
         QVERIFY(doc);

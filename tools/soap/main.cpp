@@ -55,14 +55,6 @@ const ws::Unit& unitArgument(const QStringList& args, int i)
     return *unit;
 }
 
-soap::Module moduleOf(const ws::Unit& unit)
-{
-    soap::Module m{QString::fromUtf8(unit.name), {}, {}};
-    m.types.assign(unit.types, unit.types + unit.typeCount);
-    m.interfaces.assign(unit.interfaces, unit.interfaces + unit.interfaceCount);
-    return m;
-}
-
 void registros()
 {
     for (const soap::Call& c : soap::registry::calls())
@@ -112,7 +104,7 @@ void xsd(const QStringList& args)
     const QDir dir(args[3]);
     if (!dir.exists())
         throw UsageError{QStringLiteral("kalmo-soap xsd: no folder \"%1\"").arg(args[3])};
-    for (const soap::SchemaDocument& doc : soap::schemaDocuments(moduleOf(unit))) {
+    for (const soap::SchemaDocument& doc : soap::schemaDocuments(ws::moduleOf(unit))) {
         QFile file(dir.filePath(doc.fileName));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw soap::SoapError(
@@ -125,7 +117,7 @@ void xsd(const QStringList& args)
 void wsdl(const QStringList& args)
 {
     const ws::Unit& unit = unitArgument(args, 2);
-    const QByteArray text = soap::wsdlDocument(moduleOf(unit));
+    const QByteArray text = soap::wsdlDocument(ws::moduleOf(unit));
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
 }
 
