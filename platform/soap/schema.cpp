@@ -318,8 +318,8 @@ void schemaElement(QXmlStreamWriter& w, const QString& ns, const Closure& c,
                    const std::map<QString, QString>& prefixes, const Module& module,
                    const std::function<QString(const QString&)>& location)
 {
+    declarePrefixes(w, prefixes); // before the element, so that they belong to it
     w.writeStartElement(xsNs, QStringLiteral("schema"));
-    declarePrefixes(w, prefixes);
     w.writeAttribute(QStringLiteral("targetNamespace"), ns);
     w.writeAttribute(QStringLiteral("elementFormDefault"), QStringLiteral("qualified"));
     for (const QString& other : c.namespaces) {
@@ -385,8 +385,8 @@ std::vector<SchemaDocument> schemaDocuments(const Module& module)
         QXmlStreamWriter w(&xml);
         w.setAutoFormatting(true);
         w.writeStartDocument();
-        w.writeStartElement(xsNs, QStringLiteral("schema"));
         w.writeNamespace(xsNs, QStringLiteral("xs"));
+        w.writeStartElement(xsNs, QStringLiteral("schema"));
         for (const QString& ns : c.namespaces) {
             w.writeStartElement(xsNs, QStringLiteral("import"));
             w.writeAttribute(QStringLiteral("namespace"), ns);
@@ -417,10 +417,10 @@ QByteArray wsdlDocument(const Module& module)
     QXmlStreamWriter w(&xml);
     w.setAutoFormatting(true);
     w.writeStartDocument();
-    w.writeStartElement(wsdlNs, QStringLiteral("definitions"));
     w.writeNamespace(wsdlNs, QStringLiteral("wsdl"));
     w.writeNamespace(soapBindingNs, QStringLiteral("soap"));
     declarePrefixes(w, prefixes);
+    w.writeStartElement(wsdlNs, QStringLiteral("definitions"));
     w.writeAttribute(QStringLiteral("name"), module.name);
     const QString tns =
         module.interfaces.empty() ? QString() : interfaceEntry(*module.interfaces.front()).ns;
