@@ -193,34 +193,26 @@ private:
         }
         if (type.kind == Kind::Array) {
             const qsizetype n = a.count(object);
-            const bool objects = type.item->kind == Kind::Class;
-            if (m.has(IsUnbounded)) {
+            // One element per item: the member's own (unbounded) or the item name inside it.
+            const auto items = [&](const QString& itemNs, const QString& itemName) {
                 for (qsizetype i = 0; i < n; ++i) {
-                    startElement(ns, name);
-                    if (objects)
+                    startElement(itemNs, itemName);
+                    if (type.item->kind == Kind::Class)
                         members(*a.itemObject(object, i));
                     else
                         w.writeCharacters(a.itemText(object, *type.item, i));
                     w.writeEndElement();
                 }
-                return;
-            }
-            if (n == 0 && m.has(IsNillable)) {
+            };
+            if (m.has(IsUnbounded)) {
+                items(ns, name);
+            } else if (n == 0 && m.has(IsNillable)) {
                 nilElement(ns, name);
-                return;
-            }
-            startElement(ns, name);
-            const QString itemNs = namespaceOf(type);
-            const QString itemName = registry::itemName(cls, name);
-            for (qsizetype i = 0; i < n; ++i) {
-                startElement(itemNs, itemName);
-                if (objects)
-                    members(*a.itemObject(object, i));
-                else
-                    w.writeCharacters(a.itemText(object, *type.item, i));
+            } else {
+                startElement(ns, name);
+                items(namespaceOf(type), registry::itemName(cls, name));
                 w.writeEndElement();
             }
-            w.writeEndElement();
             return;
         }
         const std::optional<QString> text = a.text(object, type);
