@@ -3,9 +3,11 @@
 #include "application.h"
 #include "guard.h"
 #include "library.h"
+#include "mapeamentoboleto.h"
 #include "mostrarelatorio.h"
 #include "processarcontabilizacaoinconsistencia.h"
 #include "rfluxocaixafrigorifico.h"
+#include "webservices.h"
 
 #include <QCoreApplication>
 
@@ -44,6 +46,12 @@ namespace
 // otherwise the first export makes them (together with a QApplication of the library's own).
 __attribute__((constructor)) void onLoad()
 {
+    // The web-service bindings and the boleto lists first, as the units' initialisation did;
+    // neither touches the database or the screen.
+#ifndef KALMO_BENCH_WITHOUT_BINDINGS // the load benchmark's copy without them
+    ws::registerAll();
+    boleto::criaListas();
+#endif
     // The error dialog lists a refused posting's inconsistencies in the accounting list.
     frame::setErroSetup(&accounting::instalaListaInconsistencias);
     if (QCoreApplication::instance())
@@ -53,6 +61,10 @@ __attribute__((constructor)) void onLoad()
 __attribute__((destructor)) void onUnload()
 {
     ui::guard([] { frame::unloadLibrary(); });
+    // The registrations stay (nothing is unregistered); the boleto lists are freed.
+#ifndef KALMO_BENCH_WITHOUT_BINDINGS
+    boleto::liberaListas();
+#endif
 }
 
 } // namespace
