@@ -1,7 +1,7 @@
 #include "dblookupcombobox.h"
 
-#include "query.h"
 #include "error.h"
+#include "query.h"
 #include "value.h"
 
 namespace

@@ -20,7 +20,8 @@
 #include <limits>
 #include <string>
 
-namespace {
+namespace
+{
 
 // Character codes of the keys that the filter lets through besides digits, sign and separator.
 constexpr char16_t keyCopy = 3;
@@ -38,7 +39,10 @@ QChar decimalSeparator()
     return point.isEmpty() ? QLatin1Char('.') : point.front();
 }
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 } // namespace
 
@@ -47,7 +51,10 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
     QLineEdit::setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-double TNumEdit::Value() const { return TextToValue(text()); }
+double TNumEdit::Value() const
+{
+    return TextToValue(text());
+}
 
 void TNumEdit::setValue(double value)
 {
@@ -117,18 +124,22 @@ QString TNumEdit::FormatValue(double value, int decimals, bool grouped)
 {
     const decimal::FixedText text = decimal::toFixed(value, std::clamp(decimals, 0, maxDecimals));
     QString result = text.negative ? QStringLiteral("-") : QString();
-    result += grouped ? decimal::groupThousands(text.integer, QLocale().groupSeparator())
-                      : text.integer;
+    result +=
+        grouped ? decimal::groupThousands(text.integer, QLocale().groupSeparator()) : text.integer;
     if (!text.fraction.isEmpty())
         result += decimalSeparator() + text.fraction;
     return result;
 }
 
-QString TNumEdit::DisplayText() const { return FormatValue(Value(), FDecimals, FShowSeparator); }
+QString TNumEdit::DisplayText() const
+{
+    return FormatValue(Value(), FDecimals, FShowSeparator);
+}
 
 // ---- keys -----------------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 // The character a key press types, as the key filter sees it: Ctrl+letter gives its control
 // character (Ctrl+C is 3, Ctrl+V 22), Backspace 8. Keys that type nothing give 0: cursor and
@@ -158,7 +169,10 @@ char16_t typedCharacter(const QKeyEvent& e)
     return !text.isEmpty() && text.front().isPrint() ? text.front().unicode() : 0;
 }
 
-bool isClipboardKey(char16_t key) { return key == keyCopy || key == keyPaste || key == keyCut; }
+bool isClipboardKey(char16_t key)
+{
+    return key == keyCopy || key == keyPaste || key == keyCut;
+}
 
 } // namespace
 
@@ -310,13 +324,20 @@ void TNumEdit::beep()
     emit beeped();
 }
 
-int TNumEdit::caretIndex() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+int TNumEdit::caretIndex() const
+{
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
 
-bool TNumEdit::wholeTextSelected() const { return selectionLength() == text().size(); }
+bool TNumEdit::wholeTextSelected() const
+{
+    return selectionLength() == text().size();
+}
 
 // ---- focus and mouse ------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 // The window being activated or deactivated, or a pop-up menu opening over it, moves Qt's focus
 // but not the focus within the window: the box neither enters nor leaves.

@@ -18,7 +18,8 @@ class QPaintEvent;
 // into and out of the box within its window (not when the window itself is activated or
 // deactivated); OnExit is not raised while the value is out of range. A key filter installed on
 // the box sees every key before the box does and may swallow it, as a form's key preview does.
-class TNumEdit : public QLineEdit {
+class TNumEdit : public QLineEdit
+{
     Q_OBJECT
     Q_PROPERTY(TAlignment Alignment READ Alignment WRITE setAlignment)
     Q_PROPERTY(int Decimals READ Decimals WRITE setDecimals)

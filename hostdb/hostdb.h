@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace db {
+namespace db
+{
 class Connection;
 }
 
@@ -13,7 +14,8 @@ class Connection;
 #endif
 
 // The stand-in host database: schemas, tables and routines that the library reads.
-namespace hostdb {
+namespace hostdb
+{
 
 // Registers the host routines with every SQLite connection opened from now on (idempotent).
 // PostgreSQL keeps its routines in the database itself.

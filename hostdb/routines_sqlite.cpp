@@ -503,7 +503,8 @@ void sumValue(sqlite3_context* ctx)
         return sqlite3_result_error(ctx, "integer overflow", -1);
     if (sum->reals == 0) {
         const decimal::Units whole = sum->sum.units() / decimal::kUnitsPerOne;
-        if (whole > std::numeric_limits<qint64>::max() || whole < std::numeric_limits<qint64>::min())
+        if (whole > std::numeric_limits<qint64>::max() ||
+            whole < std::numeric_limits<qint64>::min())
             return sqlite3_result_error(ctx, "integer overflow", -1);
         return sqlite3_result_int64(ctx, static_cast<qint64>(whole));
     }
@@ -682,7 +683,8 @@ void tituloPagarValorAtualizado(sqlite3_context* ctx, ConnectionState& s, Args a
         index = q.integer(1);
     }
     // cents x millionths, rounded back to cents with halves away from zero
-    const decimal::Units product = static_cast<decimal::Units>(base) * indexMillionths(s, index, date);
+    const decimal::Units product =
+        static_cast<decimal::Units>(base) * indexMillionths(s, index, date);
     const decimal::Units magnitude = (product < 0 ? -product : product) + 500000;
     const qint64 cents = static_cast<qint64>(magnitude / 1000000);
     resultCents(ctx, product < 0 ? -cents : cents);

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 // The process-wide alias registry. Everything runs on the user-interface thread.
 std::vector<Database*>& registry()
 {
@@ -82,8 +84,9 @@ void Database::adoptHandle(void* handle)
 {
     Connection* conn = Connection::fromHandle(handle);
     if (conn->session().name().compare(m_sessionName, Qt::CaseInsensitive) != 0)
-        throw DatabaseError(QStringLiteral("The handle belongs to session '%1'; database '%2' is in session '%3'")
-                                .arg(conn->session().name(), m_name, m_sessionName));
+        throw DatabaseError(
+            QStringLiteral("The handle belongs to session '%1'; database '%2' is in session '%3'")
+                .arg(conn->session().name(), m_name, m_sessionName));
     close();
     m_adopted = conn;
     m_state = State::Attached;
@@ -104,9 +107,11 @@ void Database::open()
         return;
     const QString url = paramValue(QStringLiteral("SERVER NAME"));
     if (url.isEmpty())
-        throw DatabaseError(QStringLiteral("Database '%1' has no SERVER NAME to connect to").arg(m_name));
+        throw DatabaseError(
+            QStringLiteral("Database '%1' has no SERVER NAME to connect to").arg(m_name));
     m_own = Session::named(m_sessionName)
-                .connect(url, paramValue(QStringLiteral("USER NAME")), paramValue(QStringLiteral("PASSWORD")));
+                .connect(url, paramValue(QStringLiteral("USER NAME")),
+                         paramValue(QStringLiteral("PASSWORD")));
     m_state = State::Own;
     if (afterConnect)
         afterConnect(*this); // an error propagates; the connection stays open as it is

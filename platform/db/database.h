@@ -8,14 +8,16 @@
 #include <memory>
 #include <vector>
 
-namespace db {
+namespace db
+{
 
 class Connection;
 class Session;
 
 // Anything that can be open on a database component (queries); the component closes them all
 // before it changes its connection.
-class KALMO_DB_EXPORT Dataset {
+class KALMO_DB_EXPORT Dataset
+{
 public:
     virtual ~Dataset() = default;
     virtual void close() = 0;
@@ -25,7 +27,8 @@ public:
 // The database component: an alias (database name) in a process-wide registry, a driver name,
 // a name=value parameter list and a connection that is either adopted from a handle (released,
 // never closed by us) or its own (opened from the parameters, then afterConnect runs).
-class KALMO_DB_EXPORT Database {
+class KALMO_DB_EXPORT Database
+{
 public:
     enum class State { Closed, Attached, Own };
 

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace db {
+namespace db
+{
 
 // The database engines the layer drives.
 enum class Engine { SQLite, PostgreSQL };

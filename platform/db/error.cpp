@@ -1,8 +1,10 @@
 #include "error.h"
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 int millisecondsSetting(const char* name, int fallback)
 {

@@ -5,14 +5,16 @@
 #include <QString>
 #include <stdexcept>
 
-namespace db {
+namespace db
+{
 
 // Every failure of the database engine surfaces as this one type. message() is the engine's own
 // text, unchanged: the error dialog hands it to the database for translation. kind() says what
 // sort of failure it was where the engines agree on one that a user must read differently (a
 // lock held by another session, a connection that was lost); userMessage() gives that in plain
 // Portuguese, with message() as the technical detail.
-class KALMO_DB_EXPORT DatabaseError : public std::runtime_error {
+class KALMO_DB_EXPORT DatabaseError : public std::runtime_error
+{
 public:
     enum class Kind { Other, Locked, ConnectionLost, Timeout };
 

@@ -4,25 +4,49 @@
 #include <libpq-fe.h>
 #include <unordered_map>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 // Type identifiers of the PostgreSQL catalogue that the driver maps.
 enum Oid_ : Oid {
-    kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
-    kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700
+    kBool = 16,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700
 };
 
 FieldType typeOf(Oid oid)
 {
     switch (oid) {
-    case kInt2: case kInt4: case kInt8: case kOid: return FieldType::Integer;
-    case kFloat4: case kFloat8: case kNumeric: return FieldType::Float;
-    case kDate: return FieldType::Date;
-    case kTimestamp: case kTimestampTz: return FieldType::DateTime;
-    case kBool: return FieldType::Boolean;
-    default: return FieldType::Text;
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        return FieldType::Integer;
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return FieldType::Float;
+    case kDate:
+        return FieldType::Date;
+    case kTimestamp:
+    case kTimestampTz:
+        return FieldType::DateTime;
+    case kBool:
+        return FieldType::Boolean;
+    default:
+        return FieldType::Text;
     }
 }
 
@@ -30,12 +54,18 @@ QVariant parseCell(const char* text, int length, FieldType type)
 {
     const QString s = QString::fromUtf8(text, length);
     switch (type) {
-    case FieldType::Integer: return QVariant(s.toLongLong());
-    case FieldType::Float: return QVariant(s.toDouble());
-    case FieldType::Date: return QVariant(QDate::fromString(s, Qt::ISODate));
-    case FieldType::DateTime: return QVariant(variantToDateTime(QVariant(s)));
-    case FieldType::Boolean: return QVariant(s == QLatin1String("t"));
-    default: return QVariant(s);
+    case FieldType::Integer:
+        return QVariant(s.toLongLong());
+    case FieldType::Float:
+        return QVariant(s.toDouble());
+    case FieldType::Date:
+        return QVariant(QDate::fromString(s, Qt::ISODate));
+    case FieldType::DateTime:
+        return QVariant(variantToDateTime(QVariant(s)));
+    case FieldType::Boolean:
+        return QVariant(s == QLatin1String("t"));
+    default:
+        return QVariant(s);
     }
 }
 
@@ -53,18 +83,19 @@ DatabaseError::Kind kindOf(PGresult* res, PGconn* conn)
         return DatabaseError::Kind::ConnectionLost;
     const char* field = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray state(field ? field : "");
-    if (state == "55P03")                                  // lock_not_available
+    if (state == "55P03") // lock_not_available
         return DatabaseError::Kind::Locked;
-    if (state == "57014")                                  // query_canceled: statement_timeout
+    if (state == "57014") // query_canceled: statement_timeout
         return DatabaseError::Kind::Timeout;
     if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03")
-        return DatabaseError::Kind::ConnectionLost;        // connection_exception, shutdowns
+        return DatabaseError::Kind::ConnectionLost; // connection_exception, shutdowns
     return DatabaseError::Kind::Other;
 }
 
 // PostgreSQL keeps schemas: a host schema's objects keep their names, a package's routines are
 // named package__routine in the schema.
-class PostgresDialect final : public Dialect {
+class PostgresDialect final : public Dialect
+{
 public:
     QString placeholder(int position) const override
     {
@@ -92,7 +123,8 @@ public:
     }
 };
 
-class PostgresDriver final : public Driver {
+class PostgresDriver final : public Driver
+{
 public:
     explicit PostgresDriver(PGconn* conn) : m_conn(conn) {}
     ~PostgresDriver() override { PQfinish(m_conn); }
@@ -129,13 +161,15 @@ public:
         auto it = m_prepared.find(signature);
         if (it == m_prepared.end() && m_seen.contains(signature) && m_prepared.size() < 256) {
             const QByteArray name = "k" + QByteArray::number(m_prepared.size() + 1);
-            PGresult* prep = PQprepare(m_conn, name.constData(), sql.toUtf8().constData(), n, types.data());
+            PGresult* prep =
+                PQprepare(m_conn, name.constData(), sql.toUtf8().constData(), n, types.data());
             check(prep);
             PQclear(prep);
             it = m_prepared.emplace(signature, name).first;
         }
         if (it != m_prepared.end())
-            res = PQexecPrepared(m_conn, it->second.constData(), n, pointers.data(), nullptr, nullptr, 0);
+            res = PQexecPrepared(m_conn, it->second.constData(), n, pointers.data(), nullptr,
+                                 nullptr, 0);
         else {
             if (m_seen.size() >= 4096) // one-off texts of a long session: start counting afresh
                 m_seen.clear();
@@ -168,24 +202,36 @@ private:
             const qint64 v = variantToInteger(p.value);
             return v >= INT32_MIN && v <= INT32_MAX ? kInt4 : kInt8;
         }
-        case FieldType::Float: return kNumeric; // exact: money arithmetic stays decimal
-        case FieldType::Date: return kDate;
-        case FieldType::DateTime: return kTimestamp;
-        case FieldType::Boolean: return kBool;
-        default: return 0; // text and untyped null: the server infers from the context
+        case FieldType::Float:
+            return kNumeric; // exact: money arithmetic stays decimal
+        case FieldType::Date:
+            return kDate;
+        case FieldType::DateTime:
+            return kTimestamp;
+        case FieldType::Boolean:
+            return kBool;
+        default:
+            return 0; // text and untyped null: the server infers from the context
         }
     }
 
     static QByteArray text(const BoundValue& p)
     {
         switch (p.type) {
-        case FieldType::Integer: return QByteArray::number(variantToInteger(p.value));
-        case FieldType::Float: return shortestDecimal(variantToFloat(p.value)).toLatin1();
-        case FieldType::Date: return variantToDate(p.value).toString(Qt::ISODate).toLatin1();
+        case FieldType::Integer:
+            return QByteArray::number(variantToInteger(p.value));
+        case FieldType::Float:
+            return shortestDecimal(variantToFloat(p.value)).toLatin1();
+        case FieldType::Date:
+            return variantToDate(p.value).toString(Qt::ISODate).toLatin1();
         case FieldType::DateTime:
-            return variantToDateTime(p.value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
-        case FieldType::Boolean: return p.value.toBool() ? "t" : "f";
-        default: return variantToText(p.value).toUtf8();
+            return variantToDateTime(p.value)
+                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                .toLatin1();
+        case FieldType::Boolean:
+            return p.value.toBool() ? "t" : "f";
+        default:
+            return variantToText(p.value).toUtf8();
         }
     }
 
@@ -201,12 +247,14 @@ private:
             std::vector<QVariant> row(static_cast<size_t>(columns));
             for (int c = 0; c < columns; ++c)
                 if (!PQgetisnull(res, r, c))
-                    row[static_cast<size_t>(c)] = parseCell(PQgetvalue(res, r, c), PQgetlength(res, r, c),
-                                                            rs.columns[static_cast<size_t>(c)].type);
+                    row[static_cast<size_t>(c)] =
+                        parseCell(PQgetvalue(res, r, c), PQgetlength(res, r, c),
+                                  rs.columns[static_cast<size_t>(c)].type);
             rs.rows.push_back(std::move(row));
         }
         const char* affected = PQcmdTuples(res);
-        rs.rowsAffected = columns > 0 ? rows : (affected && *affected ? QByteArray(affected).toLongLong() : 0);
+        rs.rowsAffected =
+            columns > 0 ? rows : (affected && *affected ? QByteArray(affected).toLongLong() : 0);
         return rs;
     }
 
@@ -219,10 +267,13 @@ void ignoreNotice(void*, const char*) {}
 
 } // namespace
 
-std::unique_ptr<Driver> openPostgres(const QString& uri, const QString& user, const QString& password)
+std::unique_ptr<Driver> openPostgres(const QString& uri, const QString& user,
+                                     const QString& password)
 {
-    const QByteArray uriBytes = uri.toUtf8(), userBytes = user.toUtf8(), pwBytes = password.toUtf8();
-    std::vector<const char*> keys{"dbname", "client_encoding", "connect_timeout", "application_name"};
+    const QByteArray uriBytes = uri.toUtf8(), userBytes = user.toUtf8(),
+                     pwBytes = password.toUtf8();
+    std::vector<const char*> keys{"dbname", "client_encoding", "connect_timeout",
+                                  "application_name"};
     std::vector<const char*> values{uriBytes.constData(), "UTF8", "10", "kalmo"};
     if (!user.isEmpty())
         keys.push_back("user"), values.push_back(userBytes.constData());

@@ -3,7 +3,8 @@
 #include "error.h"
 #include "sqltext.h"
 
-namespace db {
+namespace db
+{
 
 void Param::setValue(const QVariant& v)
 {
@@ -11,10 +12,22 @@ void Param::setValue(const QVariant& v)
     m_value = m_type == FieldType::Unknown ? QVariant() : v;
 }
 
-QString Field::name() const { return m_query->m_columns[static_cast<size_t>(m_index)].name; }
-FieldType Field::type() const { return m_query->m_columns[static_cast<size_t>(m_index)].type; }
-QVariant Field::value() const { return m_query->cell(m_index); }
-void Field::setValue(const QVariant& v) { m_query->setCell(m_index, v); }
+QString Field::name() const
+{
+    return m_query->m_columns[static_cast<size_t>(m_index)].name;
+}
+FieldType Field::type() const
+{
+    return m_query->m_columns[static_cast<size_t>(m_index)].type;
+}
+QVariant Field::value() const
+{
+    return m_query->cell(m_index);
+}
+void Field::setValue(const QVariant& v)
+{
+    m_query->setCell(m_index, v);
+}
 
 Query::Query(const QString& databaseName) : m_databaseName(databaseName) {}
 
@@ -189,13 +202,17 @@ static bool sameValue(const QVariant& a, const QVariant& b, bool caseInsensitive
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
     switch (fieldTypeOf(a)) {
-    case FieldType::Integer: case FieldType::Float: case FieldType::Boolean:
+    case FieldType::Integer:
+    case FieldType::Float:
+    case FieldType::Boolean:
         return variantToFloat(a) == variantToFloat(b);
-    case FieldType::Date: return a.toDate() == variantToDate(b);
-    case FieldType::DateTime: return a.toDateTime() == variantToDateTime(b);
+    case FieldType::Date:
+        return a.toDate() == variantToDate(b);
+    case FieldType::DateTime:
+        return a.toDateTime() == variantToDateTime(b);
     default:
-        return variantToText(a).compare(variantToText(b),
-                                        caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+        return variantToText(a).compare(variantToText(b), caseInsensitive ? Qt::CaseInsensitive
+                                                                          : Qt::CaseSensitive) == 0;
     }
 }
 
@@ -203,18 +220,21 @@ bool Query::locate(const QString& column, const QVariant& value, bool caseInsens
 {
     const int c = fieldByName(column).index();
     for (int r = 0; r < recordCount(); ++r)
-        if (sameValue(m_rows[static_cast<size_t>(r)][static_cast<size_t>(c)], value, caseInsensitive)) {
+        if (sameValue(m_rows[static_cast<size_t>(r)][static_cast<size_t>(c)], value,
+                      caseInsensitive)) {
             moveTo(r);
             return true;
         }
     return false;
 }
 
-QVariant Query::lookup(const QString& keyColumn, const QVariant& keyValue, const QString& resultColumn) const
+QVariant Query::lookup(const QString& keyColumn, const QVariant& keyValue,
+                       const QString& resultColumn) const
 {
     const int k = columnIndex(keyColumn), res = columnIndex(resultColumn);
     if (k < 0 || res < 0)
-        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(k < 0 ? keyColumn : resultColumn));
+        throw DatabaseError(
+            QStringLiteral("Field '%1' not found").arg(k < 0 ? keyColumn : resultColumn));
     for (const auto& row : m_rows)
         if (sameValue(row[static_cast<size_t>(k)], keyValue, false))
             return row[static_cast<size_t>(res)];

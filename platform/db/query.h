@@ -11,12 +11,14 @@
 #include <optional>
 #include <vector>
 
-namespace db {
+namespace db
+{
 
 class Query;
 
 // A named parameter. One value serves every occurrence of the name in the text.
-class KALMO_DB_EXPORT Param {
+class KALMO_DB_EXPORT Param
+{
 public:
     explicit Param(QString name = {}) : m_name(std::move(name)) {}
     QString name() const { return m_name; }
@@ -44,7 +46,8 @@ private:
 };
 
 // A field of the current record: a light view into the query, valid while the query is open.
-class KALMO_DB_EXPORT Field {
+class KALMO_DB_EXPORT Field
+{
 public:
     Field(Query* query, int index) : m_query(query), m_index(index) {}
     QString name() const;
@@ -68,7 +71,8 @@ private:
 // The query component: SQL text as lines, the database by alias, named parameters rebuilt from
 // the text, handlers around opening, a cursor over the fetched rows, and a client-side update
 // cache (append / edit / post change the rows held here, never the database).
-class KALMO_DB_EXPORT Query : public Dataset {
+class KALMO_DB_EXPORT Query : public Dataset
+{
 public:
     enum class State { Inactive, Browse, Edit, Insert };
 
@@ -95,7 +99,7 @@ public:
     std::function<void(Query&)> beforeOpen;
     std::function<void(Query&)> afterOpen;
 
-    void open();    // runs beforeOpen, executes, fetches, runs afterOpen
+    void open(); // runs beforeOpen, executes, fetches, runs afterOpen
     void close() override;
     bool isActive() const override { return m_state != State::Inactive; }
     void execSql(); // a statement or routine call without rows; returns rows affected

@@ -9,7 +9,8 @@
 #include <QUrlQuery>
 #include <map>
 
-namespace db {
+namespace db
+{
 
 const Dialect& Dialect::of(Engine engine)
 {
@@ -50,18 +51,22 @@ std::unique_ptr<Connection> Session::connect(const QString& url, const QString& 
     if (url.startsWith(QLatin1String("sqlite:"))) {
         const QString path = url.mid(7);
         if (path.isEmpty())
-            throw DatabaseError(QStringLiteral("Malformed database URL \"%1\": no file after sqlite:").arg(url));
+            throw DatabaseError(
+                QStringLiteral("Malformed database URL \"%1\": no file after sqlite:").arg(url));
         auto driver = openSqlite(path, mode == OpenMode::CreateIfMissing);
-        return std::unique_ptr<Connection>(new Connection(*this, Engine::SQLite, url, user, std::move(driver)));
+        return std::unique_ptr<Connection>(
+            new Connection(*this, Engine::SQLite, url, user, std::move(driver)));
     }
-    if (url.startsWith(QLatin1String("postgresql://")) || url.startsWith(QLatin1String("postgres://"))) {
+    if (url.startsWith(QLatin1String("postgresql://")) ||
+        url.startsWith(QLatin1String("postgres://"))) {
         const QUrl parsed(url, QUrl::StrictMode);
         if (!parsed.isValid())
-            throw DatabaseError(QStringLiteral("Malformed database URL \"%1\"").arg(displayUrl(url)));
+            throw DatabaseError(
+                QStringLiteral("Malformed database URL \"%1\"").arg(displayUrl(url)));
         auto driver = openPostgres(url, user, password);
         const QString shownUser = user.isEmpty() ? parsed.userName() : user;
-        return std::unique_ptr<Connection>(
-            new Connection(*this, Engine::PostgreSQL, displayUrl(url), shownUser, std::move(driver)));
+        return std::unique_ptr<Connection>(new Connection(
+            *this, Engine::PostgreSQL, displayUrl(url), shownUser, std::move(driver)));
     }
     throw DatabaseError(QStringLiteral("Malformed database URL \"%1\": expected sqlite:PATH or "
                                        "postgresql://[user@]host[:port]/database")

@@ -5,7 +5,8 @@
 #include <QString>
 #include <memory>
 
-namespace db {
+namespace db
+{
 
 class Connection;
 
@@ -14,9 +15,10 @@ enum class OpenMode { Existing, CreateIfMissing };
 
 // A named session. Every connection belongs to exactly one; a database component accepts only
 // handles of its own session. Sessions live for the whole process.
-class KALMO_DB_EXPORT Session {
+class KALMO_DB_EXPORT Session
+{
 public:
-    static Session& named(const QString& name);           // created on first use
+    static Session& named(const QString& name); // created on first use
     static Session& defaultSession() { return named(QStringLiteral("Default")); }
 
     QString name() const { return m_name; }

@@ -11,9 +11,11 @@
 #endif
 #include <unordered_map>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 QMutex g_initMutex;
 std::vector<SqliteInitializer>& initializers()
@@ -31,8 +33,10 @@ DatabaseError::Kind kindOf(int rc)
 {
     switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return DatabaseError::Kind::Locked;
-    default: return DatabaseError::Kind::Other;
+    case SQLITE_LOCKED:
+        return DatabaseError::Kind::Locked;
+    default:
+        return DatabaseError::Kind::Other;
     }
 }
 
@@ -65,7 +69,8 @@ FieldType typeFromDeclaration(const char* decl)
 FieldType typeFromValues(const std::vector<std::vector<QVariant>>& rows, size_t col)
 {
     static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    static const QRegularExpression dateTime(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}(:\\d{2})?$"));
+    static const QRegularExpression dateTime(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}(:\\d{2})?$"));
     FieldType type = FieldType::Unknown;
     for (const auto& row : rows) {
         const QVariant& v = row[col];
@@ -102,7 +107,8 @@ QVariant convertCell(const QVariant& raw, FieldType type)
     switch (type) {
     case FieldType::Integer:
         return raw.typeId() == QMetaType::LongLong ? raw : QVariant(variantToInteger(raw));
-    case FieldType::Float: return QVariant(variantToFloat(raw));
+    case FieldType::Float:
+        return QVariant(variantToFloat(raw));
     case FieldType::Date: {
         const QDate d = variantToDate(raw);
         return d.isValid() ? QVariant(d) : raw;
@@ -111,14 +117,18 @@ QVariant convertCell(const QVariant& raw, FieldType type)
         const QDateTime d = variantToDateTime(raw);
         return d.isValid() ? QVariant(d) : raw;
     }
-    case FieldType::Boolean: return QVariant(variantToInteger(raw) != 0);
-    case FieldType::Text: return raw.typeId() == QMetaType::QString ? raw : QVariant(variantToText(raw));
-    case FieldType::Unknown: break;
+    case FieldType::Boolean:
+        return QVariant(variantToInteger(raw) != 0);
+    case FieldType::Text:
+        return raw.typeId() == QMetaType::QString ? raw : QVariant(variantToText(raw));
+    case FieldType::Unknown:
+        break;
     }
     return raw;
 }
 
-class SqliteDriver final : public Driver {
+class SqliteDriver final : public Driver
+{
 public:
     explicit SqliteDriver(sqlite3* handle) : m_db(handle) {}
     ~SqliteDriver() override
@@ -156,8 +166,10 @@ public:
         const int columns = sqlite3_column_count(stmt);
         std::vector<FieldType> declared(static_cast<size_t>(columns));
         for (int c = 0; c < columns; ++c) {
-            rs.columns.push_back({QString::fromUtf8(sqlite3_column_name(stmt, c)), FieldType::Unknown});
-            declared[static_cast<size_t>(c)] = typeFromDeclaration(sqlite3_column_decltype(stmt, c));
+            rs.columns.push_back(
+                {QString::fromUtf8(sqlite3_column_name(stmt, c)), FieldType::Unknown});
+            declared[static_cast<size_t>(c)] =
+                typeFromDeclaration(sqlite3_column_decltype(stmt, c));
         }
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -169,14 +181,16 @@ public:
         if (rc != SQLITE_DONE)
             throw sqliteFailure(m_db);
         for (size_t c = 0; c < rs.columns.size(); ++c) {
-            FieldType t = declared[c] != FieldType::Unknown ? declared[c] : typeFromValues(rs.rows, c);
+            FieldType t =
+                declared[c] != FieldType::Unknown ? declared[c] : typeFromValues(rs.rows, c);
             if (t == FieldType::Unknown)
                 t = FieldType::Text;
             rs.columns[c].type = t;
             for (auto& row : rs.rows)
                 row[c] = convertCell(row[c], t);
         }
-        rs.rowsAffected = columns == 0 ? sqlite3_changes64(m_db) : static_cast<qint64>(rs.rows.size());
+        rs.rowsAffected =
+            columns == 0 ? sqlite3_changes64(m_db) : static_cast<qint64>(rs.rows.size());
         return rs;
     }
 
@@ -194,7 +208,8 @@ private:
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail) != SQLITE_OK)
+        if (sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &stmt,
+                               &tail) != SQLITE_OK)
             throw sqliteFailure(m_db);
         if (!stmt) // only comments or blanks
             throw DatabaseError(QStringLiteral("Empty statement"));
@@ -223,16 +238,26 @@ private:
                 rc = sqlite3_bind_null(stmt, i + 1);
             } else {
                 switch (p.type) {
-                case FieldType::Integer: rc = sqlite3_bind_int64(stmt, i + 1, variantToInteger(p.value)); break;
-                case FieldType::Float: rc = sqlite3_bind_double(stmt, i + 1, variantToFloat(p.value)); break;
-                case FieldType::Boolean: rc = sqlite3_bind_int(stmt, i + 1, p.value.toBool() ? 1 : 0); break;
+                case FieldType::Integer:
+                    rc = sqlite3_bind_int64(stmt, i + 1, variantToInteger(p.value));
+                    break;
+                case FieldType::Float:
+                    rc = sqlite3_bind_double(stmt, i + 1, variantToFloat(p.value));
+                    break;
+                case FieldType::Boolean:
+                    rc = sqlite3_bind_int(stmt, i + 1, p.value.toBool() ? 1 : 0);
+                    break;
                 case FieldType::Date:
                     rc = bindText(stmt, i + 1, variantToDate(p.value).toString(Qt::ISODate));
                     break;
                 case FieldType::DateTime:
-                    rc = bindText(stmt, i + 1, variantToDateTime(p.value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                    rc = bindText(
+                        stmt, i + 1,
+                        variantToDateTime(p.value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
                     break;
-                default: rc = bindText(stmt, i + 1, variantToText(p.value)); break;
+                default:
+                    rc = bindText(stmt, i + 1, variantToText(p.value));
+                    break;
                 }
             }
             if (rc != SQLITE_OK)
@@ -243,16 +268,20 @@ private:
     static int bindText(sqlite3_stmt* stmt, int index, const QString& text)
     {
         const QByteArray utf8 = text.toUtf8();
-        return sqlite3_bind_text64(stmt, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+        return sqlite3_bind_text64(stmt, index, utf8.constData(),
+                                   static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
     }
 
     static QVariant readCell(sqlite3_stmt* stmt, int c)
     {
         switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, c)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, c));
-        case SQLITE_NULL: return QVariant();
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, c)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt, c));
+        case SQLITE_NULL:
+            return QVariant();
         default: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
             return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
@@ -268,7 +297,8 @@ private:
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Oracle's USER on SQLite, which has no database user: the operating-system user who runs the
 // program, as a string literal.
@@ -288,7 +318,8 @@ QString osUserLiteral()
 
 // SQLite has no schemas: a host schema's objects are named schema__object, and a package's
 // routines schema__package__routine.
-class SqliteDialect final : public Dialect {
+class SqliteDialect final : public Dialect
+{
 public:
     QString placeholder(int position) const override
     {

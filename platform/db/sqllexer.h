@@ -4,7 +4,8 @@
 #include <QStringView>
 #include <vector>
 
-namespace db {
+namespace db
+{
 
 // Tokens of the system's SQL, as far as the parameter and dialect steps need them. Comments,
 // string literals and quoted identifiers are kept whole so nothing inside them is touched.

@@ -3,18 +3,26 @@
 #include <charconv>
 #include <cmath>
 
-namespace db {
+namespace db
+{
 
 QString fieldTypeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Integer: return QStringLiteral("integer");
-    case FieldType::Float: return QStringLiteral("float");
-    case FieldType::Text: return QStringLiteral("text");
-    case FieldType::Date: return QStringLiteral("date");
-    case FieldType::DateTime: return QStringLiteral("datetime");
-    case FieldType::Boolean: return QStringLiteral("boolean");
-    case FieldType::Unknown: break;
+    case FieldType::Integer:
+        return QStringLiteral("integer");
+    case FieldType::Float:
+        return QStringLiteral("float");
+    case FieldType::Text:
+        return QStringLiteral("text");
+    case FieldType::Date:
+        return QStringLiteral("date");
+    case FieldType::DateTime:
+        return QStringLiteral("datetime");
+    case FieldType::Boolean:
+        return QStringLiteral("boolean");
+    case FieldType::Unknown:
+        break;
     }
     return QStringLiteral("unknown");
 }
@@ -27,7 +35,8 @@ QString shortestDecimal(double value)
         return QStringLiteral("0"); // also for -0.0
     char buf[400];
     // Fixed notation for ordinary magnitudes, so the text reads as a plain decimal.
-    const auto format = std::fabs(value) < 1e21 ? std::chars_format::fixed : std::chars_format::general;
+    const auto format =
+        std::fabs(value) < 1e21 ? std::chars_format::fixed : std::chars_format::general;
     auto res = std::to_chars(buf, buf + sizeof buf, value, format);
     return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
 }
@@ -37,14 +46,24 @@ FieldType fieldTypeOf(const QVariant& v)
     if (v.isNull() || !v.isValid())
         return FieldType::Unknown;
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
         return FieldType::Integer;
-    case QMetaType::Double: case QMetaType::Float: return FieldType::Float;
-    case QMetaType::QDate: return FieldType::Date;
-    case QMetaType::QDateTime: return FieldType::DateTime;
-    case QMetaType::Bool: return FieldType::Boolean;
-    default: return FieldType::Text;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    default:
+        return FieldType::Text;
     }
 }
 
@@ -53,7 +72,8 @@ qint64 variantToInteger(const QVariant& v)
     if (v.isNull())
         return 0;
     switch (v.typeId()) {
-    case QMetaType::Double: return static_cast<qint64>(std::llround(v.toDouble()));
+    case QMetaType::Double:
+        return static_cast<qint64>(std::llround(v.toDouble()));
     case QMetaType::QString: {
         bool ok = false;
         const QString s = v.toString().trimmed();
@@ -63,8 +83,10 @@ qint64 variantToInteger(const QVariant& v)
         double d = s.toDouble(&ok);
         return ok ? static_cast<qint64>(std::llround(d)) : 0;
     }
-    case QMetaType::Bool: return v.toBool() ? 1 : 0;
-    default: return v.toLongLong();
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v.toLongLong();
     }
 }
 
@@ -82,11 +104,16 @@ QString variantToText(const QVariant& v)
     if (v.isNull())
         return QString();
     switch (v.typeId()) {
-    case QMetaType::Double: return shortestDecimal(v.toDouble());
-    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default: return v.toString();
+    case QMetaType::Double:
+        return shortestDecimal(v.toDouble());
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return v.toString();
     }
 }
 
@@ -113,8 +140,10 @@ QDate variantToDate(const QVariant& v)
     if (v.isNull())
         return QDate();
     switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate();
-    case QMetaType::QDateTime: return v.toDateTime().date();
+    case QMetaType::QDate:
+        return v.toDate();
+    case QMetaType::QDateTime:
+        return v.toDateTime().date();
     case QMetaType::QString: {
         // A plain day ('YYYY-MM-DD', how SQLite keeps dates) needs no time or zone: building a
         // local date-time per cell costs a time-zone look-up each.
@@ -123,7 +152,8 @@ QDate variantToDate(const QVariant& v)
             return QDate::fromString(s, Qt::ISODate);
         return parseIsoDateTime(s).date();
     }
-    default: return QDate();
+    default:
+        return QDate();
     }
 }
 
@@ -132,10 +162,14 @@ QDateTime variantToDateTime(const QVariant& v)
     if (v.isNull())
         return QDateTime();
     switch (v.typeId()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QDateTime: return v.toDateTime();
-    case QMetaType::QString: return parseIsoDateTime(v.toString());
-    default: return QDateTime();
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QString:
+        return parseIsoDateTime(v.toString());
+    default:
+        return QDateTime();
     }
 }
 

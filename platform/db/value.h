@@ -7,7 +7,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace db {
+namespace db
+{
 
 // Types of bound parameters and of result fields. Dates are calendar days; DateTime carries whole
 // seconds. Float covers every non-integer number (NUMERIC included).

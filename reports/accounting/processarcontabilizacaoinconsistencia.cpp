@@ -165,8 +165,9 @@ void TF_ProcessarContabilizacaoInconsistencia::atualizaGrade()
             int largura = c.largura;
             // The day is never cut: its column is at least as wide as a date in the grid's font.
             if (c.campo == QLatin1String("DATA"))
-                largura = qMax(largura, cxGrid1->fontMetrics().horizontalAdvance(
-                                            QStringLiteral("00/00/0000")) + 16);
+                largura = qMax(
+                    largura,
+                    cxGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16);
             if (largura > 0)
                 cxGrid1->setColumnWidth(coluna, largura);
         }

@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QtTest>
 
-
 namespace
 {
 
@@ -37,10 +36,7 @@ struct Fixture {
         ui::Application::ensure().setExceptionHandler(
             [this](const std::exception& e) { dialog.Translate(e); });
     }
-    ~Fixture()
-    {
-        ui::Application::ensure().resetExceptionHandler();
-    }
+    ~Fixture() { ui::Application::ensure().resetExceptionHandler(); }
 
     int inconsistencias()
     {
@@ -125,7 +121,8 @@ private slots:
             QHeaderView* h = form->cxGrid1->horizontalHeader();
             for (int v = 0; v < h->count(); ++v)
                 if (!h->isSectionHidden(h->logicalIndex(v)))
-                    titulos << h->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
+                    titulos
+                        << h->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
             primeiraDescricao = celula(form->cxGrid1, 0, QStringLiteral("DESCRICAO"));
             primeiraEspecie = celula(form->cxGrid1, 0, QStringLiteral("ESPECIE"));
             const QString dir = QDir::tempPath() + QStringLiteral("/kalmo-screens");
@@ -150,8 +147,8 @@ private slots:
         QVERIFY(F_ProcessarContabilizacaoInconsistencia.isNull()); // released
         QCOMPARE(f.inconsistencias(), 0);
         QCOMPARE(titulo, QStringLiteral("Inconsistências Contábeis"));
-        QCOMPARE(titulos, QStringList({"Empresa", "Data", "Chave", "Espécie", "Documento",
-                                       "Descrição"}));
+        QCOMPARE(titulos,
+                 QStringList({"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"}));
         QCOMPARE(linhas, 4); // the earlier row and the posting's three inconsistencies
         QCOMPARE(total, QStringLiteral("Total:4"));
         QCOMPARE(primeiraEspecie, QStringLiteral("AA")); // ordered by date

@@ -11,10 +11,12 @@
 using namespace db;
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
-const char* kTable = "create table amostra (id integer primary key, qtd bigint, valor numeric(18,2), "
-                     "nome varchar(40), dia date, momento timestamp)";
+const char* kTable =
+    "create table amostra (id integer primary key, qtd bigint, valor numeric(18,2), "
+    "nome varchar(40), dia date, momento timestamp)";
 
 // A database component named Data_Base adopting the test's connection, as the plug-in does.
 struct Attached {
@@ -27,7 +29,8 @@ struct Attached {
 
 } // namespace
 
-class TestDataAccess : public QObject {
+class TestDataAccess : public QObject
+{
     Q_OBJECT
 private slots:
     void fieldTypesAndConversions_data() { testsupport::addEngineColumn(); }
@@ -75,7 +78,8 @@ void TestDataAccess::fieldTypesAndConversions()
         q.paramByName(QString::fromLatin1(name)).clear();
     q.execSql();
 
-    q.setSqlText("select id, qtd, valor, nome, dia, momento, valor * 2 as dobro from amostra order by id");
+    q.setSqlText(
+        "select id, qtd, valor, nome, dia, momento, valor * 2 as dobro from amostra order by id");
     q.open();
     QCOMPARE(q.recordCount(), 2);
     QCOMPARE(q.fieldByName("qtd").type(), FieldType::Integer);
@@ -146,7 +150,8 @@ void TestDataAccess::cursorAndLookup()
     TestDatabase tdb(testsupport::currentEngine(), false);
     Attached a(tdb);
     Query q;
-    q.setSqlText("select 1 as k, 'um' as v union all select 2, 'dois' union all select 3, 'Três' order by 1");
+    q.setSqlText("select 1 as k, 'um' as v union all select 2, 'dois' union all select 3, 'Três' "
+                 "order by 1");
     q.open();
     QCOMPARE(q.recordCount(), 3);
     QVERIFY(q.bof() && !q.eof());
@@ -250,8 +255,9 @@ void TestDataAccess::engineMessagesUnchanged()
         if (engine == "sqlite")
             QCOMPARE(e.message(), QString("no such table: tabela_que_nao_existe"));
         else
-            QVERIFY2(e.message().startsWith("ERROR:  relation \"tabela_que_nao_existe\" does not exist"),
-                     qPrintable(e.message()));
+            QVERIFY2(
+                e.message().startsWith("ERROR:  relation \"tabela_que_nao_existe\" does not exist"),
+                qPrintable(e.message()));
     }
     QVERIFY(!q.isActive());
     q.setSqlText("select 1 as um"); // the connection stays usable
@@ -330,7 +336,8 @@ void TestDataAccess::handlesAreChecked()
         d.adoptHandle(foreign->handle());
         QFAIL("a handle of another session was adopted");
     } catch (const DatabaseError& e) {
-        QVERIFY2(e.message().contains("Outra") && e.message().contains("Default"), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("Outra") && e.message().contains("Default"),
+                 qPrintable(e.message()));
     }
     QCOMPARE(d.state(), Database::State::Closed);
     int garbage = 42;
@@ -359,12 +366,18 @@ void TestDataAccess::badUrls_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no scheme") << "/tmp/x.db" << "Malformed database URL";
-    QTest::newRow("other scheme with a password") << "mysql://u:segredo@x/db" << "Malformed database URL";
-    QTest::newRow("empty sqlite path") << "sqlite:" << "Malformed database URL";
-    QTest::newRow("missing sqlite file") << "sqlite:/nonexistent-dir/x.db" << "unable to open database file";
-    QTest::newRow("unreachable server") << "postgresql://u:segredo@127.0.0.1:1/x" << "127.0.0.1";
-    QTest::newRow("bad port") << "postgresql://u:segredo@localhost:notaport/x" << "Malformed";
+    QTest::newRow("no scheme") << "/tmp/x.db"
+                               << "Malformed database URL";
+    QTest::newRow("other scheme with a password") << "mysql://u:segredo@x/db"
+                                                  << "Malformed database URL";
+    QTest::newRow("empty sqlite path") << "sqlite:"
+                                       << "Malformed database URL";
+    QTest::newRow("missing sqlite file") << "sqlite:/nonexistent-dir/x.db"
+                                         << "unable to open database file";
+    QTest::newRow("unreachable server") << "postgresql://u:segredo@127.0.0.1:1/x"
+                                        << "127.0.0.1";
+    QTest::newRow("bad port") << "postgresql://u:segredo@localhost:notaport/x"
+                              << "Malformed";
 }
 
 void TestDataAccess::badUrls()

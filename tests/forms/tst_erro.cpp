@@ -20,7 +20,6 @@
 #include <functional>
 #include <stdexcept>
 
-
 namespace
 {
 
@@ -35,10 +34,7 @@ struct Fixture {
         ui::Application::ensure().setExceptionHandler(
             [this](const std::exception& e) { dialog.Translate(e); });
     }
-    ~Fixture()
-    {
-        ui::Application::ensure().resetExceptionHandler();
-    }
+    ~Fixture() { ui::Application::ensure().resetExceptionHandler(); }
 
     int inconsistencias()
     {

@@ -16,10 +16,12 @@
 #include <cfloat>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // Switches the process's regional settings for one test and puts the previous ones back.
-class LocaleScope {
+class LocaleScope
+{
 public:
     explicit LocaleScope(const QString& name) : previous(QLocale())
     {
@@ -35,7 +37,8 @@ private:
 
 // A shown, active window with the box and a plain edit after it in tab order. The focus starts
 // in the plain edit; tab() moves it on with the Tab key, wrapping round.
-class Window {
+class Window
+{
 public:
     Window()
     {
@@ -78,7 +81,8 @@ void type(QWidget* widget, const QString& keys)
 
 } // namespace
 
-class TestNumEdit : public QObject {
+class TestNumEdit : public QObject
+{
     Q_OBJECT
 private slots:
     void newBox();
@@ -131,32 +135,41 @@ void TestNumEdit::valueToText_data()
     QTest::addColumn<double>("readBack"); // Value read from that text
 
     // the two forms
-    QTest::newRow("grouped display") << "pt_BR" << 2 << 1234.5 << "1234,50" << "1.234,50" << 1234.5;
-    QTest::newRow("negative, several groups")
-        << "pt_BR" << 2 << -1234567.891 << "-1234567,89" << "-1.234.567,89" << -1234567.89;
-    QTest::newRow("period locale")
-        << "en_US" << 2 << -1234.5 << "-1234.50" << "-1,234.50" << -1234.5;
-    QTest::newRow("no decimals: no separator")
-        << "pt_BR" << 0 << 1234567.0 << "1234567" << "1.234.567" << 1234567.0;
-    QTest::newRow("zero") << "pt_BR" << 2 << 0.0 << "0,00" << "0,00" << 0.0;
-    QTest::newRow("more places than the number has")
-        << "pt_BR" << 4 << 1.5 << "1,5000" << "1,5000" << 1.5;
+    QTest::newRow("grouped display") << "pt_BR" << 2 << 1234.5 << "1234,50"
+                                     << "1.234,50" << 1234.5;
+    QTest::newRow("negative, several groups") << "pt_BR" << 2 << -1234567.891 << "-1234567,89"
+                                              << "-1.234.567,89" << -1234567.89;
+    QTest::newRow("period locale") << "en_US" << 2 << -1234.5 << "-1234.50"
+                                   << "-1,234.50" << -1234.5;
+    QTest::newRow("no decimals: no separator") << "pt_BR" << 0 << 1234567.0 << "1234567"
+                                               << "1.234.567" << 1234567.0;
+    QTest::newRow("zero") << "pt_BR" << 2 << 0.0 << "0,00"
+                          << "0,00" << 0.0;
+    QTest::newRow("more places than the number has") << "pt_BR" << 4 << 1.5 << "1,5000"
+                                                     << "1,5000" << 1.5;
 
     // rounding: halves away from zero on the number's decimal digits
-    QTest::newRow("half rounds up") << "pt_BR" << 2 << 0.125 << "0,13" << "0,13" << 0.13;
-    QTest::newRow("negative half rounds down")
-        << "pt_BR" << 2 << -0.125 << "-0,13" << "-0,13" << -0.13;
-    QTest::newRow("rounds to zero: no sign") << "pt_BR" << 2 << -0.001 << "0,00" << "0,00" << 0.0;
+    QTest::newRow("half rounds up") << "pt_BR" << 2 << 0.125 << "0,13"
+                                    << "0,13" << 0.13;
+    QTest::newRow("negative half rounds down") << "pt_BR" << 2 << -0.125 << "-0,13"
+                                               << "-0,13" << -0.13;
+    QTest::newRow("rounds to zero: no sign") << "pt_BR" << 2 << -0.001 << "0,00"
+                                             << "0,00" << 0.0;
     // the doubles nearest 1.005 and 2.675 lie just below them; the digits are what count
-    QTest::newRow("1.005 is not 1.00499...") << "pt_BR" << 2 << 1.005 << "1,01" << "1,01" << 1.01;
-    QTest::newRow("2.675 is not 2.67499...") << "pt_BR" << 2 << 2.675 << "2,68" << "2,68" << 2.68;
-    QTest::newRow("sum with binary noise") << "pt_BR" << 2 << 0.1 + 0.2 << "0,30" << "0,30" << 0.3;
-    QTest::newRow("carry through nines adds a group")
-        << "pt_BR" << 2 << 999.995 << "1000,00" << "1.000,00" << 1000.0;
-    QTest::newRow("half to a whole number") << "pt_BR" << 0 << 0.5 << "1" << "1" << 1.0;
-    QTest::newRow("negative half to a whole number")
-        << "pt_BR" << 0 << -2.5 << "-3" << "-3" << -3.0;
-    QTest::newRow("far below a cent") << "pt_BR" << 2 << 1e-7 << "0,00" << "0,00" << 0.0;
+    QTest::newRow("1.005 is not 1.00499...") << "pt_BR" << 2 << 1.005 << "1,01"
+                                             << "1,01" << 1.01;
+    QTest::newRow("2.675 is not 2.67499...") << "pt_BR" << 2 << 2.675 << "2,68"
+                                             << "2,68" << 2.68;
+    QTest::newRow("sum with binary noise") << "pt_BR" << 2 << 0.1 + 0.2 << "0,30"
+                                           << "0,30" << 0.3;
+    QTest::newRow("carry through nines adds a group") << "pt_BR" << 2 << 999.995 << "1000,00"
+                                                      << "1.000,00" << 1000.0;
+    QTest::newRow("half to a whole number") << "pt_BR" << 0 << 0.5 << "1"
+                                            << "1" << 1.0;
+    QTest::newRow("negative half to a whole number") << "pt_BR" << 0 << -2.5 << "-3"
+                                                     << "-3" << -3.0;
+    QTest::newRow("far below a cent") << "pt_BR" << 2 << 1e-7 << "0,00"
+                                      << "0,00" << 0.0;
 
     // size: beyond the digits a double carries, zeros and never an exponent, which would read
     // back as a different number
@@ -207,23 +220,36 @@ void TestNumEdit::textToValue_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("value");
 
-    QTest::newRow("thousands separators dropped") << "pt_BR" << "1.234,56" << 1234.56;
-    QTest::newRow("leading minus") << "pt_BR" << "-12,5" << -12.5;
-    QTest::newRow("second separator dropped") << "pt_BR" << "1,2,3" << 1.23;
-    QTest::newRow("minus elsewhere is dropped") << "pt_BR" << "12-" << 12.0;
-    QTest::newRow("minus after a space is dropped") << "pt_BR" << " -5" << 5.0;
-    QTest::newRow("empty") << "pt_BR" << "" << 0.0;
-    QTest::newRow("lone minus") << "pt_BR" << "-" << 0.0;
-    QTest::newRow("lone separator") << "pt_BR" << "," << 0.0;
-    QTest::newRow("minus zero") << "pt_BR" << "-0,00" << 0.0;
-    QTest::newRow("currency pasted in") << "pt_BR" << "R$ 1.500,00" << 1500.0;
-    QTest::newRow("letters only") << "pt_BR" << "abc" << 0.0;
-    QTest::newRow("period locale") << "en_US" << "1,234.56" << 1234.56;
+    QTest::newRow("thousands separators dropped") << "pt_BR"
+                                                  << "1.234,56" << 1234.56;
+    QTest::newRow("leading minus") << "pt_BR"
+                                   << "-12,5" << -12.5;
+    QTest::newRow("second separator dropped") << "pt_BR"
+                                              << "1,2,3" << 1.23;
+    QTest::newRow("minus elsewhere is dropped") << "pt_BR"
+                                                << "12-" << 12.0;
+    QTest::newRow("minus after a space is dropped") << "pt_BR"
+                                                    << " -5" << 5.0;
+    QTest::newRow("empty") << "pt_BR"
+                           << "" << 0.0;
+    QTest::newRow("lone minus") << "pt_BR"
+                                << "-" << 0.0;
+    QTest::newRow("lone separator") << "pt_BR"
+                                    << "," << 0.0;
+    QTest::newRow("minus zero") << "pt_BR"
+                                << "-0,00" << 0.0;
+    QTest::newRow("currency pasted in") << "pt_BR"
+                                        << "R$ 1.500,00" << 1500.0;
+    QTest::newRow("letters only") << "pt_BR"
+                                  << "abc" << 0.0;
+    QTest::newRow("period locale") << "en_US"
+                                   << "1,234.56" << 1234.56;
     // pasted garbage of absurd length must not throw out of a paint or a key press
     QTest::newRow("beyond the range of a double")
         << "pt_BR" << QString(400, QLatin1Char('9')) << DBL_MAX;
     QTest::newRow("below the smallest double")
-        << "pt_BR" << "0," + QString(400, QLatin1Char('0')) + "1" << 0.0;
+        << "pt_BR"
+        << "0," + QString(400, QLatin1Char('0')) + "1" << 0.0;
 }
 
 void TestNumEdit::textToValue()
@@ -290,7 +316,7 @@ void TestNumEdit::keys_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("selStart");  // the caret when selLength is 0
+    QTest::addColumn<int>("selStart"); // the caret when selLength is 0
     QTest::addColumn<int>("selLength");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("expected");
@@ -298,62 +324,73 @@ void TestNumEdit::keys_data()
     QTest::addColumn<int>("beeps");
 
     // what the filter lets through
-    QTest::newRow("digits and a separator")
-        << "pt_BR" << 2 << "" << 0 << 0 << "12,5" << "12,5" << 4 << 0;
-    QTest::newRow("period types the decimal separator")
-        << "pt_BR" << 2 << "12" << 2 << 0 << "." << "12," << 3 << 0;
+    QTest::newRow("digits and a separator") << "pt_BR" << 2 << "" << 0 << 0 << "12,5"
+                                            << "12,5" << 4 << 0;
+    QTest::newRow("period types the decimal separator") << "pt_BR" << 2 << "12" << 2 << 0 << "."
+                                                        << "12," << 3 << 0;
     QTest::newRow("comma types the separator of a period locale")
-        << "en_US" << 2 << "12" << 2 << 0 << "," << "12." << 3 << 0;
-    QTest::newRow("letters and space are rejected")
-        << "pt_BR" << 2 << "12" << 2 << 0 << "a b" << "12" << 2 << 3;
-    QTest::newRow("no decimals: separator rejected")
-        << "pt_BR" << 0 << "12" << 2 << 0 << "," << "12" << 2 << 1;
-    QTest::newRow("Ctrl+A and Ctrl+Z are rejected")
-        << "pt_BR" << 2 << "12" << 1 << 0 << "\x01\x1a" << "12" << 1 << 2;
+        << "en_US" << 2 << "12" << 2 << 0 << ","
+        << "12." << 3 << 0;
+    QTest::newRow("letters and space are rejected") << "pt_BR" << 2 << "12" << 2 << 0 << "a b"
+                                                    << "12" << 2 << 3;
+    QTest::newRow("no decimals: separator rejected") << "pt_BR" << 0 << "12" << 2 << 0 << ","
+                                                     << "12" << 2 << 1;
+    QTest::newRow("Ctrl+A and Ctrl+Z are rejected") << "pt_BR" << 2 << "12" << 1 << 0 << "\x01\x1a"
+                                                    << "12" << 1 << 2;
     QTest::newRow("Enter and Escape are left to the window")
-        << "pt_BR" << 2 << "12" << 2 << 0 << "\r\x1b" << "12" << 2 << 0;
-    QTest::newRow("nothing in front of the minus sign")
-        << "pt_BR" << 2 << "-125" << 0 << 0 << "5" << "-125" << 0 << 1;
+        << "pt_BR" << 2 << "12" << 2 << 0 << "\r\x1b"
+        << "12" << 2 << 0;
+    QTest::newRow("nothing in front of the minus sign") << "pt_BR" << 2 << "-125" << 0 << 0 << "5"
+                                                        << "-125" << 0 << 1;
     // '.' is the decimal key in Brazil too, never a thousands separator; the digits past the
     // decimals are refused
-    QTest::newRow("typing past the decimals")
-        << "pt_BR" << 2 << "" << 0 << 0 << "1.2345" << "1,23" << 4 << 2;
+    QTest::newRow("typing past the decimals") << "pt_BR" << 2 << "" << 0 << 0 << "1.2345"
+                                              << "1,23" << 4 << 2;
 
     // the sign
     QTest::newRow("minus adds the sign, caret stays behind its digit")
-        << "pt_BR" << 2 << "125" << 3 << 0 << "-" << "-125" << 4 << 0;
-    QTest::newRow("minus again removes it")
-        << "pt_BR" << 2 << "125" << 3 << 0 << "--" << "125" << 3 << 0;
+        << "pt_BR" << 2 << "125" << 3 << 0 << "-"
+        << "-125" << 4 << 0;
+    QTest::newRow("minus again removes it") << "pt_BR" << 2 << "125" << 3 << 0 << "--"
+                                            << "125" << 3 << 0;
     QTest::newRow("removing the sign never puts the caret before the start")
-        << "pt_BR" << 2 << "-125" << 0 << 0 << "-" << "125" << 0 << 0;
-    QTest::newRow("minus on zero does nothing")
-        << "pt_BR" << 2 << "0,00" << 4 << 0 << "-" << "0,00" << 4 << 0;
-    QTest::newRow("minus replaces the whole selection")
-        << "pt_BR" << 2 << "0,00" << 0 << 4 << "-" << "-" << 1 << 0;
-    QTest::newRow("minus into an empty box")
-        << "pt_BR" << 2 << "" << 0 << 0 << "-" << "-" << 1 << 0;
+        << "pt_BR" << 2 << "-125" << 0 << 0 << "-"
+        << "125" << 0 << 0;
+    QTest::newRow("minus on zero does nothing") << "pt_BR" << 2 << "0,00" << 4 << 0 << "-"
+                                                << "0,00" << 4 << 0;
+    QTest::newRow("minus replaces the whole selection") << "pt_BR" << 2 << "0,00" << 0 << 4 << "-"
+                                                        << "-" << 1 << 0;
+    QTest::newRow("minus into an empty box") << "pt_BR" << 2 << "" << 0 << 0 << "-"
+                                             << "-" << 1 << 0;
 
     // the separator key
     QTest::newRow("separator jumps behind the existing one")
-        << "pt_BR" << 2 << "12,34" << 1 << 0 << "," << "12,34" << 3 << 0;
+        << "pt_BR" << 2 << "12,34" << 1 << 0 << ","
+        << "12,34" << 3 << 0;
     QTest::newRow("separator cuts what would follow it beyond the decimals")
-        << "pt_BR" << 2 << "12345" << 2 << 0 << "," << "12,34" << 3 << 0;
+        << "pt_BR" << 2 << "12345" << 2 << 0 << ","
+        << "12,34" << 3 << 0;
     QTest::newRow("separator replaces the whole selection")
-        << "pt_BR" << 2 << "12,34" << 0 << 5 << "," << "," << 1 << 0;
+        << "pt_BR" << 2 << "12,34" << 0 << 5 << ","
+        << "," << 1 << 0;
 
     // a full decimal part
     QTest::newRow("digit inside overwrites towards the right")
-        << "pt_BR" << 2 << "12,34" << 4 << 0 << "9" << "12,39" << 5 << 0;
-    QTest::newRow("digit at the end is rejected")
-        << "pt_BR" << 2 << "12,34" << 5 << 0 << "9" << "12,34" << 5 << 1;
+        << "pt_BR" << 2 << "12,34" << 4 << 0 << "9"
+        << "12,39" << 5 << 0;
+    QTest::newRow("digit at the end is rejected") << "pt_BR" << 2 << "12,34" << 5 << 0 << "9"
+                                                  << "12,34" << 5 << 1;
     QTest::newRow("Backspace at the end deletes the last digit")
-        << "pt_BR" << 2 << "12,34" << 5 << 0 << "\b" << "12,3" << 4 << 0;
+        << "pt_BR" << 2 << "12,34" << 5 << 0 << "\b"
+        << "12,3" << 4 << 0;
     QTest::newRow("Backspace inside deletes one character, no more")
-        << "pt_BR" << 2 << "12,34" << 4 << 0 << "\b" << "12,4" << 3 << 0;
-    QTest::newRow("integer digits are not limited")
-        << "pt_BR" << 2 << "12,34" << 1 << 0 << "9" << "192,34" << 2 << 0;
+        << "pt_BR" << 2 << "12,34" << 4 << 0 << "\b"
+        << "12,4" << 3 << 0;
+    QTest::newRow("integer digits are not limited") << "pt_BR" << 2 << "12,34" << 1 << 0 << "9"
+                                                    << "192,34" << 2 << 0;
     QTest::newRow("digit over a selection in the decimals")
-        << "pt_BR" << 2 << "12,34" << 3 << 1 << "9" << "12,94" << 4 << 0;
+        << "pt_BR" << 2 << "12,34" << 3 << 1 << "9"
+        << "12,94" << 4 << 0;
 }
 
 void TestNumEdit::keys()
@@ -511,7 +548,7 @@ void TestNumEdit::rangeCheck_data()
     QTest::addColumn<double>("maxValue");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("passes");
-    QTest::addColumn<bool>("handler");     // an OnOutOfRange handler is connected
+    QTest::addColumn<bool>("handler");       // an OnOutOfRange handler is connected
     QTest::addColumn<QString>("correction"); // typed after a failure; leaves the box
 
     QTest::newRow("below: beep") << 1.0 << 100.0 << "0" << false << false << "50";

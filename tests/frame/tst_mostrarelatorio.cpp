@@ -66,9 +66,8 @@ private slots:
         QFETCH(int, diferenca);
         QFETCH(bool, aviso);
         testsupport::AttachedDatabase db(engine);
-        frame::setRelogioLocal([diferenca] {
-            return QDateTime::currentDateTime().addSecs(qint64(diferenca) * 3600);
-        });
+        frame::setRelogioLocal(
+            [diferenca] { return QDateTime::currentDateTime().addSecs(qint64(diferenca) * 3600); });
 
         QStringList avisos;
         bool mostrado = false;
@@ -96,9 +95,10 @@ private slots:
             form->close(); // the user closes it: freed
             QTRY_VERIFY(form.isNull());
         }
-        QCOMPARE(avisos, aviso ? QStringList{QStringLiteral(
-                                     "Data/hora do servidor é muito diferente do computador local.")}
-                               : QStringList{});
+        QCOMPARE(avisos, aviso
+                             ? QStringList{QStringLiteral(
+                                   "Data/hora do servidor é muito diferente do computador local.")}
+                             : QStringList{});
     }
 };
 

@@ -230,7 +230,8 @@ private slots:
         db::Connection& host = db.connection();
         host.exec(QStringLiteral("INSERT INTO kalmo_fis.empresa (codigo_empresa, razao_social) "
                                  "VALUES (1, 'FRIGORIFICO MATRIZ')"));
-        host.exec(QStringLiteral("INSERT INTO kalmo.empresas_permitidas (codigo_empresa) VALUES (1)"));
+        host.exec(
+            QStringLiteral("INSERT INTO kalmo.empresas_permitidas (codigo_empresa) VALUES (1)"));
         Plugin plugin;
         QVERIFY2(plugin.load(), qPrintable(plugin.library.errorString()));
         writeHandOver(host, QStringLiteral("1"));

@@ -361,14 +361,14 @@ void TestHostDb::routines_data()
             << false << QStringLiteral("round(%1, 2)").arg(QLatin1String(c.sql))
             << db::shortestDecimal(QByteArray(c.cents).toDouble());
 
-    // sums add amounts exactly, as NUMERIC does; binary addition drifts on the first three
+        // sums add amounts exactly, as NUMERIC does; binary addition drifts on the first three
 #define SERIE(n) "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " #n ")"
     row("sum 100000 x 0.10", false, SERIE(100000) " SELECT SUM(0.1) FROM n)", s("10000"));
     row("sum amounts in billions", false,
         SERIE(50000) " SELECT SUM((i * 7919 % 100003) / 100.0 + 461521726) FROM n)",
         s("23076111299904.67"));
-    row("sum sub-cent shares", false, SERIE(100000) " SELECT SUM(i * 1234.57 * 7.25 / 100.0) FROM n)",
-        s("447536100316.25"));
+    row("sum sub-cent shares", false,
+        SERIE(100000) " SELECT SUM(i * 1234.57 * 7.25 / 100.0) FROM n)", s("447536100316.25"));
     row("sum seventeen-digit amounts", false,
         "(SELECT SUM(v) FROM (SELECT 101007.87820199999 AS v UNION ALL SELECT 94198.84999999998 "
         "UNION ALL SELECT -0.00000000000049) w)",

@@ -16,12 +16,20 @@
 #include <QUrl>
 #include <stdexcept>
 
-namespace testsupport {
+namespace testsupport
+{
 
-namespace {
+namespace
+{
 
-QString serverUrl() { return qEnvironmentVariable("KALMO_TEST_PG_URL"); }
-bool sqliteOnly() { return qEnvironmentVariable("KALMO_TEST_SQLITE_ONLY") == QLatin1String("1"); }
+QString serverUrl()
+{
+    return qEnvironmentVariable("KALMO_TEST_PG_URL");
+}
+bool sqliteOnly()
+{
+    return qEnvironmentVariable("KALMO_TEST_SQLITE_ONLY") == QLatin1String("1");
+}
 
 QString withDatabase(const QString& server, const QString& name)
 {
@@ -65,11 +73,13 @@ TestDatabase::TestDatabase(const QString& engine, bool hostSchema) : m_engine(en
         QDir().mkpath(dir);
         m_tempDir = dir;
         m_url = QStringLiteral("sqlite:") + dir + QStringLiteral("/test.db");
-        m_connection = db::Session::defaultSession().connect(m_url, {}, {}, db::OpenMode::CreateIfMissing);
+        m_connection =
+            db::Session::defaultSession().connect(m_url, {}, {}, db::OpenMode::CreateIfMissing);
     } else if (engine == QLatin1String("postgresql")) {
         if (serverUrl().isEmpty())
-            throw std::runtime_error("KALMO_TEST_PG_URL is not set: run the tests through ./run test "
-                                     "(or set KALMO_TEST_SQLITE_ONLY=1 for a quick SQLite-only run)");
+            throw std::runtime_error(
+                "KALMO_TEST_PG_URL is not set: run the tests through ./run test "
+                "(or set KALMO_TEST_SQLITE_ONLY=1 for a quick SQLite-only run)");
         static QAtomicInt counter;
         m_dropName = QStringLiteral("kalmo_t%1_%2_%3")
                          .arg(QCoreApplication::applicationPid())
@@ -107,7 +117,10 @@ TestDatabase::~TestDatabase()
         QDir(m_tempDir).removeRecursively();
 }
 
-db::Connection& TestDatabase::connection() { return *m_connection; }
+db::Connection& TestDatabase::connection()
+{
+    return *m_connection;
+}
 
 AttachedDatabase::AttachedDatabase(const QString& engine, bool hostSchema)
     : TestDatabase(engine, hostSchema)
