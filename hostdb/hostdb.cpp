@@ -85,6 +85,16 @@ void sqliteInitializer(sqlite3* handle)
     registerSqliteRoutines(handle);
 }
 
+// The host database's schemas, and the first parts the SQL maps.
+const QStringList& schemas()
+{
+    static const QStringList names = {QStringLiteral("kalmo"),     QStringLiteral("kalmo_fin"),
+                                      QStringLiteral("kalmo_fis"), QStringLiteral("kalmo_ger"),
+                                      QStringLiteral("kalmo_ven"), QStringLiteral("kalmo_pdv"),
+                                      QStringLiteral("kalmo_mat"), QStringLiteral("kalmo_pec")};
+    return names;
+}
+
 } // namespace
 
 QString legacyPasswordHash(const QString& salt, const QString& password)
@@ -132,16 +142,6 @@ bool passwordMatches(const QString& stored, const QString& salt, const QString& 
     for (qsizetype i = 0; i < expected.size(); ++i)
         difference |= static_cast<unsigned char>(computed[i] ^ expected[i]);
     return difference == 0;
-}
-
-// The host database's schemas, and its routines the ERP calls without parentheses.
-const QStringList& schemas()
-{
-    static const QStringList names = {QStringLiteral("kalmo"),     QStringLiteral("kalmo_fin"),
-                                      QStringLiteral("kalmo_fis"), QStringLiteral("kalmo_ger"),
-                                      QStringLiteral("kalmo_ven"), QStringLiteral("kalmo_pdv"),
-                                      QStringLiteral("kalmo_mat"), QStringLiteral("kalmo_pec")};
-    return names;
 }
 
 void install()

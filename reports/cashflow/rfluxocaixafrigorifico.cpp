@@ -5,11 +5,8 @@
 #include "dblookupcombobox.h"
 #include "dbutils.h"
 #include "guard.h"
-#include "layoutreader.h"
 #include "messagebox.h"
 #include "numedit.h"
-#include "pdfexport.h"
-#include "pipeline.h"
 #include "printerdevice.h"
 #include "query.h"
 #include "radiogroup.h"
@@ -61,13 +58,6 @@ QLabel* rotulo(const QString& texto, QWidget* pai, int x, int y, QWidget* buddy 
     if (buddy)
         l->setBuddy(buddy);
     return l;
-}
-
-// An opening balance beyond what the report carries exactly to the cent.
-QString saldoForaDoLimite()
-{
-    return QStringLiteral("O saldo inicial deve estar entre -%1 e %1.")
-        .arg(cashflow::textoDoLimite());
 }
 
 } // namespace
@@ -162,7 +152,7 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
     // focus to the box and not to the control the user was leaving for.
     ui::connectGuarded(NumEdit1, &TNumEdit::OnOutOfRange, this, [this] {
         QTimer::singleShot(0, this, ui::guarded([this] {
-                               ui::warning(saldoForaDoLimite(), QMessageBox::Ok, this);
+                               ui::warning(cashflow::saldoForaDoLimite(), QMessageBox::Ok, this);
                            }));
     });
     rotulo(QStringLiteral("Saldo Inicial"), area, xRotulo, y + 4, NumEdit1);

@@ -17,7 +17,6 @@
 #include "session.h"
 #include "xlswriter.h"
 
-#include <QCheckBox>
 #include <QFile>
 #include <QUrl>
 #include <memory>

@@ -21,13 +21,6 @@ const QString kResumo = QStringLiteral("ppBDEPipelineResumo");
 const QString kResumoFinal = QStringLiteral("ppBDEPipelineResumoFinal");
 const QString kDataSaldo = QStringLiteral("data_saldo");
 
-// Amounts in whole cents, rounded as the database rounds money (half away from zero on the
-// decimal value): a balance carried over many groups must not drift from the figures printed.
-long double emCentavos(long double valor)
-{
-    return decimal::cents(static_cast<double>(valor));
-}
-
 double soma(report::Report& r, const QString& calc)
 {
     return r.element(calc).calcValue;
@@ -182,17 +175,18 @@ void AnaliticoFluxo::ppGroupFooterBand1BeforePrint(report::Report& r)
     if (!m_relatorio.Q_Totalizacao().locate(kDataSaldo, rotulo)) {
         r.element(QStringLiteral("ppSaldoAnterior")).value = static_cast<double>(vSaldoInicial);
         // Awaiting-approval amounts never enter the balance.
-        // Exact decimal sums, then cents: the group's net and the balance after it.
+        // Exact decimal sums, then cents as the database rounds money: the group's net and the
+        // balance after it, so a balance carried over many groups never drifts from the figures.
         decimal::Sum dia;
         dia.add(soma(r, QStringLiteral("ppCalcReceita")));
         for (const char* calc :
              {"ppCalcDespesa", "ppCalcPecuarista", "ppCalcComissao", "ppCalcFrete"})
             dia.subtract(soma(r, QLatin1String(calc)));
-        vSaldoDia = emCentavos(dia.value());
+        vSaldoDia = decimal::cents(dia.value());
         decimal::Sum saldo;
         saldo.add(static_cast<double>(vSaldoInicial));
         saldo.add(static_cast<double>(vSaldoDia));
-        vSaldoFinal = emCentavos(saldo.value());
+        vSaldoFinal = decimal::cents(saldo.value());
         r.element(QStringLiteral("ppSaldoDia")).value = static_cast<double>(vSaldoDia);
         r.element(QStringLiteral("ppSaldoAtual")).value = static_cast<double>(vSaldoFinal);
         vSaldoInicial = vSaldoFinal;
@@ -217,7 +211,7 @@ void AnaliticoFluxo::ppGroupFooterBand1BeforePrint(report::Report& r)
 // An entity subtotal that is zero prints blank and without its rule.
 void AnaliticoFluxo::ppGroupFooterBand3BeforePrint(report::Report& r)
 {
-    const auto naoZero = [&](const QString& calc) { return emCentavos(soma(r, calc)) != 0; };
+    const auto naoZero = [&](const QString& calc) { return decimal::cents(soma(r, calc)) != 0; };
     r.element(QStringLiteral("ppLine78")).visible = naoZero(QStringLiteral("ppDBCalc12"));
     r.element(QStringLiteral("ppLine77")).visible = naoZero(QStringLiteral("ppDBCalc13"));
 }

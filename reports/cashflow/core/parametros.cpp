@@ -17,9 +17,7 @@ void verifica(const Parametros& p)
             ParametroInvalido::Campo::Periodo,
             QStringLiteral("A data final do período é anterior à data inicial."));
     if (!valorNoLimite(p.saldoInicial))
-        throw ParametroInvalido(
-            ParametroInvalido::Campo::SaldoInicial,
-            QStringLiteral("O saldo inicial deve estar entre -%1 e %1.").arg(textoDoLimite()));
+        throw ParametroInvalido(ParametroInvalido::Campo::SaldoInicial, saldoForaDoLimite());
 }
 
 } // namespace cashflow

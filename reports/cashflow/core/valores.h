@@ -18,10 +18,11 @@ inline bool valorNoLimite(double valor)
     return -kMaiorValor <= valor && valor <= kMaiorValor;
 }
 
-// The limit as the user reads it: "9.999.999.999.999,99".
-inline QString textoDoLimite()
+// What the user reads when an opening balance is out of the range.
+inline QString saldoForaDoLimite()
 {
-    return QStringLiteral("9.999.999.999.999,99");
+    return QStringLiteral("O saldo inicial deve estar entre -9.999.999.999.999,99 e "
+                          "9.999.999.999.999,99.");
 }
 
 } // namespace cashflow
