@@ -82,11 +82,6 @@ void TDBLookupComboBox::setKeyValue(const QVariant& key)
     setCurrentIndex(indexOfKey(key));
 }
 
-bool TDBLookupComboBox::hasKey(const QVariant& key) const
-{
-    return indexOfKey(key) >= 0;
-}
-
 int TDBLookupComboBox::indexOfKey(const QVariant& key) const
 {
     for (int i = 0; i < count(); ++i)

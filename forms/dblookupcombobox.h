@@ -21,7 +21,6 @@ public:
     explicit TDBLookupComboBox(QWidget* parent = nullptr);
 
     void setListSource(db::Query* source, const QString& keyField, const QString& listField);
-    db::Query* listSource() const { return m_source; }
     QString keyField() const { return m_keyField; }
     QString listField() const { return m_listField; }
 
@@ -33,8 +32,6 @@ public:
     QVariant KeyValue() const;
     // Chooses the row with this key; no row is chosen when the list has no such key.
     void setKeyValue(const QVariant& key);
-    // True when a row with this key is in the list.
-    bool hasKey(const QVariant& key) const;
 
 private:
     int indexOfKey(const QVariant& key) const;

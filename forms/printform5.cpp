@@ -8,7 +8,6 @@
 #include "languagedispatcher.h"
 #include "messagebox.h"
 #include "messages.h"
-#include "pdfexport.h"
 #include "preview.h"
 #include "relatorioexportar.h"
 #include "report.h"
@@ -46,6 +45,19 @@ QString overwriteQuestion()
 QString exportedMessage()
 {
     return QStringLiteral("Relatório exportado com sucesso");
+}
+
+// The exports that let their errors propagate hand a failure of the data on as it came (the
+// error dialog translates a database error), and a failure of the file as the export's error.
+template <typename Export> void propagating(Export&& write)
+{
+    try {
+        write();
+    } catch (const forms::ExportError& e) {
+        if (e.cause())
+            std::rethrow_exception(e.cause());
+        throw;
+    }
 }
 
 // The wait cursor on a form for as long as it lives.
@@ -228,7 +240,7 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
         return;
     {
         FormWaitCursor wait(this);
-        XLS.writeFromText(Q_Registro, caminho, NumeroTotalColunas);
+        propagating([&] { Exportacao.textWorkbook(Q_Registro, caminho, NumeroTotalColunas); });
     }
     ui::information(exportedMessage(), QMessageBox::Ok, this);
     AbrirPlanilha(caminho);
@@ -236,8 +248,13 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)
 {
+    // Every failure ends in one message box: a failure of the file itself (the folder, the disk,
+    // a value) gives the reason the user can act on; any other keeps the form's own advice, the
+    // reason below it.
+    const QString advice = QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta "
+                                          "instalado o programa: Office ou OpenOffice.\n\n");
     try {
-        XLS.writeTyped(Q_Registro, caminho);
+        Exportacao.typedWorkbook(Q_Registro, caminho);
         const auto answer = forms::messageBox(
             this, QMessageBox::Question, QStringLiteral(".:: Processo Concluído ::."),
             QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
@@ -245,14 +262,11 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
         if (answer == QMessageBox::Yes)
             AbrirPlanilha(caminho);
     } catch (const forms::ExportError& e) {
-        // The folder, the disk or a value: the user can act on the reason itself.
-        ui::information(QStringLiteral("Erro ao Gerar Arquivo!\n") + e.message(), QMessageBox::Ok,
-                        this);
-    } catch (const std::exception& e) {
-        ui::information(QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta "
-                                       "instalado o programa: Office ou OpenOffice.\n\n") +
-                            ui::exceptionText(e),
+        ui::information(e.cause() ? advice + e.message()
+                                  : QStringLiteral("Erro ao Gerar Arquivo!\n") + e.message(),
                         QMessageBox::Ok, this);
+    } catch (const std::exception& e) {
+        ui::information(advice + ui::exceptionText(e), QMessageBox::Ok, this);
     }
 }
 
@@ -262,9 +276,7 @@ void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& ca
         ui::warning(overwriteQuestion(), QMessageBox::Yes | QMessageBox::No, this) !=
             QMessageBox::Yes)
         return;
-    ppRelatorio.setDevice(report::Device::PdfFile);
-    ppRelatorio.setOutputFileName(caminho);
-    report::exportPdf(ppRelatorio, caminho);
+    propagating([&] { Exportacao.pdf(ppRelatorio, caminho); });
     ui::information(exportedMessage(), QMessageBox::Ok, this);
 }
 

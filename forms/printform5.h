@@ -1,8 +1,8 @@
 #pragma once
 
+#include "exportservice.h"
 #include "spreadsheetlauncher.h"
 #include "toolbarstrip.h"
-#include "xlswriter.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -60,8 +60,10 @@ public:
     // True while a guarded button handler runs.
     bool botaoClicado() const { return BotaoClicado; }
 
+    // The exports, with no window of their own; the methods below decide what the user sees.
+    forms::ExportService Exportacao;
     // The spreadsheet writer; it keeps the empty sheets of earlier runs.
-    forms::XlsWriter XLS;
+    forms::XlsWriter& XLS = Exportacao.xls;
     // How AbrirPlanilha opens a workbook.
     forms::SpreadsheetLauncher Planilha = forms::SpreadsheetLauncher::system();
 

@@ -27,7 +27,6 @@ public:
     // text. The writer is kept by its form, and each run leaves one more empty sheet behind the
     // data (named by position, "Sheet2", ...), as the form's writer always has.
     void writeTyped(db::Query& query, const QString& fileName);
-    int emptySheets() const { return m_emptySheets; }
 
     // The workbook read from the fields' texts: the first `columns` fields (0 or more than
     // there are: every field), the header row above the first record only (an empty dataset

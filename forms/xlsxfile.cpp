@@ -65,16 +65,10 @@ QString columnName(int column)
 
 XlsxFile::XlsxFile(const QString& destination, bool largeSheets) : m_destination(destination)
 {
-    const QFileInfo info(destination);
-    const QFileInfo folder(info.absolutePath());
-    m_folder = folder.absoluteFilePath();
+    if (const QString problem = report::destinationProblem(destination); !problem.isEmpty())
+        throw ExportError(problem);
+    m_folder = QFileInfo(destination).absolutePath();
     const QString shownFolder = QDir::toNativeSeparators(m_folder);
-    if (!folder.exists())
-        fail(QStringLiteral("a pasta \"%1\" não existe.").arg(shownFolder));
-    if (!folder.isDir())
-        fail(QStringLiteral("\"%1\" não é uma pasta.").arg(shownFolder));
-    if (info.isDir())
-        fail(QStringLiteral("já existe uma pasta com esse nome."));
 
     m_temporary = report::temporaryNameFor(destination);
     report::registerTemporaryFile(m_temporary);

@@ -6,27 +6,6 @@
 namespace db
 {
 
-QString fieldTypeName(FieldType type)
-{
-    switch (type) {
-    case FieldType::Integer:
-        return QStringLiteral("integer");
-    case FieldType::Float:
-        return QStringLiteral("float");
-    case FieldType::Text:
-        return QStringLiteral("text");
-    case FieldType::Date:
-        return QStringLiteral("date");
-    case FieldType::DateTime:
-        return QStringLiteral("datetime");
-    case FieldType::Boolean:
-        return QStringLiteral("boolean");
-    case FieldType::Unknown:
-        break;
-    }
-    return QStringLiteral("unknown");
-}
-
 QString shortestDecimal(double value)
 {
     if (!std::isfinite(value))

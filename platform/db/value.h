@@ -14,8 +14,6 @@ namespace db
 // seconds. Float covers every non-integer number (NUMERIC included).
 enum class FieldType { Unknown, Integer, Float, Text, Date, DateTime, Boolean };
 
-KALMO_DB_EXPORT QString fieldTypeName(FieldType type);
-
 // The binding type a variant asks for: integers, floating numbers, text, QDate, QDateTime, bool;
 // a null or invalid variant gives Unknown.
 KALMO_DB_EXPORT FieldType fieldTypeOf(const QVariant& v);

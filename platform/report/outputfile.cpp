@@ -128,6 +128,24 @@ QString writeFailure(const QString& path, const QString& reason)
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
+QString destinationProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    const QString shownFolder = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.exists())
+        return writeFailure(path, QStringLiteral("a pasta \"%1\" não existe.").arg(shownFolder));
+    if (!folder.isDir())
+        return writeFailure(path, QStringLiteral("\"%1\" não é uma pasta.").arg(shownFolder));
+    if (info.isDir())
+        return writeFailure(path, QStringLiteral("já existe uma pasta com esse nome."));
+    if (!folder.isWritable())
+        return writeFailure(
+            path,
+            QStringLiteral("não é possível criar arquivos na pasta \"%1\".").arg(shownFolder));
+    return {};
+}
+
 OutputFile::OutputFile(const QString& destination)
     : QFile(temporaryNameFor(destination)), m_destination(destination),
       m_folder(QFileInfo(destination).absolutePath())
@@ -150,7 +168,7 @@ void OutputFile::fail(const QString& reason, int error, bool mayBeFull)
         mayBeFull && diskFull(error, m_folder) ? diskFullReason(m_folder) : reason;
     close();
     QFile::remove(fileName());
-    throw ReportError(writeFailure(m_destination, shown));
+    throw report::WriteError(writeFailure(m_destination, shown));
 }
 
 void OutputFile::openForWriting()

@@ -40,9 +40,13 @@ bool diskFull(int error, const QString& folder);
 QString diskFullReason(const QString& folder);
 // "Não foi possível gravar o arquivo "PATH": REASON"
 QString writeFailure(const QString& path, const QString& reason);
+// Why no file can be written at path, as writeFailure words it (a missing folder, a path that is
+// a folder, a folder that takes no new files); empty when the folder takes new files. Checked
+// before any work, so a wrong path fails at once.
+QString destinationProblem(const QString& path);
 
 // A QFile on the temporary name of a destination; commit() renames it over the destination
-// (keeping the replaced file's permissions) and throws ReportError with the reason when any
+// (keeping the replaced file's permissions) and throws WriteError with the reason when any
 // write failed. Without a commit the temporary file goes when the object does.
 class OutputFile : public QFile
 {
@@ -52,7 +56,7 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Opens the temporary file for writing; throws ReportError when it cannot be created.
+    // Opens the temporary file for writing; throws WriteError when it cannot be created.
     void openForWriting();
     void commit();
 

@@ -72,20 +72,9 @@ private:
 
 void exportPdf(Report& report, const QString& fileName)
 {
+    if (const QString problem = destinationProblem(fileName); !problem.isEmpty())
+        throw WriteError(problem);
     const QFileInfo info(fileName);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.exists())
-        throw ReportError(
-            writeFailure(fileName, QStringLiteral("a pasta \"%1\" não existe.")
-                                       .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))));
-    if (!folder.isDir())
-        throw ReportError(
-            writeFailure(fileName, QStringLiteral("\"%1\" não é uma pasta.")
-                                       .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))));
-    if (info.isDir())
-        throw ReportError(
-            writeFailure(fileName, QStringLiteral("já existe uma pasta com esse nome.")));
-
     OutputFile file(info.absoluteFilePath());
     file.openForWriting();
     {

@@ -65,7 +65,6 @@ public:
 
     // The format of dates printed without one; the library's short date.
     QString shortDateFormat() const { return m_shortDateFormat; }
-    void setShortDateFormat(const QString& format) { m_shortDateFormat = format; }
 
     // Produces the whole report into sink and returns its page count. A two-pass layout is
     // produced twice when countFirst is set (files and printers need the page count before the

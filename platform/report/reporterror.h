@@ -36,4 +36,12 @@ private:
     QString m_message;
 };
 
+// An output file that could not be written: the message names the file and gives the reason (a
+// missing folder, a folder that takes no new files, a full disk).
+class WriteError : public ReportError
+{
+public:
+    using ReportError::ReportError;
+};
+
 } // namespace report

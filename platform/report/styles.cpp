@@ -39,7 +39,6 @@ TextMetrics::TextMetrics(const QFont& font) : m_font(font)
 {
     const QFontMetricsF fm(font);
     m_ascent = fm.ascent();
-    m_descent = fm.descent();
     m_lineSpacing = fm.lineSpacing();
     m_latin1.fill(-1);
 }

@@ -36,13 +36,12 @@ class TextMetrics
 public:
     explicit TextMetrics(const QFont& font);
     double ascent() const { return m_ascent; }
-    double descent() const { return m_descent; }
     double lineSpacing() const { return m_lineSpacing; }
     double advance(const QString& text) const;
 
 private:
     QFont m_font;
-    double m_ascent, m_descent, m_lineSpacing;
+    double m_ascent, m_lineSpacing;
     // Advances of the first 256 characters, filled as they are met: figures and Portuguese
     // letters are measured once per style instead of once per text.
     mutable std::array<float, 256> m_latin1;

@@ -22,14 +22,6 @@ std::atomic<qint64> g_live{0};
 
 SoapError::SoapError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
-bool TypeInfo::isA(const TypeInfo& other) const
-{
-    for (const TypeInfo* t = this; t; t = t->kind == Kind::Class ? t->base : nullptr)
-        if (t == &other)
-            return true;
-    return false;
-}
-
 Remotable::Remotable()
 {
     ++g_live;

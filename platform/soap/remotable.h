@@ -80,7 +80,6 @@ struct TypeInfo {
     bool isClass() const { return kind == Kind::Class; }
     // The complex class that declares the members (the class itself unless an element class).
     const TypeInfo& declaring() const { return base && kind == Kind::Class ? *base : *this; }
-    KALMO_SOAP_EXPORT bool isA(const TypeInfo& other) const;
 };
 
 // Type-erased access to one member's field of an object, for the serialiser. Scalars travel as

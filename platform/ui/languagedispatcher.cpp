@@ -83,11 +83,6 @@ void LanguageDispatcher::registerCatalogue(const QString& name)
         catalogueList().append(name);
 }
 
-QStringList LanguageDispatcher::catalogues()
-{
-    return catalogueList();
-}
-
 LanguageDispatcher* LanguageDispatcher::main()
 {
     return dispatchers().empty() ? nullptr : dispatchers().back();

@@ -34,7 +34,6 @@ public:
     // Catalogues are translation files embedded as ":/i18n/<name>_<code>.qm". The platform's own
     // catalogue is always there; a part of the library with texts of its own adds its name once.
     static void registerCatalogue(const QString& name);
-    static QStringList catalogues();
 
     // The newest dispatcher alive: the one that translators of forms follow.
     static LanguageDispatcher* main();

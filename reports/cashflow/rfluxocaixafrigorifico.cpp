@@ -1,10 +1,12 @@
 #include "rfluxocaixafrigorifico.h"
 
 #include "cashflowsql.h"
+#include "datamodule_library.h"
 #include "datetimeedit.h"
 #include "dblookupcombobox.h"
 #include "dbutils.h"
 #include "guard.h"
+#include "languagedispatcher.h"
 #include "messagebox.h"
 #include "numedit.h"
 #include "printerdevice.h"
@@ -330,6 +332,7 @@ cashflow::Parametros TF_RFluxoCaixaFrigorifico::parametros() const
     p.previsaoGado = cbComprasGado->isChecked();
     p.previsaoComissao = cbPrevisoesComissao->isChecked();
     p.previsaoFrete = cbPrevisoesFrete->isChecked();
+    p.idioma = DataModule_Library ? DataModule_Library->siLangDispatcher_Main->activeLanguage() : 1;
     return p;
 }
 
@@ -369,7 +372,8 @@ void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
 
 void TF_RFluxoCaixaFrigorifico::gravaPdf(const QString& caminho)
 {
-    m_relatorio->gravaPdf(parametros(), EmpresaAtual().toLongLong(), caminho);
+    m_relatorio->grava(parametros(), EmpresaAtual().toLongLong(),
+                       cashflow::RelatorioFluxo::Arquivo::Pdf, caminho);
 }
 
 QPrinter& TF_RFluxoCaixaFrigorifico::Impressora()

@@ -87,8 +87,8 @@ public:
     // exactly, throws cashflow::ParametroInvalido). Returns the layout to produce.
     report::Report& preparaSaida();
 
-    // The report as a PDF file: the same steps as Imprime with the file as device. Errors
-    // propagate; nothing is left at the path unless it is complete.
+    // The report as a PDF file: the same steps as Imprime with the file as device. A failure of
+    // the writing is a forms::ExportError; nothing is left at the path unless it is complete.
     void gravaPdf(const QString& caminho);
 
     // The printer Imprime prints on (the default printer unless a caller set it up otherwise,

@@ -1,6 +1,10 @@
 // The print form's exports, read back: the typed workbook and the workbook read from the
 // fields' texts (sheets, header row, cell types, widths) on both engines, rows continuing on
-// further sheets, the PDF file, and the destination kept whole when a folder refuses the file.
+// further sheets, the PDF file, and the destination kept whole when a folder refuses the file; the
+// export service's one error for every format and every failure.
+#include "error.h"
+#include "exporterror.h"
+#include "exportservice.h"
 #include "formstest.h"
 #include "printform5.h"
 #include "query.h"
@@ -99,6 +103,10 @@ private slots:
     void destinationKeptOnFailure();
     void pdf_data();
     void pdf();
+    void serviceFailures_data();
+    void serviceFailures();
+    void serviceCsv_data() { testsupport::addEngineColumn(); }
+    void serviceCsv();
 };
 
 void TestExports::typedWorkbook()
@@ -471,3 +479,102 @@ void TestExports::pdf()
 
 QTEST_MAIN(TestExports)
 #include "tst_exports.moc"
+
+void TestExports::serviceFailures_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("failure");
+    for (const QString& format : QStringList{"pdf", "typed", "text", "csv"})
+        for (const QString& failure : QStringList{"missing folder", "data"})
+            QTest::newRow(qPrintable(format + ": " + failure)) << format << failure;
+}
+
+// Whatever fails, the caller gets one ExportError naming the file with the reason; a failure of
+// the data carries the original exception (a database error stays one), the file's own carries
+// none; the old file stays and nothing is left beside it.
+void TestExports::serviceFailures()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, failure);
+    DataBase data("sqlite");
+    createMovimentos(data);
+    db::Query query;
+    query.setSqlText(failure == "data" ? "SELECT codigo FROM nao_existe"
+                                       : "SELECT codigo FROM movimentos");
+    Listing listing(3);
+    listing.pipeline.failOnOpen = failure == "data";
+
+    QTemporaryDir dir;
+    const QString target =
+        failure == "missing folder" ? dir.filePath("falta/rel.out") : dir.filePath("rel.out");
+    if (failure != "missing folder") {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("antigo");
+    }
+
+    forms::ExportService service;
+    try {
+        if (format == "pdf")
+            service.pdf(listing.report, target);
+        else if (format == "typed")
+            service.typedWorkbook(query, target);
+        else if (format == "text")
+            service.textWorkbook(query, target, 0);
+        else
+            service.csv(query, target);
+        QFAIL("no error");
+    } catch (const forms::ExportError& e) {
+        QVERIFY2(e.message().startsWith("Não foi possível gravar o arquivo \"" +
+                                        QDir::toNativeSeparators(target) + "\": "),
+                 qPrintable(e.message()));
+        if (failure == "missing folder") {
+            QVERIFY2(e.message().contains("não existe"), qPrintable(e.message()));
+            QVERIFY(!e.cause());
+        } else {
+            QVERIFY(e.cause());
+            QString reason;
+            bool databaseError = false;
+            try {
+                std::rethrow_exception(e.cause());
+            } catch (const db::DatabaseError& cause) {
+                databaseError = true;
+                reason = cause.message();
+            } catch (const std::exception& cause) {
+                reason = QString::fromUtf8(cause.what());
+            }
+            QCOMPARE(databaseError, format != "pdf");
+            QVERIFY2(e.message().endsWith(reason), qPrintable(e.message()));
+            QVERIFY2(reason.contains(format == "pdf" ? QStringLiteral("linhas")
+                                                     : QStringLiteral("nao_existe")),
+                     qPrintable(reason));
+        }
+    }
+    if (failure != "missing folder") {
+        QCOMPARE(contents(target), QByteArray("antigo"));
+        QCOMPARE(entries(dir.path()), QStringList{"rel.out"});
+    }
+}
+
+// The CSV rows through the service, on both engines: the header in upper case, numbers with a
+// point and no separators, dates as YYYY-MM-DD, a null as an empty field, a comma quoted.
+void TestExports::serviceCsv()
+{
+    QFETCH(QString, engine);
+    DataBase data(engine);
+    createMovimentos(data);
+    data.exec("UPDATE movimentos SET historico = 'Venda, à vista' WHERE codigo = 1");
+    db::Query query;
+    query.setSqlText("SELECT codigo, valor, data, historico FROM movimentos WHERE codigo < 4 "
+                     "ORDER BY codigo");
+    QTemporaryDir dir;
+    const QString target = dir.filePath("rel.csv");
+    forms::ExportService service;
+    service.csv(query, target); // a closed dataset is opened
+    QCOMPARE(QString::fromUtf8(contents(target)), QString("CODIGO,VALOR,DATA,HISTORICO\r\n"
+                                                          "1,10.5,2024-12-25,\"Venda, à vista\"\r\n"
+                                                          "2,,,\r\n"
+                                                          "3,-2.25,1900-02-28,%1\r\n")
+                                                      .arg(decimal("12", "5")));
+    QCOMPARE(entries(dir.path()), QStringList{"rel.csv"});
+}

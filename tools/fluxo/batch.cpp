@@ -1,8 +1,5 @@
 #include "batch.h"
 
-#include "csvfile.h"
-#include "destination.h"
-
 #include "application.h"
 #include "cashflowsql.h"
 #include "datamodule_library.h"
@@ -11,11 +8,11 @@
 #include "hostdb.h"
 #include "languagedispatcher.h"
 #include "library.h"
+#include "outputfile.h"
 #include "query.h"
 #include "relatoriofluxo.h"
 #include "reporterror.h"
 #include "session.h"
-#include "xlswriter.h"
 
 #include <QFile>
 #include <QUrl>
@@ -224,6 +221,7 @@ void requireDate(const QDate& date, const char* option)
 cashflow::Parametros parameters(const Options& options)
 {
     cashflow::Parametros p;
+    p.idioma = options.idioma;
     p.empresaLocal = options.empresaLocal.value_or(options.empresaAtual);
     requirePermitted(p.empresaLocal, options.empresaLocal ? "empresa-local" : "empresa-atual");
     p.empresa = options.empresa;
@@ -251,29 +249,42 @@ cashflow::Parametros parameters(const Options& options)
     return p;
 }
 
+cashflow::RelatorioFluxo::Arquivo fileKind(OutputKind kind)
+{
+    switch (kind) {
+    case OutputKind::Xlsx:
+        return cashflow::RelatorioFluxo::Arquivo::Planilha;
+    case OutputKind::Csv:
+        return cashflow::RelatorioFluxo::Arquivo::Csv;
+    case OutputKind::Pdf:
+        break;
+    }
+    return cashflow::RelatorioFluxo::Arquivo::Pdf;
+}
+
 void writeOutput(cashflow::RelatorioFluxo& report, const cashflow::Parametros& p,
                  const Options& options)
 {
-    switch (options.outputKind) {
-    case OutputKind::Pdf:
-        report.gravaPdf(p, options.empresaAtual, options.output);
-        break;
-    case OutputKind::Xlsx: {
-        forms::XlsWriter workbook; // the report form's workbook (exportar_excel2)
-        workbook.writeTyped(report.abreConsulta(p, options.empresaAtual), options.output);
-        report.encerra();
-        break;
-    }
-    case OutputKind::Csv:
-        writeCsv(report.abreConsulta(p, options.empresaAtual), options.output);
-        report.encerra();
-        break;
+    try {
+        report.grava(p, options.empresaAtual, fileKind(options.outputKind), options.output);
+    } catch (const forms::ExportError& e) {
+        // A database failure while rows were read is told as every other database failure of
+        // the run is (plain words for a lock or a lost connection, its own exit message).
+        if (e.cause()) {
+            try {
+                std::rethrow_exception(e.cause());
+            } catch (const db::DatabaseError&) {
+                throw;
+            } catch (...) {
+            }
+        }
+        throw;
     }
 }
 
 void run(const Options& options)
 {
-    if (const QString problem = destinationProblem(options.output); !problem.isEmpty())
+    if (const QString problem = report::destinationProblem(options.output); !problem.isEmpty())
         throw RunError{Failed, problem};
 
     Library library;

@@ -28,6 +28,10 @@ struct Parametros {
     bool previsaoGado = false;
     bool previsaoComissao = false;
     bool previsaoFrete = false;
+    // The interface language the output is asked in (1 Portuguese, 2 Spanish, 3 English), for
+    // the messages of a run made without the form; the layouts print in Portuguese in every
+    // language, as the ERP's do.
+    int idioma = 1;
 
     bool analitico() const { return formato == Formato::Analitico; }
     bool comResumos() const { return analitico() && resumoGrupo; }

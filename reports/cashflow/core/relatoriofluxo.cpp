@@ -3,8 +3,8 @@
 #include "analiticofluxo.h"
 #include "cashflowsql.h"
 #include "dbutils.h"
+#include "exportservice.h"
 #include "layoutreader.h"
-#include "pdfexport.h"
 #include "query.h"
 #include "report.h"
 
@@ -28,10 +28,10 @@ QString simNao(bool sim)
     return sim ? QStringLiteral("S") : QStringLiteral("N");
 }
 
-// Closes a query when the scope ends, however it ends.
-struct FechaAoSair {
-    db::Query& query;
-    ~FechaAoSair() { query.close(); }
+// Closes the report queries when the scope ends, however it ends.
+struct EncerraAoSair {
+    RelatorioFluxo& relatorio;
+    ~EncerraAoSair() { relatorio.encerra(); }
 };
 
 } // namespace
@@ -182,22 +182,23 @@ report::Report& RelatorioFluxo::prepara(const Parametros& parametros, qint64 emp
     return m_incluirPendentes == 1 ? ppReport2() : ppReport1();
 }
 
-db::Query& RelatorioFluxo::abreConsulta(const Parametros& parametros, qint64 empresaAtual)
-{
-    prepara(parametros, empresaAtual);
-    db::Query& consulta = consultaDoFormato();
-    consulta.open();
-    return consulta;
-}
-
-void RelatorioFluxo::gravaPdf(const Parametros& parametros, qint64 empresaAtual,
-                              const QString& caminho)
+void RelatorioFluxo::grava(const Parametros& parametros, qint64 empresaAtual, Arquivo arquivo,
+                           const QString& caminho)
 {
     report::Report& layout = prepara(parametros, empresaAtual);
-    FechaAoSair fecha{*m_relatorio};
-    layout.setDevice(report::Device::PdfFile);
-    layout.setOutputFileName(caminho);
-    report::exportPdf(layout, caminho);
+    const EncerraAoSair encerraAoSair{*this};
+    forms::ExportService saida;
+    switch (arquivo) {
+    case Arquivo::Pdf:
+        saida.pdf(layout, caminho);
+        break;
+    case Arquivo::Planilha: // the export opens the query, so its failures are the export's
+        saida.typedWorkbook(consultaDoFormato(), caminho);
+        break;
+    case Arquivo::Csv:
+        saida.csv(consultaDoFormato(), caminho);
+        break;
+    }
 }
 
 void RelatorioFluxo::encerra()

@@ -41,11 +41,16 @@ public:
     // synthetic one with or without the awaiting-approval column, or the analytic one.
     report::Report& prepara(const Parametros& parametros, qint64 empresaAtual);
 
-    // The rows of the report query of the format (for a workbook or CSV), open.
-    db::Query& abreConsulta(const Parametros& parametros, qint64 empresaAtual);
+    // The files a report is saved as: the layout as PDF, or the report query's rows as a typed
+    // workbook (the print form's exportar_excel2) or as CSV.
+    enum class Arquivo { Pdf, Planilha, Csv };
 
-    // The report as a PDF file; nothing is left at the path unless it is complete.
-    void gravaPdf(const Parametros& parametros, qint64 empresaAtual, const QString& caminho);
+    // The report as a file, through the export service: ParametroInvalido or a failure of the
+    // company's financial parameter before anything is written, forms::ExportError for every
+    // failure of the writing (the rows included). Nothing is left at the path unless it is
+    // complete; the report queries are closed afterwards.
+    void grava(const Parametros& parametros, qint64 empresaAtual, Arquivo arquivo,
+               const QString& caminho);
 
     // Closes the report queries after an output, also a failed one.
     void encerra();

@@ -1,11 +1,10 @@
 #include "csvfile.h"
 
-#include "destination.h"
-#include "exporterror.h"
 #include "outputfile.h"
 #include "query.h"
+#include "reporterror.h"
 
-namespace fluxo
+namespace forms
 {
 
 namespace
@@ -61,9 +60,10 @@ QString csvField(const QVariant& value, db::FieldType type)
 
 void writeCsv(db::Query& query, const QString& fileName)
 {
-    const QString problem = destinationProblem(fileName);
-    if (!problem.isEmpty())
-        throw forms::ExportError(problem);
+    if (const QString problem = report::destinationProblem(fileName); !problem.isEmpty())
+        throw report::WriteError(problem);
+    if (!query.isActive())
+        query.open();
     report::OutputFile file(fileName); // hidden beside the destination, renamed by commit()
     file.openForWriting();
 
@@ -91,4 +91,4 @@ void writeCsv(db::Query& query, const QString& fileName)
     file.commit(); // a write that failed on the way (a full disk) shows here
 }
 
-} // namespace fluxo
+} // namespace forms

@@ -17,14 +17,15 @@ class Query;
 // comma, a quote, CR or LF is quoted, its quotes doubled. Numbers carry '.' as decimal point and no
 // thousands separator, written as the shortest text that reads back as the same value; dates are
 // YYYY-MM-DD, date-times YYYY-MM-DD HH:MM:SS; a null is an empty field.
-namespace fluxo
+namespace forms
 {
 
 QString csvField(const QVariant& value, db::FieldType type);
 
-// Writes the open dataset from its first record to the file, under a temporary name beside it
-// that is renamed into place when complete; the cursor ends behind the last record. Throws
-// forms::ExportError with a message for the user; the destination is then left as it was.
+// Writes the dataset from its first record to the file (a closed dataset is opened first), under
+// a temporary name beside it that is renamed into place when complete; the cursor ends behind the
+// last record. Throws report::WriteError when the file cannot be written, and lets a failure of
+// the dataset pass; the destination is then left as it was. ExportService gives both one type.
 void writeCsv(db::Query& query, const QString& fileName);
 
-} // namespace fluxo
+} // namespace forms
