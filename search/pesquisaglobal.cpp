@@ -30,6 +30,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
 {
     B_Localiza->hide();
     Localizar1->setVisible(false);
+    Panel1->setFixedHeight(70); // the mode's box over the word
 
     RadioGroupModo = new QGroupBox(QStringLiteral("Modo de Pesquisa:"), Panel1);
     RadioGroupModo->setObjectName(QStringLiteral("RadioGroupModo"));

@@ -216,6 +216,8 @@ void tst_PesquisaGlobal::wordFindsItself()
     WhenShown steps(&d, [&] {
         searchByKeys(d, column, op, d.findChild<QRadioButton*>(letterCase), word);
         shown = codes(d);
+        if (engine == QLatin1String("sqlite") && word == QStringLiteral("joão"))
+            saveScreenshot(&d, QStringLiteral("pesquisaglobal2_filtro"));
         QTest::keyClick(d.grid(), Qt::Key_Escape);
     });
     QVERIFY(d.Open(pessoas, 1, 2, 1, pgWordSearch).isNull());
@@ -404,6 +406,8 @@ void tst_PesquisaGlobal::firstGenerationSearchAndToggle()
     QList<QStringList> orders;
     WhenShown steps(&d, [&] {
         atShow = d.rows().rowCount();
+        if (engine == QLatin1String("sqlite"))
+            saveScreenshot(&d, QStringLiteral("pesquisaglobal_linhas"));
         d.RadioIniciado->click();
         typeText(d.Word_Search, QStringLiteral("joão"));
         QTest::keyClick(d.Word_Search, Qt::Key_Return);
