@@ -4,6 +4,8 @@
 #include "dbgrid.h"
 #include "guard.h"
 #include "query.h"
+#include "sqlquote.h"
+#include "waitcursor.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -15,22 +17,6 @@ namespace
 
 const QString whereMarker = QStringLiteral("/* Clausula WHERE */");
 const QString orderByMarker = QStringLiteral("/* Clausula ORDER BY */");
-
-// The hourglass on the whole screen for as long as it lives.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-QString quotedName(QString name)
-{
-    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
 
 } // namespace
 
@@ -78,7 +64,7 @@ void TF_Consult_Form5::B_LocalizaClick()
 
 void TF_Consult_Form5::CliqueTitulo(db::Query& query, const QString& fieldName)
 {
-    WaitCursor hourglass;
+    forms::WaitCursor hourglass;
     QStringList sql = query.sql();
     qsizetype lastSort = -1;
     for (qsizetype i = 0; i < sql.size(); ++i)
@@ -88,7 +74,7 @@ void TF_Consult_Form5::CliqueTitulo(db::Query& query, const QString& fieldName)
         sql.erase(sql.begin() + lastSort, sql.end());
     else
         sql << whereMarker;
-    sql << orderByMarker << QStringLiteral("ORDER BY ") + quotedName(fieldName);
+    sql << orderByMarker << QStringLiteral("ORDER BY ") + db::quoteIdentifier(fieldName);
     query.setSql(sql); // closes the query
     query.open();
 }

@@ -1,5 +1,6 @@
 #include "hostwindow.h"
 
+#include "hostsearches.h"
 #include "hostsession.h"
 
 #include "connection.h"
@@ -59,8 +60,17 @@ HostWindow::HostWindow(HostSession& session, int language, double company)
     connect(modal, &QAction::triggered, this, [this] { m_session.showReport(true); });
     connect(modeless, &QAction::triggered, this, [this] { m_session.showReport(false); });
 
+    m_searches = std::make_unique<HostSearches>(m_session.connection(), this);
+    m_searches->addTo(menuBar()->addMenu(QStringLiteral("&Pesquisa")));
+    connect(m_searches.get(), &HostSearches::shown, this, [this](const QString& text) {
+        m_lastSearch = text;
+        showStatus();
+    });
+
     showStatus();
 }
+
+HostWindow::~HostWindow() = default;
 
 void HostWindow::chooseLanguage(int language)
 {
@@ -82,5 +92,7 @@ void HostWindow::showStatus()
             .arg(m_company)
             .arg(m_session.hasReport()
                      ? QStringLiteral("Relatórios disponíveis no menu.")
-                     : QStringLiteral("Esta versão da biblioteca ainda não tem relatórios.")));
+                     : QStringLiteral("Esta versão da biblioteca ainda não tem relatórios.")) +
+        (m_lastSearch.isEmpty() ? QString()
+                                : QStringLiteral("\nÚltima pesquisa: ") + m_lastSearch));
 }

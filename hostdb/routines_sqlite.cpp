@@ -3,6 +3,7 @@
 #include "decimal.h"
 #include "error_text.h"
 #include "role.h"
+#include "text_sqlite.h"
 
 #include <QDate>
 #include <QMutex>
@@ -894,6 +895,8 @@ void registerSqliteRoutines(sqlite3* db)
                                nullptr);
     sqlite3_create_window_function(db, "sum", 1, kPure, nullptr, sumStep, sumValue, sumValue,
                                    sumInverse, nullptr);
+    // upper, lower and LIKE as PostgreSQL has them.
+    registerSqliteTextFunctions(db);
 
     // The first routine owns the state: SQLite calls its destructor when the connection closes,
     // or at once when the registration fails.

@@ -29,6 +29,9 @@ public:
     // A routine of a package of a host schema: schema.package.routine.
     virtual QString packageRoutine(const QString& schema, const QString& package,
                                    const QString& routine) const = 0;
+    // The collation under which UPPER and LOWER change every letter (quoted), or empty when they
+    // already do in every database of the engine.
+    virtual QString unicodeCaseCollation() const { return {}; }
 
     // The dialect of each engine, for translating without a connection.
     static const Dialect& of(Engine engine);

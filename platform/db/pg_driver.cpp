@@ -121,6 +121,9 @@ public:
     {
         return schema + QLatin1Char('.') + package + QStringLiteral("__") + routine;
     }
+    // A database made without a locale (initdb --no-locale) changes only ASCII letters; ICU's
+    // root locale changes every letter, whatever the database's own settings.
+    QString unicodeCaseCollation() const override { return QStringLiteral("\"und-x-icu\""); }
 };
 
 class PostgresDriver final : public Driver

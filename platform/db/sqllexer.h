@@ -17,4 +17,16 @@ struct SqlToken {
 
 std::vector<SqlToken> tokenizeSql(const QString& sql);
 
+inline bool isPunct(const SqlToken& t, char c)
+{
+    return t.kind == SqlToken::Punct && t.text.size() == 1 && t.text[0] == QLatin1Char(c);
+}
+
+// An unquoted word, compared without regard to case.
+inline bool isWord(const SqlToken& t, const char* word)
+{
+    return t.kind == SqlToken::Ident &&
+           t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace db

@@ -1,6 +1,7 @@
 #include "sqltext.h"
 
 #include "error.h"
+#include "portablesql.h"
 #include "sqllexer.h"
 
 #include <QHash>
@@ -12,17 +13,6 @@ namespace db
 
 namespace
 {
-
-bool isPunct(const SqlToken& t, char c)
-{
-    return t.kind == SqlToken::Punct && t.text.size() == 1 && t.text[0] == QLatin1Char(c);
-}
-
-bool isWord(const SqlToken& t, const char* word)
-{
-    return t.kind == SqlToken::Ident &&
-           t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
 
 class Translator
 {
@@ -194,7 +184,9 @@ QStringList parseParamNames(const QString& sql)
 
 std::vector<NativeStatement> toNativeStatements(const QString& sql, const Dialect& dialect)
 {
-    const std::vector<SqlToken> tokens = tokenizeSql(sql);
+    std::vector<SqlToken> tokens = tokenizeSql(sql);
+    nameDerivedTables(tokens);
+    collateCaseFunctions(tokens, dialect.unicodeCaseCollation());
     std::vector<NativeStatement> result;
     size_t from = 0, to = 0;
     if (!findBlock(tokens, from, to)) {

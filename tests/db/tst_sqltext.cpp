@@ -140,6 +140,30 @@ void TestSqlText::native_data()
     QTest::newRow("comment opener inside a comment") << "select 1 /* a /* b */ from t"
                                                      << "select 1 /* a /* b */ from t"
                                                      << "select 1 /* a / * b */ from t";
+    // a sub-select in FROM or JOIN gets a name when it has none, after any comment
+    QTest::newRow("unnamed sub-select")
+        << "SELECT * FROM (select a from t) /* w */ WHERE a = 1"
+        << "SELECT * FROM (select a from t) derivada_1 /* w */ WHERE a = 1"
+        << "SELECT * FROM (select a from t) derivada_1 /* w */ WHERE a = 1";
+    QTest::newRow("named sub-selects keep their names")
+        << "select * from (select 1 a) x join (select 1 a) AS y on x.a = y.a, (select 2) \"z\""
+        << "select * from (select 1 a) x join (select 1 a) AS y on x.a = y.a, (select 2) \"z\""
+        << "select * from (select 1 a) x join (select 1 a) AS y on x.a = y.a, (select 2) \"z\"";
+    QTest::newRow("unnamed join and nested")
+        << "select * from (select * from (select 1 b)) join (select 1 c) on 1 = 1"
+        << "select * from (select * from (select 1 b) derivada_2) derivada_1 join (select 1 c) "
+           "derivada_3 on 1 = 1"
+        << "select * from (select * from (select 1 b) derivada_2) derivada_1 join (select 1 c) "
+           "derivada_3 on 1 = 1";
+    QTest::newRow("a parenthesis that is no sub-select") << "select * from (t)"
+                                                         << "select * from (t)"
+                                                         << "select * from (t)";
+    // PostgreSQL changes every letter's case only under a Unicode collation
+    QTest::newRow("upper and lower") << "select upper(lower(:w)), t.upper from t"
+                                     << "select upper(lower(?1)), t.upper from t"
+                                     << "select upper((lower(($1) COLLATE \"und-x-icu\") COLLATE "
+                                        "\"default\") COLLATE \"und-x-icu\") COLLATE "
+                                        "\"default\", t.upper from t";
 }
 
 void TestSqlText::blockWithDataChange()

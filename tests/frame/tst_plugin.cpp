@@ -110,13 +110,19 @@ QList<QWidget*> reportForms()
     return forms;
 }
 
-// The error dialog among the application's windows (hidden until an error shows it).
-QWidget* errorDialog()
+// A window of the library by its name among the application's windows.
+QWidget* libraryWindow(const QString& name)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("F_Erro"))
+        if (w->objectName() == name)
             return w;
     return nullptr;
+}
+
+// The error dialog (hidden until an error shows it).
+QWidget* errorDialog()
+{
+    return libraryWindow(QStringLiteral("F_Erro"));
 }
 
 } // namespace
@@ -147,6 +153,14 @@ private slots:
             QVERIFY(erro);
             QVERIFY(!erro->isVisible());
             QPointer<QWidget> erroAlive = erro;
+            // The search dialogs too, hidden.
+            QList<QPointer<QWidget>> searches;
+            for (const char* name : {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                                     "F_PesquisaGlobal5Report"}) {
+                QWidget* search = libraryWindow(QLatin1String(name));
+                QVERIFY2(search && !search->isVisible(), name);
+                searches << search;
+            }
 
             writeHandOver(host, QStringLiteral("2"));
             plugin.dbSync(0, host.handle(), 0);
@@ -165,6 +179,8 @@ private slots:
 
             plugin.libExit();
             QVERIFY(erroAlive.isNull()); // freed by LibExit
+            QVERIFY(searches[0].isNull() && searches[1].isNull() && searches[2].isNull());
+            QVERIFY(!searches[3].isNull()); // the report search goes at unload
             QCOMPARE(yesCaption(),
                      QStringLiteral("&Yes")); // the data module and its dispatcher are gone
             // The host's connection was let go of, not closed.
@@ -172,6 +188,7 @@ private slots:
 
             QVERIFY(plugin.library.unload());
             QVERIFY(!plugin.library.isLoaded());
+            QVERIFY(searches[3].isNull());
             QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(QLatin1Char('|'))));
         }
     }

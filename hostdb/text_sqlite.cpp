@@ -1,0 +1,123 @@
+#include "text_sqlite.h"
+
+#include <QString>
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace hostdb
+{
+
+namespace
+{
+
+constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+
+using Bytes = const unsigned char*;
+
+// The length in bytes of the UTF-8 character that starts with lead (1 for a stray byte).
+size_t charLength(unsigned char lead)
+{
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
+Bytes nextChar(Bytes s, Bytes end)
+{
+    const size_t n = charLength(*s);
+    return static_cast<size_t>(end - s) < n ? end : s + n;
+}
+
+// Whether text matches pattern; escape is the UTF-8 escape character or empty. Iterative, with
+// the last '%' as the only backtracking point (enough, since '%' matches any run).
+bool likeMatch(Bytes p, Bytes pe, Bytes s, Bytes se, const QByteArray& escape)
+{
+    Bytes starP = nullptr, starS = nullptr;
+    while (s < se) {
+        if (p < pe) {
+            const bool escaped =
+                !escape.isEmpty() &&
+                static_cast<size_t>(pe - p) >= static_cast<size_t>(escape.size()) &&
+                std::memcmp(p, escape.constData(), escape.size()) == 0;
+            if (!escaped && *p == '%') {
+                while (p < pe && *p == '%')
+                    ++p;
+                starP = p, starS = s;
+                continue;
+            }
+            if (!escaped && *p == '_') {
+                ++p;
+                s = nextChar(s, se);
+                continue;
+            }
+            Bytes literal = escaped ? p + escape.size() : p;
+            if (literal < pe) {
+                const size_t n = std::min(charLength(*literal), static_cast<size_t>(pe - literal));
+                if (static_cast<size_t>(se - s) >= n && std::memcmp(s, literal, n) == 0) {
+                    p = literal + n;
+                    s += n;
+                    continue;
+                }
+            }
+        }
+        if (!starP)
+            return false;
+        p = starP;
+        starS = nextChar(starS, se);
+        s = starS;
+    }
+    while (p < pe && *p == '%')
+        ++p;
+    return p == pe;
+}
+
+// like(pattern, text [, escape]), the function behind "text LIKE pattern [ESCAPE escape]".
+void like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+    QByteArray escape;
+    if (argc == 3) {
+        const auto* e = sqlite3_value_text(argv[2]);
+        escape = QByteArray(reinterpret_cast<const char*>(e), sqlite3_value_bytes(argv[2]));
+        if (escape.isEmpty() ||
+            charLength(static_cast<unsigned char>(escape[0])) != static_cast<size_t>(escape.size()))
+            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+    }
+    Bytes p = sqlite3_value_text(argv[0]);
+    const int pn = sqlite3_value_bytes(argv[0]);
+    Bytes s = sqlite3_value_text(argv[1]);
+    const int sn = sqlite3_value_bytes(argv[1]);
+    sqlite3_result_int(ctx, likeMatch(p, p + pn, s, s + sn, escape) ? 1 : 0);
+}
+
+template <bool toUpper> void changeCase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QString value = QString::fromUtf8(text, sqlite3_value_bytes(argv[0]));
+    const QByteArray changed = (toUpper ? value.toUpper() : value.toLower()).toUtf8();
+    sqlite3_result_text(ctx, changed.constData(), static_cast<int>(changed.size()),
+                        SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+void registerSqliteTextFunctions(sqlite3* db)
+{
+    sqlite3_create_function_v2(db, "upper", 1, kPure, nullptr, changeCase<true>, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "lower", 1, kPure, nullptr, changeCase<false>, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "like", 2, kPure, nullptr, like, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "like", 3, kPure, nullptr, like, nullptr, nullptr, nullptr);
+}
+
+} // namespace hostdb
