@@ -189,17 +189,191 @@ END
 $$;
 
 -- ---------------------------------------------------------------------------------------------
+-- Running totals of settlements and corrections
+--
+-- Each receivable, payable and post-dated cheque carries the sum of its settlements (payables
+-- also of their corrections) and the latest date among them, kept by the triggers below, so that
+-- the open and updated values read the document's row alone for a base date on or after that
+-- date. The sums move by differences (the total plus the new amount less the old one), so two
+-- transactions settling the same document add up: the second waits for the first's update of the
+-- document's row and adds to what it wrote. The date only ever grows: after a settlement is
+-- deleted or dated earlier it may lie beyond the latest one, which sends the routines the long
+-- way (summing the rows up to the base date) and never to a wrong answer. TRUNCATE clears the
+-- totals of every document. The columns are PostgreSQL's alone; SQLite's routines sum the rows
+-- with statements kept prepared. Run on a database made before them, this script adds the
+-- columns and works them out once.
+
+ALTER TABLE kalmo_fin.titulo_receber
+    ADD COLUMN IF NOT EXISTS valor_baixado NUMERIC NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS data_ultima_baixa DATE;
+ALTER TABLE kalmo_fin.titulo_pagar
+    ADD COLUMN IF NOT EXISTS valor_baixado NUMERIC NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS data_ultima_baixa DATE,
+    ADD COLUMN IF NOT EXISTS valor_corrigido NUMERIC NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS data_ultima_correcao DATE;
+ALTER TABLE kalmo_fin.cheque_pre
+    ADD COLUMN IF NOT EXISTS valor_baixado NUMERIC NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS data_ultima_baixa DATE;
+
+UPDATE kalmo_fin.titulo_receber t SET valor_baixado = s.total, data_ultima_baixa = s.ultima
+  FROM (SELECT b.sequencial_titulo_receber AS chave, SUM(b.valor_baixa) AS total, MAX(b.data_baixa) AS ultima
+          FROM kalmo_fin.baixa_titulo_receber b GROUP BY b.sequencial_titulo_receber) s
+ WHERE t.sequencial_titulo_receber = s.chave
+   AND (t.valor_baixado <> s.total OR t.data_ultima_baixa IS DISTINCT FROM s.ultima);
+UPDATE kalmo_fin.titulo_pagar t SET valor_baixado = s.total, data_ultima_baixa = s.ultima
+  FROM (SELECT b.sequencial_titulo_pagar AS chave, SUM(b.valor_baixa) AS total, MAX(b.data_baixa) AS ultima
+          FROM kalmo_fin.baixa_titulo_pagar b GROUP BY b.sequencial_titulo_pagar) s
+ WHERE t.sequencial_titulo_pagar = s.chave
+   AND (t.valor_baixado <> s.total OR t.data_ultima_baixa IS DISTINCT FROM s.ultima);
+UPDATE kalmo_fin.titulo_pagar t SET valor_corrigido = s.total, data_ultima_correcao = s.ultima
+  FROM (SELECT c.sequencial_titulo_pagar AS chave, SUM(c.valor_correcao) AS total, MAX(c.data_correcao) AS ultima
+          FROM kalmo_fin.correcao_titulo_pagar c GROUP BY c.sequencial_titulo_pagar) s
+ WHERE t.sequencial_titulo_pagar = s.chave
+   AND (t.valor_corrigido <> s.total OR t.data_ultima_correcao IS DISTINCT FROM s.ultima);
+UPDATE kalmo_fin.cheque_pre c SET valor_baixado = s.total, data_ultima_baixa = s.ultima
+  FROM (SELECT b.sequencial_cheque_pre AS chave, SUM(b.valor_baixa) AS total, MAX(b.data_baixa) AS ultima
+          FROM kalmo_fin.baixa_cheque_pre b GROUP BY b.sequencial_cheque_pre) s
+ WHERE c.sequencial_cheque_pre = s.chave
+   AND (c.valor_baixado <> s.total OR c.data_ultima_baixa IS DISTINCT FROM s.ultima);
+
+CREATE OR REPLACE FUNCTION kalmo_fin.baixa_titulo_receber_totais() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'TRUNCATE' THEN
+        UPDATE kalmo_fin.titulo_receber SET valor_baixado = 0, data_ultima_baixa = NULL
+         WHERE valor_baixado <> 0 OR data_ultima_baixa IS NOT NULL;
+        RETURN NULL;
+    END IF;
+    IF TG_OP <> 'INSERT' THEN
+        UPDATE kalmo_fin.titulo_receber SET valor_baixado = valor_baixado - OLD.valor_baixa
+         WHERE sequencial_titulo_receber = OLD.sequencial_titulo_receber;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        UPDATE kalmo_fin.titulo_receber
+           SET valor_baixado = valor_baixado + NEW.valor_baixa,
+               data_ultima_baixa = GREATEST(data_ultima_baixa, NEW.data_baixa)
+         WHERE sequencial_titulo_receber = NEW.sequencial_titulo_receber;
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fin.baixa_titulo_pagar_totais() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'TRUNCATE' THEN
+        UPDATE kalmo_fin.titulo_pagar SET valor_baixado = 0, data_ultima_baixa = NULL
+         WHERE valor_baixado <> 0 OR data_ultima_baixa IS NOT NULL;
+        RETURN NULL;
+    END IF;
+    IF TG_OP <> 'INSERT' THEN
+        UPDATE kalmo_fin.titulo_pagar SET valor_baixado = valor_baixado - OLD.valor_baixa
+         WHERE sequencial_titulo_pagar = OLD.sequencial_titulo_pagar;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        UPDATE kalmo_fin.titulo_pagar
+           SET valor_baixado = valor_baixado + NEW.valor_baixa,
+               data_ultima_baixa = GREATEST(data_ultima_baixa, NEW.data_baixa)
+         WHERE sequencial_titulo_pagar = NEW.sequencial_titulo_pagar;
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fin.correcao_titulo_pagar_totais() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'TRUNCATE' THEN
+        UPDATE kalmo_fin.titulo_pagar SET valor_corrigido = 0, data_ultima_correcao = NULL
+         WHERE valor_corrigido <> 0 OR data_ultima_correcao IS NOT NULL;
+        RETURN NULL;
+    END IF;
+    IF TG_OP <> 'INSERT' THEN
+        UPDATE kalmo_fin.titulo_pagar SET valor_corrigido = valor_corrigido - OLD.valor_correcao
+         WHERE sequencial_titulo_pagar = OLD.sequencial_titulo_pagar;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        UPDATE kalmo_fin.titulo_pagar
+           SET valor_corrigido = valor_corrigido + NEW.valor_correcao,
+               data_ultima_correcao = GREATEST(data_ultima_correcao, NEW.data_correcao)
+         WHERE sequencial_titulo_pagar = NEW.sequencial_titulo_pagar;
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fin.baixa_cheque_pre_totais() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'TRUNCATE' THEN
+        UPDATE kalmo_fin.cheque_pre SET valor_baixado = 0, data_ultima_baixa = NULL
+         WHERE valor_baixado <> 0 OR data_ultima_baixa IS NOT NULL;
+        RETURN NULL;
+    END IF;
+    IF TG_OP <> 'INSERT' THEN
+        UPDATE kalmo_fin.cheque_pre SET valor_baixado = valor_baixado - OLD.valor_baixa
+         WHERE sequencial_cheque_pre = OLD.sequencial_cheque_pre;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        UPDATE kalmo_fin.cheque_pre
+           SET valor_baixado = valor_baixado + NEW.valor_baixa,
+               data_ultima_baixa = GREATEST(data_ultima_baixa, NEW.data_baixa)
+         WHERE sequencial_cheque_pre = NEW.sequencial_cheque_pre;
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE TRIGGER baixa_titulo_receber_totais
+    AFTER INSERT OR UPDATE OR DELETE ON kalmo_fin.baixa_titulo_receber
+    FOR EACH ROW EXECUTE FUNCTION kalmo_fin.baixa_titulo_receber_totais();
+CREATE OR REPLACE TRIGGER baixa_titulo_receber_zera
+    AFTER TRUNCATE ON kalmo_fin.baixa_titulo_receber
+    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.baixa_titulo_receber_totais();
+CREATE OR REPLACE TRIGGER baixa_titulo_pagar_totais
+    AFTER INSERT OR UPDATE OR DELETE ON kalmo_fin.baixa_titulo_pagar
+    FOR EACH ROW EXECUTE FUNCTION kalmo_fin.baixa_titulo_pagar_totais();
+CREATE OR REPLACE TRIGGER baixa_titulo_pagar_zera
+    AFTER TRUNCATE ON kalmo_fin.baixa_titulo_pagar
+    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.baixa_titulo_pagar_totais();
+CREATE OR REPLACE TRIGGER correcao_titulo_pagar_totais
+    AFTER INSERT OR UPDATE OR DELETE ON kalmo_fin.correcao_titulo_pagar
+    FOR EACH ROW EXECUTE FUNCTION kalmo_fin.correcao_titulo_pagar_totais();
+CREATE OR REPLACE TRIGGER correcao_titulo_pagar_zera
+    AFTER TRUNCATE ON kalmo_fin.correcao_titulo_pagar
+    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.correcao_titulo_pagar_totais();
+CREATE OR REPLACE TRIGGER baixa_cheque_pre_totais
+    AFTER INSERT OR UPDATE OR DELETE ON kalmo_fin.baixa_cheque_pre
+    FOR EACH ROW EXECUTE FUNCTION kalmo_fin.baixa_cheque_pre_totais();
+CREATE OR REPLACE TRIGGER baixa_cheque_pre_zera
+    AFTER TRUNCATE ON kalmo_fin.baixa_cheque_pre
+    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.baixa_cheque_pre_totais();
+
+-- ---------------------------------------------------------------------------------------------
 -- Financial routines
 
--- The report calls the routines below once per document or entity over whole tables. Those of
--- one query are SQL functions: PostgreSQL keeps the plan of their query for the calling statement,
--- and measured as PL/pgSQL they cost the same or slightly more (valor_atualizado, with its index
--- quote as a subquery rather than a call of valor_indice, is one query too). saldo_anterior and
--- RETORNA_DATA_FECHAMENTO are PL/pgSQL, which keeps the plans of its queries for the session; a
--- null base date takes its own query rather than an "IS NULL OR" condition, so each plan searches
--- the index by key and date. RETORNA_DATA_FECHAMENTO keeps one generic plan per query
--- (plan_cache_mode): left to choose, PostgreSQL planned its queries again on every call, which
--- cost more than running them. The setting itself costs about 1 µs a call.
+-- The report calls the routines below once per document or entity over whole tables, so what a
+-- call costs is paid hundreds of thousands of times. A routine that reads a table cannot be
+-- inlined into the calling query: each call runs at least one small query of its own, and a sum
+-- over the document's settlements is a second one with an aggregate, which costs as much again.
+-- So the open and updated values read the document's row alone (its running totals, below) when
+-- the base date is on or after its latest settlement or correction, and sum the rows dated up to
+-- the base date only when it is earlier. They are PL/pgSQL, which keeps the plans of its queries
+-- for the session and takes the second query only when it is needed. saldo_anterior and
+-- RETORNA_DATA_FECHAMENTO are PL/pgSQL too; a null base date takes its own query rather than an
+-- "IS NULL OR" condition, so each plan searches the index by key and date.
+-- RETORNA_DATA_FECHAMENTO keeps one generic plan per query (plan_cache_mode): left to choose,
+-- PostgreSQL planned its queries again on every call, which cost more than running them.
+--
+-- All are PARALLEL SAFE, so a scan that calls them once per row can be shared among parallel
+-- workers. PostgreSQL gives a table smaller than min_parallel_table_scan_size (8 MB, some 90,000
+-- payables) no worker of its own accord, whatever its rows cost; the titles, whose scans call the
+-- open and updated values for every row, are given two. The planner still weighs each scan: one
+-- that calls no routine stays in one process. The routines keep the default COST: a higher one
+-- would be nearer what a call takes, but it lifts the estimate of a report over jit_above_cost,
+-- and compiling the report's expressions costs more than it saves.
+ALTER TABLE kalmo_fin.titulo_receber SET (parallel_workers = 2);
+ALTER TABLE kalmo_fin.titulo_pagar SET (parallel_workers = 2);
 
 -- The first business day on or after the date: Saturdays, Sundays and the company's holidays
 -- (kalmo_fin.feriado) move it forward, at most 366 days.
@@ -244,14 +418,25 @@ $$;
 -- 0 for a title that does not exist.
 CREATE OR REPLACE FUNCTION kalmo_fin.pkg_titulo_receber__valor_aberto(p_titulo BIGINT, p_data TIMESTAMP)
 RETURNS NUMERIC
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT COALESCE((
-        SELECT GREATEST(0, COALESCE(t.valor, 0) - COALESCE((
-                   SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_receber b
-                    WHERE b.sequencial_titulo_receber = t.sequencial_titulo_receber
-                      AND (p_data IS NULL OR b.data_baixa <= CAST(p_data AS DATE))), 0))
-          FROM kalmo_fin.titulo_receber t
-         WHERE t.sequencial_titulo_receber = p_titulo), 0)
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+    v_data DATE := CAST(p_data AS DATE);
+    v_valor NUMERIC;
+    v_baixado NUMERIC;
+    v_ultima DATE;
+BEGIN
+    SELECT t.valor, t.valor_baixado, t.data_ultima_baixa INTO v_valor, v_baixado, v_ultima
+      FROM kalmo_fin.titulo_receber t
+     WHERE t.sequencial_titulo_receber = p_titulo;
+    IF NOT FOUND THEN
+        RETURN 0;
+    END IF;
+    IF v_ultima > v_data THEN
+        SELECT COALESCE(SUM(b.valor_baixa), 0) INTO v_baixado FROM kalmo_fin.baixa_titulo_receber b
+         WHERE b.sequencial_titulo_receber = p_titulo AND b.data_baixa <= v_data;
+    END IF;
+    RETURN GREATEST(0, COALESCE(v_valor, 0) - v_baixado);
+END
 $$;
 
 -- Face value less payments plus corrections, both dated up to the base date (all without a date),
@@ -260,45 +445,75 @@ $$;
 -- title that does not exist.
 CREATE OR REPLACE FUNCTION kalmo_fin.pkg_titulo_pagar__valor_atualizado(p_titulo BIGINT, p_data TIMESTAMP)
 RETURNS NUMERIC
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT COALESCE((
-        SELECT round(GREATEST(0, COALESCE(t.valor, 0)
-                   - COALESCE((SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_pagar b
-                                WHERE b.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                                  AND (p_data IS NULL OR b.data_baixa <= CAST(p_data AS DATE))), 0)
-                   + COALESCE((SELECT SUM(c.valor_correcao) FROM kalmo_fin.correcao_titulo_pagar c
-                                WHERE c.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                                  AND (p_data IS NULL OR c.data_correcao <= CAST(p_data AS DATE))), 0))
-                   * CASE WHEN t.codigo_indice IS NULL THEN 1
-                          ELSE COALESCE((SELECT q.valor FROM kalmo_fin.cotacao_indice q
-                                          WHERE q.codigo_indice = t.codigo_indice
-                                            AND (p_data IS NULL OR q.data <= CAST(p_data AS DATE))
-                                          ORDER BY q.data DESC LIMIT 1), 1) END, 2)
-          FROM kalmo_fin.titulo_pagar t
-         WHERE t.sequencial_titulo_pagar = p_titulo), 0)
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+    v_data DATE := CAST(p_data AS DATE);
+    v_valor NUMERIC;
+    v_indice BIGINT;
+    v_baixado NUMERIC;
+    v_ultima_baixa DATE;
+    v_corrigido NUMERIC;
+    v_ultima_correcao DATE;
+    v_cotacao NUMERIC;
+BEGIN
+    SELECT t.valor, t.codigo_indice, t.valor_baixado, t.data_ultima_baixa, t.valor_corrigido,
+           t.data_ultima_correcao
+      INTO v_valor, v_indice, v_baixado, v_ultima_baixa, v_corrigido, v_ultima_correcao
+      FROM kalmo_fin.titulo_pagar t
+     WHERE t.sequencial_titulo_pagar = p_titulo;
+    IF NOT FOUND THEN
+        RETURN 0;
+    END IF;
+    IF v_ultima_baixa > v_data THEN
+        SELECT COALESCE(SUM(b.valor_baixa), 0) INTO v_baixado FROM kalmo_fin.baixa_titulo_pagar b
+         WHERE b.sequencial_titulo_pagar = p_titulo AND b.data_baixa <= v_data;
+    END IF;
+    IF v_ultima_correcao > v_data THEN
+        SELECT COALESCE(SUM(c.valor_correcao), 0) INTO v_corrigido FROM kalmo_fin.correcao_titulo_pagar c
+         WHERE c.sequencial_titulo_pagar = p_titulo AND c.data_correcao <= v_data;
+    END IF;
+    IF v_indice IS NULL THEN
+        v_cotacao := 1;
+    ELSIF v_data IS NULL THEN
+        SELECT q.valor INTO v_cotacao FROM kalmo_fin.cotacao_indice q
+         WHERE q.codigo_indice = v_indice ORDER BY q.data DESC LIMIT 1;
+    ELSE
+        SELECT q.valor INTO v_cotacao FROM kalmo_fin.cotacao_indice q
+         WHERE q.codigo_indice = v_indice AND q.data <= v_data ORDER BY q.data DESC LIMIT 1;
+    END IF;
+    RETURN round(GREATEST(0, COALESCE(v_valor, 0) - v_baixado + v_corrigido) * COALESCE(v_cotacao, 1), 2);
+END
 $$;
 
 -- Open value of a payable whatever the date: face value less all its payments, never below 0.
 CREATE OR REPLACE FUNCTION kalmo_fin.valor_aberto(p_titulo BIGINT) RETURNS NUMERIC
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT COALESCE((
-        SELECT GREATEST(0, COALESCE(t.valor, 0) - COALESCE((
-                   SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_pagar b
-                    WHERE b.sequencial_titulo_pagar = t.sequencial_titulo_pagar), 0))
-          FROM kalmo_fin.titulo_pagar t
-         WHERE t.sequencial_titulo_pagar = p_titulo), 0)
+    SELECT COALESCE((SELECT GREATEST(0, COALESCE(t.valor, 0) - t.valor_baixado)
+                       FROM kalmo_fin.titulo_pagar t
+                      WHERE t.sequencial_titulo_pagar = p_titulo), 0)
 $$;
 
 CREATE OR REPLACE FUNCTION kalmo_fin.pkg_cheque_pre__valor_aberto(p_cheque BIGINT, p_data TIMESTAMP)
 RETURNS NUMERIC
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT COALESCE((
-        SELECT GREATEST(0, COALESCE(c.valor, 0) - COALESCE((
-                   SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_cheque_pre b
-                    WHERE b.sequencial_cheque_pre = c.sequencial_cheque_pre
-                      AND (p_data IS NULL OR b.data_baixa <= CAST(p_data AS DATE))), 0))
-          FROM kalmo_fin.cheque_pre c
-         WHERE c.sequencial_cheque_pre = p_cheque), 0)
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+    v_data DATE := CAST(p_data AS DATE);
+    v_valor NUMERIC;
+    v_baixado NUMERIC;
+    v_ultima DATE;
+BEGIN
+    SELECT c.valor, c.valor_baixado, c.data_ultima_baixa INTO v_valor, v_baixado, v_ultima
+      FROM kalmo_fin.cheque_pre c
+     WHERE c.sequencial_cheque_pre = p_cheque;
+    IF NOT FOUND THEN
+        RETURN 0;
+    END IF;
+    IF v_ultima > v_data THEN
+        SELECT COALESCE(SUM(b.valor_baixa), 0) INTO v_baixado FROM kalmo_fin.baixa_cheque_pre b
+         WHERE b.sequencial_cheque_pre = p_cheque AND b.data_baixa <= v_data;
+    END IF;
+    RETURN GREATEST(0, COALESCE(v_valor, 0) - v_baixado);
+END
 $$;
 
 -- Balance of a bank account before the date, in the account's currency: its saldo_inicial plus
