@@ -200,8 +200,8 @@ $$;
 -- deleted or dated earlier it may lie beyond the latest one, which sends the routines the long
 -- way (summing the rows up to the base date) and never to a wrong answer. TRUNCATE clears the
 -- totals of every document. The columns are PostgreSQL's alone; SQLite's routines sum the rows
--- with statements kept prepared. Run on a database made before them, this script adds the
--- columns and works them out once.
+-- with statements kept prepared. Run again on an existing database (one made before the columns,
+-- or loaded with the triggers off), this script adds the columns and works them out anew.
 
 ALTER TABLE kalmo_fin.titulo_receber
     ADD COLUMN IF NOT EXISTS valor_baixado NUMERIC NOT NULL DEFAULT 0,
@@ -215,24 +215,33 @@ ALTER TABLE kalmo_fin.cheque_pre
     ADD COLUMN IF NOT EXISTS valor_baixado NUMERIC NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS data_ultima_baixa DATE;
 
+-- Worked out again from the rows (a document without any gets 0 and no date).
 UPDATE kalmo_fin.titulo_receber t SET valor_baixado = s.total, data_ultima_baixa = s.ultima
-  FROM (SELECT b.sequencial_titulo_receber AS chave, SUM(b.valor_baixa) AS total, MAX(b.data_baixa) AS ultima
-          FROM kalmo_fin.baixa_titulo_receber b GROUP BY b.sequencial_titulo_receber) s
+  FROM (SELECT d.sequencial_titulo_receber AS chave, COALESCE(SUM(x.valor_baixa), 0) AS total, MAX(x.data_baixa) AS ultima
+          FROM kalmo_fin.titulo_receber d
+          LEFT JOIN kalmo_fin.baixa_titulo_receber x ON x.sequencial_titulo_receber = d.sequencial_titulo_receber
+         GROUP BY d.sequencial_titulo_receber) s
  WHERE t.sequencial_titulo_receber = s.chave
    AND (t.valor_baixado <> s.total OR t.data_ultima_baixa IS DISTINCT FROM s.ultima);
 UPDATE kalmo_fin.titulo_pagar t SET valor_baixado = s.total, data_ultima_baixa = s.ultima
-  FROM (SELECT b.sequencial_titulo_pagar AS chave, SUM(b.valor_baixa) AS total, MAX(b.data_baixa) AS ultima
-          FROM kalmo_fin.baixa_titulo_pagar b GROUP BY b.sequencial_titulo_pagar) s
+  FROM (SELECT d.sequencial_titulo_pagar AS chave, COALESCE(SUM(x.valor_baixa), 0) AS total, MAX(x.data_baixa) AS ultima
+          FROM kalmo_fin.titulo_pagar d
+          LEFT JOIN kalmo_fin.baixa_titulo_pagar x ON x.sequencial_titulo_pagar = d.sequencial_titulo_pagar
+         GROUP BY d.sequencial_titulo_pagar) s
  WHERE t.sequencial_titulo_pagar = s.chave
    AND (t.valor_baixado <> s.total OR t.data_ultima_baixa IS DISTINCT FROM s.ultima);
 UPDATE kalmo_fin.titulo_pagar t SET valor_corrigido = s.total, data_ultima_correcao = s.ultima
-  FROM (SELECT c.sequencial_titulo_pagar AS chave, SUM(c.valor_correcao) AS total, MAX(c.data_correcao) AS ultima
-          FROM kalmo_fin.correcao_titulo_pagar c GROUP BY c.sequencial_titulo_pagar) s
+  FROM (SELECT d.sequencial_titulo_pagar AS chave, COALESCE(SUM(x.valor_correcao), 0) AS total, MAX(x.data_correcao) AS ultima
+          FROM kalmo_fin.titulo_pagar d
+          LEFT JOIN kalmo_fin.correcao_titulo_pagar x ON x.sequencial_titulo_pagar = d.sequencial_titulo_pagar
+         GROUP BY d.sequencial_titulo_pagar) s
  WHERE t.sequencial_titulo_pagar = s.chave
    AND (t.valor_corrigido <> s.total OR t.data_ultima_correcao IS DISTINCT FROM s.ultima);
 UPDATE kalmo_fin.cheque_pre c SET valor_baixado = s.total, data_ultima_baixa = s.ultima
-  FROM (SELECT b.sequencial_cheque_pre AS chave, SUM(b.valor_baixa) AS total, MAX(b.data_baixa) AS ultima
-          FROM kalmo_fin.baixa_cheque_pre b GROUP BY b.sequencial_cheque_pre) s
+  FROM (SELECT d.sequencial_cheque_pre AS chave, COALESCE(SUM(x.valor_baixa), 0) AS total, MAX(x.data_baixa) AS ultima
+          FROM kalmo_fin.cheque_pre d
+          LEFT JOIN kalmo_fin.baixa_cheque_pre x ON x.sequencial_cheque_pre = d.sequencial_cheque_pre
+         GROUP BY d.sequencial_cheque_pre) s
  WHERE c.sequencial_cheque_pre = s.chave
    AND (c.valor_baixado <> s.total OR c.data_ultima_baixa IS DISTINCT FROM s.ultima);
 
