@@ -189,17 +189,202 @@ END
 $$;
 
 -- ---------------------------------------------------------------------------------------------
+-- Running totals of settlements and corrections
+--
+-- Each receivable, payable and post-dated cheque carries the sum of its settlements (payables
+-- also of their corrections) and the latest date among them, kept by the triggers below, so that
+-- the open and updated values read the document's row alone for a base date on or after that
+-- date. The sums move by differences (the total plus the new amount less the old one), so two
+-- transactions settling the same document add up: the second waits for the first's update of the
+-- document's row and adds to what it wrote. The date only ever grows: after a settlement is
+-- deleted or dated earlier it may lie beyond the latest one, which sends the routines the long
+-- way (summing the rows up to the base date) and never to a wrong answer. TRUNCATE clears the
+-- totals of every document. The columns are PostgreSQL's alone; SQLite's routines sum the rows
+-- with statements kept prepared. Run again on an existing database (one made before the columns,
+-- or loaded with the triggers off), this script adds the columns and works them out anew.
+
+ALTER TABLE kalmo_fin.titulo_receber
+    ADD COLUMN IF NOT EXISTS valor_baixado NUMERIC NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS data_ultima_baixa DATE;
+ALTER TABLE kalmo_fin.titulo_pagar
+    ADD COLUMN IF NOT EXISTS valor_baixado NUMERIC NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS data_ultima_baixa DATE,
+    ADD COLUMN IF NOT EXISTS valor_corrigido NUMERIC NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS data_ultima_correcao DATE;
+ALTER TABLE kalmo_fin.cheque_pre
+    ADD COLUMN IF NOT EXISTS valor_baixado NUMERIC NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS data_ultima_baixa DATE;
+
+-- Works out the totals of every document of a table anew from the rows (a document without any
+-- gets 0 and no date): the documents' table, their key, the total and date columns, the rows'
+-- table and their amount and date columns. Writes only the documents whose totals differ.
+CREATE OR REPLACE FUNCTION kalmo_fin.refaz_totais(p_documentos REGCLASS, p_chave NAME, p_total NAME,
+    p_data NAME, p_linhas REGCLASS, p_valor NAME, p_data_linha NAME) RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+    EXECUTE format('UPDATE %1$s d SET %3$I = s.total, %4$I = s.ultima
+                      FROM (SELECT x.%2$I AS chave, COALESCE(SUM(r.%6$I), 0) AS total, MAX(r.%7$I) AS ultima
+                              FROM %1$s x LEFT JOIN %5$s r ON r.%2$I = x.%2$I
+                             GROUP BY x.%2$I) s
+                     WHERE d.%2$I = s.chave AND (d.%3$I <> s.total OR d.%4$I IS DISTINCT FROM s.ultima)',
+                   p_documentos, p_chave, p_total, p_data, p_linhas, p_valor, p_data_linha);
+END
+$$;
+
+-- After a TRUNCATE of a table of rows: the totals it fed, anew (so 0 and no date); the trigger's
+-- arguments are those of refaz_totais.
+CREATE OR REPLACE FUNCTION kalmo_fin.zera_totais() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM kalmo_fin.refaz_totais(CAST(TG_ARGV[0] AS REGCLASS), TG_ARGV[1], TG_ARGV[2], TG_ARGV[3],
+                                   CAST(TG_ARGV[4] AS REGCLASS), TG_ARGV[5], TG_ARGV[6]);
+    RETURN NULL;
+END
+$$;
+
+DO $$
+BEGIN
+    PERFORM kalmo_fin.refaz_totais('kalmo_fin.titulo_receber', 'sequencial_titulo_receber',
+        'valor_baixado', 'data_ultima_baixa', 'kalmo_fin.baixa_titulo_receber', 'valor_baixa', 'data_baixa');
+    PERFORM kalmo_fin.refaz_totais('kalmo_fin.titulo_pagar', 'sequencial_titulo_pagar',
+        'valor_baixado', 'data_ultima_baixa', 'kalmo_fin.baixa_titulo_pagar', 'valor_baixa', 'data_baixa');
+    PERFORM kalmo_fin.refaz_totais('kalmo_fin.titulo_pagar', 'sequencial_titulo_pagar',
+        'valor_corrigido', 'data_ultima_correcao', 'kalmo_fin.correcao_titulo_pagar', 'valor_correcao',
+        'data_correcao');
+    PERFORM kalmo_fin.refaz_totais('kalmo_fin.cheque_pre', 'sequencial_cheque_pre',
+        'valor_baixado', 'data_ultima_baixa', 'kalmo_fin.baixa_cheque_pre', 'valor_baixa', 'data_baixa');
+END
+$$;
+
+-- Each write of a row moves its document's totals by the difference. These run for every row
+-- written, so each names its tables itself: one function for all four through format() and
+-- EXECUTE, planned on every call, measured 60 % slower a write.
+CREATE OR REPLACE FUNCTION kalmo_fin.baixa_titulo_receber_totais() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        UPDATE kalmo_fin.titulo_receber SET valor_baixado = valor_baixado - OLD.valor_baixa
+         WHERE sequencial_titulo_receber = OLD.sequencial_titulo_receber;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        UPDATE kalmo_fin.titulo_receber
+           SET valor_baixado = valor_baixado + NEW.valor_baixa,
+               data_ultima_baixa = GREATEST(data_ultima_baixa, NEW.data_baixa)
+         WHERE sequencial_titulo_receber = NEW.sequencial_titulo_receber;
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fin.baixa_titulo_pagar_totais() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        UPDATE kalmo_fin.titulo_pagar SET valor_baixado = valor_baixado - OLD.valor_baixa
+         WHERE sequencial_titulo_pagar = OLD.sequencial_titulo_pagar;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        UPDATE kalmo_fin.titulo_pagar
+           SET valor_baixado = valor_baixado + NEW.valor_baixa,
+               data_ultima_baixa = GREATEST(data_ultima_baixa, NEW.data_baixa)
+         WHERE sequencial_titulo_pagar = NEW.sequencial_titulo_pagar;
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fin.correcao_titulo_pagar_totais() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        UPDATE kalmo_fin.titulo_pagar SET valor_corrigido = valor_corrigido - OLD.valor_correcao
+         WHERE sequencial_titulo_pagar = OLD.sequencial_titulo_pagar;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        UPDATE kalmo_fin.titulo_pagar
+           SET valor_corrigido = valor_corrigido + NEW.valor_correcao,
+               data_ultima_correcao = GREATEST(data_ultima_correcao, NEW.data_correcao)
+         WHERE sequencial_titulo_pagar = NEW.sequencial_titulo_pagar;
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fin.baixa_cheque_pre_totais() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        UPDATE kalmo_fin.cheque_pre SET valor_baixado = valor_baixado - OLD.valor_baixa
+         WHERE sequencial_cheque_pre = OLD.sequencial_cheque_pre;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        UPDATE kalmo_fin.cheque_pre
+           SET valor_baixado = valor_baixado + NEW.valor_baixa,
+               data_ultima_baixa = GREATEST(data_ultima_baixa, NEW.data_baixa)
+         WHERE sequencial_cheque_pre = NEW.sequencial_cheque_pre;
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE TRIGGER baixa_titulo_receber_totais
+    AFTER INSERT OR UPDATE OR DELETE ON kalmo_fin.baixa_titulo_receber
+    FOR EACH ROW EXECUTE FUNCTION kalmo_fin.baixa_titulo_receber_totais();
+CREATE OR REPLACE TRIGGER baixa_titulo_receber_zera
+    AFTER TRUNCATE ON kalmo_fin.baixa_titulo_receber
+    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_totais(
+        'kalmo_fin.titulo_receber', 'sequencial_titulo_receber', 'valor_baixado',
+        'data_ultima_baixa', 'kalmo_fin.baixa_titulo_receber', 'valor_baixa', 'data_baixa');
+CREATE OR REPLACE TRIGGER baixa_titulo_pagar_totais
+    AFTER INSERT OR UPDATE OR DELETE ON kalmo_fin.baixa_titulo_pagar
+    FOR EACH ROW EXECUTE FUNCTION kalmo_fin.baixa_titulo_pagar_totais();
+CREATE OR REPLACE TRIGGER baixa_titulo_pagar_zera
+    AFTER TRUNCATE ON kalmo_fin.baixa_titulo_pagar
+    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_totais(
+        'kalmo_fin.titulo_pagar', 'sequencial_titulo_pagar', 'valor_baixado',
+        'data_ultima_baixa', 'kalmo_fin.baixa_titulo_pagar', 'valor_baixa', 'data_baixa');
+CREATE OR REPLACE TRIGGER correcao_titulo_pagar_totais
+    AFTER INSERT OR UPDATE OR DELETE ON kalmo_fin.correcao_titulo_pagar
+    FOR EACH ROW EXECUTE FUNCTION kalmo_fin.correcao_titulo_pagar_totais();
+CREATE OR REPLACE TRIGGER correcao_titulo_pagar_zera
+    AFTER TRUNCATE ON kalmo_fin.correcao_titulo_pagar
+    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_totais(
+        'kalmo_fin.titulo_pagar', 'sequencial_titulo_pagar', 'valor_corrigido',
+        'data_ultima_correcao', 'kalmo_fin.correcao_titulo_pagar', 'valor_correcao', 'data_correcao');
+CREATE OR REPLACE TRIGGER baixa_cheque_pre_totais
+    AFTER INSERT OR UPDATE OR DELETE ON kalmo_fin.baixa_cheque_pre
+    FOR EACH ROW EXECUTE FUNCTION kalmo_fin.baixa_cheque_pre_totais();
+CREATE OR REPLACE TRIGGER baixa_cheque_pre_zera
+    AFTER TRUNCATE ON kalmo_fin.baixa_cheque_pre
+    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_totais(
+        'kalmo_fin.cheque_pre', 'sequencial_cheque_pre', 'valor_baixado',
+        'data_ultima_baixa', 'kalmo_fin.baixa_cheque_pre', 'valor_baixa', 'data_baixa');
+
+-- ---------------------------------------------------------------------------------------------
 -- Financial routines
 
--- The report calls the routines below once per document or entity over whole tables. Those of
--- one query are SQL functions: PostgreSQL keeps the plan of their query for the calling statement,
--- and measured as PL/pgSQL they cost the same or slightly more (valor_atualizado, with its index
--- quote as a subquery rather than a call of valor_indice, is one query too). saldo_anterior and
--- RETORNA_DATA_FECHAMENTO are PL/pgSQL, which keeps the plans of its queries for the session; a
--- null base date takes its own query rather than an "IS NULL OR" condition, so each plan searches
--- the index by key and date. RETORNA_DATA_FECHAMENTO keeps one generic plan per query
--- (plan_cache_mode): left to choose, PostgreSQL planned its queries again on every call, which
--- cost more than running them. The setting itself costs about 1 µs a call.
+-- The report calls the routines below once per document or entity over whole tables, so what a
+-- call costs is paid hundreds of thousands of times. A routine that reads a table cannot be
+-- inlined into the calling query: each call runs at least one small query of its own, and a sum
+-- over the document's settlements is a second one with an aggregate, which costs as much again.
+-- So the open and updated values read the document's row alone (its running totals, below) when
+-- the base date is on or after its latest settlement or correction, and sum the rows dated up to
+-- the base date only when it is earlier. They are PL/pgSQL, which keeps the plans of its queries
+-- for the session and takes the second query only when it is needed. saldo_anterior and
+-- RETORNA_DATA_FECHAMENTO are PL/pgSQL too; a null base date takes its own query rather than an
+-- "IS NULL OR" condition, so each plan searches the index by key and date.
+-- RETORNA_DATA_FECHAMENTO keeps one generic plan per query (plan_cache_mode): left to choose,
+-- PostgreSQL planned its queries again on every call, which cost more than running them.
+--
+-- All are PARALLEL SAFE, so a scan that calls them once per row can be shared among parallel
+-- workers. PostgreSQL gives a table smaller than min_parallel_table_scan_size (8 MB, some 90,000
+-- payables) no worker of its own accord, whatever its rows cost; the titles, whose scans call the
+-- open and updated values for every row, are given two. The planner still weighs each scan: one
+-- that calls no routine stays in one process. The routines keep the default COST: a higher one
+-- would be nearer what a call takes, but it lifts the estimate of a report over jit_above_cost,
+-- and compiling the report's expressions costs more than it saves.
+ALTER TABLE kalmo_fin.titulo_receber SET (parallel_workers = 2);
+ALTER TABLE kalmo_fin.titulo_pagar SET (parallel_workers = 2);
 
 -- The first business day on or after the date: Saturdays, Sundays and the company's holidays
 -- (kalmo_fin.feriado) move it forward, at most 366 days.
@@ -244,14 +429,25 @@ $$;
 -- 0 for a title that does not exist.
 CREATE OR REPLACE FUNCTION kalmo_fin.pkg_titulo_receber__valor_aberto(p_titulo BIGINT, p_data TIMESTAMP)
 RETURNS NUMERIC
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT COALESCE((
-        SELECT GREATEST(0, COALESCE(t.valor, 0) - COALESCE((
-                   SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_receber b
-                    WHERE b.sequencial_titulo_receber = t.sequencial_titulo_receber
-                      AND (p_data IS NULL OR b.data_baixa <= CAST(p_data AS DATE))), 0))
-          FROM kalmo_fin.titulo_receber t
-         WHERE t.sequencial_titulo_receber = p_titulo), 0)
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+    v_data DATE := CAST(p_data AS DATE);
+    v_valor NUMERIC;
+    v_baixado NUMERIC;
+    v_ultima DATE;
+BEGIN
+    SELECT t.valor, t.valor_baixado, t.data_ultima_baixa INTO v_valor, v_baixado, v_ultima
+      FROM kalmo_fin.titulo_receber t
+     WHERE t.sequencial_titulo_receber = p_titulo;
+    IF NOT FOUND THEN
+        RETURN 0;
+    END IF;
+    IF v_ultima > v_data THEN
+        SELECT COALESCE(SUM(b.valor_baixa), 0) INTO v_baixado FROM kalmo_fin.baixa_titulo_receber b
+         WHERE b.sequencial_titulo_receber = p_titulo AND b.data_baixa <= v_data;
+    END IF;
+    RETURN GREATEST(0, COALESCE(v_valor, 0) - v_baixado);
+END
 $$;
 
 -- Face value less payments plus corrections, both dated up to the base date (all without a date),
@@ -260,45 +456,75 @@ $$;
 -- title that does not exist.
 CREATE OR REPLACE FUNCTION kalmo_fin.pkg_titulo_pagar__valor_atualizado(p_titulo BIGINT, p_data TIMESTAMP)
 RETURNS NUMERIC
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT COALESCE((
-        SELECT round(GREATEST(0, COALESCE(t.valor, 0)
-                   - COALESCE((SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_pagar b
-                                WHERE b.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                                  AND (p_data IS NULL OR b.data_baixa <= CAST(p_data AS DATE))), 0)
-                   + COALESCE((SELECT SUM(c.valor_correcao) FROM kalmo_fin.correcao_titulo_pagar c
-                                WHERE c.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-                                  AND (p_data IS NULL OR c.data_correcao <= CAST(p_data AS DATE))), 0))
-                   * CASE WHEN t.codigo_indice IS NULL THEN 1
-                          ELSE COALESCE((SELECT q.valor FROM kalmo_fin.cotacao_indice q
-                                          WHERE q.codigo_indice = t.codigo_indice
-                                            AND (p_data IS NULL OR q.data <= CAST(p_data AS DATE))
-                                          ORDER BY q.data DESC LIMIT 1), 1) END, 2)
-          FROM kalmo_fin.titulo_pagar t
-         WHERE t.sequencial_titulo_pagar = p_titulo), 0)
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+    v_data DATE := CAST(p_data AS DATE);
+    v_valor NUMERIC;
+    v_indice BIGINT;
+    v_baixado NUMERIC;
+    v_ultima_baixa DATE;
+    v_corrigido NUMERIC;
+    v_ultima_correcao DATE;
+    v_cotacao NUMERIC;
+BEGIN
+    SELECT t.valor, t.codigo_indice, t.valor_baixado, t.data_ultima_baixa, t.valor_corrigido,
+           t.data_ultima_correcao
+      INTO v_valor, v_indice, v_baixado, v_ultima_baixa, v_corrigido, v_ultima_correcao
+      FROM kalmo_fin.titulo_pagar t
+     WHERE t.sequencial_titulo_pagar = p_titulo;
+    IF NOT FOUND THEN
+        RETURN 0;
+    END IF;
+    IF v_ultima_baixa > v_data THEN
+        SELECT COALESCE(SUM(b.valor_baixa), 0) INTO v_baixado FROM kalmo_fin.baixa_titulo_pagar b
+         WHERE b.sequencial_titulo_pagar = p_titulo AND b.data_baixa <= v_data;
+    END IF;
+    IF v_ultima_correcao > v_data THEN
+        SELECT COALESCE(SUM(c.valor_correcao), 0) INTO v_corrigido FROM kalmo_fin.correcao_titulo_pagar c
+         WHERE c.sequencial_titulo_pagar = p_titulo AND c.data_correcao <= v_data;
+    END IF;
+    IF v_indice IS NULL THEN
+        v_cotacao := 1;
+    ELSIF v_data IS NULL THEN
+        SELECT q.valor INTO v_cotacao FROM kalmo_fin.cotacao_indice q
+         WHERE q.codigo_indice = v_indice ORDER BY q.data DESC LIMIT 1;
+    ELSE
+        SELECT q.valor INTO v_cotacao FROM kalmo_fin.cotacao_indice q
+         WHERE q.codigo_indice = v_indice AND q.data <= v_data ORDER BY q.data DESC LIMIT 1;
+    END IF;
+    RETURN round(GREATEST(0, COALESCE(v_valor, 0) - v_baixado + v_corrigido) * COALESCE(v_cotacao, 1), 2);
+END
 $$;
 
 -- Open value of a payable whatever the date: face value less all its payments, never below 0.
 CREATE OR REPLACE FUNCTION kalmo_fin.valor_aberto(p_titulo BIGINT) RETURNS NUMERIC
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT COALESCE((
-        SELECT GREATEST(0, COALESCE(t.valor, 0) - COALESCE((
-                   SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_titulo_pagar b
-                    WHERE b.sequencial_titulo_pagar = t.sequencial_titulo_pagar), 0))
-          FROM kalmo_fin.titulo_pagar t
-         WHERE t.sequencial_titulo_pagar = p_titulo), 0)
+    SELECT COALESCE((SELECT GREATEST(0, COALESCE(t.valor, 0) - t.valor_baixado)
+                       FROM kalmo_fin.titulo_pagar t
+                      WHERE t.sequencial_titulo_pagar = p_titulo), 0)
 $$;
 
 CREATE OR REPLACE FUNCTION kalmo_fin.pkg_cheque_pre__valor_aberto(p_cheque BIGINT, p_data TIMESTAMP)
 RETURNS NUMERIC
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT COALESCE((
-        SELECT GREATEST(0, COALESCE(c.valor, 0) - COALESCE((
-                   SELECT SUM(b.valor_baixa) FROM kalmo_fin.baixa_cheque_pre b
-                    WHERE b.sequencial_cheque_pre = c.sequencial_cheque_pre
-                      AND (p_data IS NULL OR b.data_baixa <= CAST(p_data AS DATE))), 0))
-          FROM kalmo_fin.cheque_pre c
-         WHERE c.sequencial_cheque_pre = p_cheque), 0)
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+    v_data DATE := CAST(p_data AS DATE);
+    v_valor NUMERIC;
+    v_baixado NUMERIC;
+    v_ultima DATE;
+BEGIN
+    SELECT c.valor, c.valor_baixado, c.data_ultima_baixa INTO v_valor, v_baixado, v_ultima
+      FROM kalmo_fin.cheque_pre c
+     WHERE c.sequencial_cheque_pre = p_cheque;
+    IF NOT FOUND THEN
+        RETURN 0;
+    END IF;
+    IF v_ultima > v_data THEN
+        SELECT COALESCE(SUM(b.valor_baixa), 0) INTO v_baixado FROM kalmo_fin.baixa_cheque_pre b
+         WHERE b.sequencial_cheque_pre = p_cheque AND b.data_baixa <= v_data;
+    END IF;
+    RETURN GREATEST(0, COALESCE(v_valor, 0) - v_baixado);
+END
 $$;
 
 -- Balance of a bank account before the date, in the account's currency: its saldo_inicial plus

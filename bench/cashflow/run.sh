@@ -5,7 +5,7 @@
 # routine call replaced by the column it reads (kalmo-bench-cashflow prints both texts).
 #
 #   report query / floor              the query alone, as the form opens it
-#   kalmo-fluxo / floor               the batch command end to end (query and PDF)   target <= 3
+#   kalmo-fluxo / floor               the batch command end to end (query and PDF)   target <= 2
 #
 # With ANALITICO=1 it also times the analytic report to PDF (ordering by document) with and
 # without the financial-group lists, with its pages, pages per second and peak memory, against the
@@ -19,7 +19,7 @@
 #        the targets kalmo-demodb, kalmo-bench-cashflow and kalmo-fluxo)
 # The demo databases are made once and kept: the SQLite file under BUILD_DIR/bench-cashflow,
 # the PostgreSQL database on the server (named after scale and reference date; CLEAN=1 drops and
-# remakes both). Environment:
+# remakes both), with this tree's PostgreSQL routines installed in it. Environment:
 #   ESCALA (1000), ESCALA_PG (ESCALA)      demo data scale per engine
 #   REFERENCIA (2025-03-14)                the demo data's reference date; the period is the 30
 #                                          days from it, the base date is that day
@@ -86,12 +86,17 @@ sqlite_db() {
     echo "sqlite:$file"
 }
 
-# The PostgreSQL demo database of a scale, made once on the server (analysed, as a live
-# database is); a marker file beside the SQLite cache says it is complete.
+# The PostgreSQL demo database of a scale, made once on the server (vacuumed and analysed, as a
+# live database is); a marker file beside the SQLite cache says it is complete. The routines
+# measured are this tree's hostdb/routines_pg.sql: when the database holds others (made by an
+# earlier build, or the script changed since), the script is run on it again, which also brings
+# what it keeps beside the routines up to date, and the database is vacuumed and analysed again.
 pg_db() {
     local name=kalmo_bench_cashflow_$1_${REFERENCIA//-/}
     local url=${PG_URL%/*}/$name
     local marker=$CACHE/$name.done
+    local routines
+    routines=$(md5sum < hostdb/routines_pg.sql | cut -d' ' -f1)
     if [ -n "${CLEAN:-}" ] || [ ! -f "$marker" ] || [ "$marker" -ot "$CACHE/role-password" ] ||
         ! psql "$url" -XAtqc "SELECT 1 FROM kalmo_fin.titulo_receber LIMIT 1" > /dev/null 2>&1; then
         rm -f "$marker"
@@ -100,8 +105,13 @@ pg_db() {
             -c "DROP DATABASE IF EXISTS $name" -c "CREATE DATABASE $name"
         "$BIN/kalmo-demodb" --database "$url" --escala "$1" --data-referencia "$REFERENCIA" \
             > "$CACHE/demodb-pg-$1.log" 2>&1
-        psql "$url" -Xq -v ON_ERROR_STOP=1 -c "ANALYZE"
         echo "$url" > "$marker"
+    fi
+    if [ "$(sed -n 2p "$marker")" != "$routines" ]; then
+        echo "installing hostdb/routines_pg.sql in $name..." >&2
+        psql "$url" -Xq -v ON_ERROR_STOP=1 -c "SET client_min_messages = warning" \
+            -f hostdb/routines_pg.sql -c "VACUUM ANALYZE"
+        printf '%s\n%s\n' "$url" "$routines" > "$marker"
     fi
     echo "$url"
 }
@@ -210,7 +220,7 @@ measure() { # engine url scale
     printf '%-10s escala %-5s kalmo-fluxo    median %8.3f s  (%.3f to %.3f; query and PDF, whole process)\n' \
         "$engine" "$scale" "$fluxo" "$fluxoMin" "$fluxoMax"
     printf '%-10s escala %-5s report query / floor: %s\n' "$engine" "$scale" "$(ratio "$real" "$floor")"
-    printf '%-10s escala %-5s kalmo-fluxo / floor:  %s   (target <= 3)\n' "$engine" "$scale" "$(ratio "$fluxo" "$floor")"
+    printf '%-10s escala %-5s kalmo-fluxo / floor:  %s   (target <= 2)\n' "$engine" "$scale" "$(ratio "$fluxo" "$floor")"
     [ -z "${ANALITICO:-}" ] || analitico "$engine" "$url" "$scale" "$floor"
     if [ -n "${SOURCES:-}${EXPLAIN:-}" ]; then
         echo "           (sources and plans: $CACHE/floor-$engine.txt)"

@@ -8,8 +8,10 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 #include <map>
 #include <memory>
+#include <thread>
 
 using testsupport::TestDatabase;
 
@@ -130,6 +132,10 @@ private slots:
 
     void routines_data();
     void routines();
+    void settlementsFollowWrites_data() { testsupport::addEngineColumn(); }
+    void settlementsFollowWrites();
+    void concurrentSettlementsAddUp_data() { testsupport::addEngineColumn(); }
+    void concurrentSettlementsAddUp();
     void engineErrorsTranslated_data();
     void engineErrorsTranslated();
     void erroRaisesTheText_data() { testsupport::addEngineColumn(); }
@@ -466,6 +472,121 @@ void TestHostDb::routines()
             actual == expected,
             qPrintable(QStringLiteral("%1: got %2, expected %3").arg(engine, actual, expected)));
     }
+}
+
+// The open and updated values after every kind of write to settlements and corrections, at a
+// base date before the latest of them, after it and without one (on PostgreSQL the documents
+// carry running totals that must follow each write, and an early base date sums the rows).
+void TestHostDb::settlementsFollowWrites()
+{
+    QFETCH(QString, engine);
+    TestDatabase fresh(engine);
+    db::Connection& c = fresh.connection();
+    for (const char* statement : {
+             "INSERT INTO kalmo_fin.titulo_receber (sequencial_titulo_receber, valor) "
+             "VALUES (1, 100.00)",
+             "INSERT INTO kalmo_fin.titulo_receber (sequencial_titulo_receber, valor) "
+             "VALUES (2, 50.00)",
+             "INSERT INTO kalmo_fin.titulo_pagar (sequencial_titulo_pagar, valor, codigo_indice) "
+             "VALUES (10, 200.00, 7)",
+             "INSERT INTO kalmo_fin.cotacao_indice VALUES (7, '2024-01-01', 2)",
+             "INSERT INTO kalmo_fin.cheque_pre (sequencial_cheque_pre, valor) VALUES (20, 300.00)",
+         })
+        c.exec(QString::fromUtf8(statement));
+
+    const QStringList calls = {
+        QStringLiteral("kalmo_fin.pkg_titulo_receber.valor_aberto(1, '2024-01-04')"),
+        QStringLiteral("kalmo_fin.pkg_titulo_receber.valor_aberto(1, '2024-01-10')"),
+        QStringLiteral("kalmo_fin.pkg_titulo_receber.valor_aberto(1, NULL)"),
+        QStringLiteral("kalmo_fin.pkg_titulo_receber.valor_aberto(2, NULL)"),
+        QStringLiteral("kalmo_fin.pkg_titulo_pagar.valor_atualizado(10, '2024-01-04')"),
+        QStringLiteral("kalmo_fin.pkg_titulo_pagar.valor_atualizado(10, NULL)"),
+        QStringLiteral("kalmo_fin.valor_aberto(10)"),
+        QStringLiteral("kalmo_fin.pkg_cheque_pre.valor_aberto(20, '2024-01-04')"),
+        QStringLiteral("kalmo_fin.pkg_cheque_pre.valor_aberto(20, NULL)"),
+    };
+    // Each write, then the calls' results in that order.
+    const QString clear = engine == QLatin1String("postgresql") ? QStringLiteral("TRUNCATE TABLE ")
+                                                                : QStringLiteral("DELETE FROM ");
+    const std::vector<std::pair<QString, QString>> steps = {
+        {{}, QStringLiteral("100 100 100 50 400 400 200 300 300")},
+        {QStringLiteral("INSERT INTO kalmo_fin.baixa_titulo_receber VALUES (1, '2024-01-10', 30)"),
+         QStringLiteral("100 70 70 50 400 400 200 300 300")},
+        {QStringLiteral("INSERT INTO kalmo_fin.baixa_titulo_receber VALUES (1, '2024-01-03', 10)"),
+         QStringLiteral("90 60 60 50 400 400 200 300 300")},
+        {QStringLiteral("UPDATE kalmo_fin.baixa_titulo_receber SET valor_baixa = 40 "
+                        "WHERE data_baixa = '2024-01-10'"),
+         QStringLiteral("90 50 50 50 400 400 200 300 300")},
+        {QStringLiteral("UPDATE kalmo_fin.baixa_titulo_receber SET data_baixa = '2024-01-05' "
+                        "WHERE valor_baixa = 40"),
+         QStringLiteral("90 50 50 50 400 400 200 300 300")},
+        {QStringLiteral("UPDATE kalmo_fin.baixa_titulo_receber SET sequencial_titulo_receber = 2 "
+                        "WHERE valor_baixa = 40"),
+         QStringLiteral("90 90 90 10 400 400 200 300 300")},
+        {QStringLiteral("DELETE FROM kalmo_fin.baixa_titulo_receber "
+                        "WHERE sequencial_titulo_receber = 1"),
+         QStringLiteral("100 100 100 10 400 400 200 300 300")},
+        {QStringLiteral("INSERT INTO kalmo_fin.baixa_titulo_pagar VALUES (10, '2024-01-05', 50)"),
+         QStringLiteral("100 100 100 10 400 300 150 300 300")},
+        {QStringLiteral(
+             "INSERT INTO kalmo_fin.correcao_titulo_pagar VALUES (10, '2024-01-03', 5.55)"),
+         QStringLiteral("100 100 100 10 411.1 311.1 150 300 300")},
+        {QStringLiteral("INSERT INTO kalmo_fin.baixa_cheque_pre VALUES (20, '2024-01-09', 100)"),
+         QStringLiteral("100 100 100 10 411.1 311.1 150 300 200")},
+        {clear + QStringLiteral("kalmo_fin.baixa_titulo_receber"),
+         QStringLiteral("100 100 100 50 411.1 311.1 150 300 200")},
+        {clear + QStringLiteral("kalmo_fin.baixa_titulo_pagar"),
+         QStringLiteral("100 100 100 50 411.1 411.1 200 300 200")},
+        {clear + QStringLiteral("kalmo_fin.correcao_titulo_pagar"),
+         QStringLiteral("100 100 100 50 400 400 200 300 200")},
+        {clear + QStringLiteral("kalmo_fin.baixa_cheque_pre"),
+         QStringLiteral("100 100 100 50 400 400 200 300 300")},
+    };
+    for (const auto& [write, expected] : steps) {
+        if (!write.isEmpty())
+            c.exec(write);
+        QStringList actual;
+        for (const QString& call : calls)
+            actual << shown(
+                scalar(c, QStringLiteral("SELECT ") + call + QStringLiteral(" FROM DUAL")));
+        QVERIFY2(actual.join(QLatin1Char(' ')) == expected,
+                 qPrintable(QStringLiteral("after \"%1\": got %2, expected %3")
+                                .arg(write, actual.join(QLatin1Char(' ')), expected)));
+    }
+}
+
+// Two transactions settling the same title at once: the second waits for the first and both
+// settlements count.
+void TestHostDb::concurrentSettlementsAddUp()
+{
+    QFETCH(QString, engine);
+    TestDatabase fresh(engine);
+    fresh.connection().exec(
+        QStringLiteral("INSERT INTO kalmo_fin.titulo_receber "
+                       "(sequencial_titulo_receber, valor) VALUES (1, 100.00)"));
+    const auto first = fresh.connect();
+    const auto second = fresh.connect();
+    first->begin();
+    first->exec(
+        QStringLiteral("INSERT INTO kalmo_fin.baixa_titulo_receber VALUES (1, '2024-01-05', 10)"));
+    QString failure;
+    std::thread other([&] {
+        try {
+            second->exec(QStringLiteral(
+                "INSERT INTO kalmo_fin.baixa_titulo_receber VALUES (1, '2024-01-06', 20)"));
+        } catch (const db::DatabaseError& e) {
+            failure = e.message();
+        }
+    });
+    QThread::msleep(300); // the second is now waiting for the first
+    first->commit();
+    other.join();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(
+        shown(scalar(fresh.connection(),
+                     QStringLiteral("SELECT kalmo_fin.pkg_titulo_receber.valor_aberto(1, NULL) "
+                                    "FROM DUAL"))),
+        QStringLiteral("70"));
 }
 
 // Real failures of each engine, translated by that engine's own mensagem_erro.
