@@ -7,6 +7,7 @@
 
 #include <QMutex>
 #include <QSet>
+#include <atomic>
 
 namespace db
 {
@@ -20,7 +21,48 @@ QSet<const Connection*>& live()
     static QSet<const Connection*> set;
     return set;
 }
+
+// The drivers interruptAll reaches: fixed slots read without a lock, so that a signal handler may
+// walk them. A driver goes from its slot before it is destroyed.
+constexpr int kInterruptSlots = 64;
+std::atomic<Driver*> g_interruptible[kInterruptSlots];
+
+void addInterruptible(Driver* driver)
+{
+    for (auto& slot : g_interruptible) {
+        Driver* expected = nullptr;
+        if (slot.compare_exchange_strong(expected, driver))
+            return;
+    }
+}
+
+void removeInterruptible(Driver* driver)
+{
+    for (auto& slot : g_interruptible) {
+        Driver* expected = driver;
+        if (slot.compare_exchange_strong(expected, nullptr))
+            return;
+    }
+}
 } // namespace
+
+void interruptAll()
+{
+    for (auto& slot : g_interruptible)
+        if (Driver* driver = slot.load())
+            driver->interrupt();
+}
+
+RowSet Driver::exec(const QString& nativeSql, const std::vector<BoundValue>& params)
+{
+    const std::unique_ptr<RowStream> s = stream(nativeSql, params, false);
+    RowSet rs;
+    while (s->fetch(rs.rows, SIZE_MAX)) {
+    }
+    rs.columns = s->columns();
+    rs.rowsAffected = rs.columns.empty() ? s->rowsAffected() : static_cast<qint64>(rs.rows.size());
+    return rs;
+}
 
 Connection::Connection(Session& session, Engine engine, QString url, QString user,
                        std::unique_ptr<Driver> driver)
@@ -29,12 +71,26 @@ Connection::Connection(Session& session, Engine engine, QString url, QString use
 {
     QMutexLocker lock(&g_liveMutex);
     live().insert(this);
+    addInterruptible(m_driver.get());
 }
 
 Connection::~Connection()
 {
     QMutexLocker lock(&g_liveMutex);
     live().remove(this);
+    removeInterruptible(m_driver.get());
+}
+
+void Connection::interrupt()
+{
+    m_driver->interrupt();
+}
+
+std::unique_ptr<RowStream> Connection::stream(const QString& nativeSql,
+                                              const std::vector<BoundValue>& params,
+                                              bool incremental)
+{
+    return m_driver->stream(nativeSql, params, incremental);
 }
 
 Connection* Connection::fromHandle(void* handle)

@@ -17,6 +17,7 @@ namespace db
 
 class Session;
 class Driver;
+class RowStream;
 
 struct Column {
     QString name;
@@ -69,6 +70,15 @@ public:
     // Runs one statement already in the engine's own syntax ($n for PostgreSQL, ?n for SQLite).
     RowSet execNative(const QString& nativeSql, const std::vector<BoundValue>& params);
 
+    // Starts one statement in the engine's own syntax and hands its rows over as they are read
+    // (incremental) or all at once; see Query's fetch modes.
+    std::unique_ptr<RowStream> stream(const QString& nativeSql,
+                                      const std::vector<BoundValue>& params, bool incremental);
+
+    // Stops the statement running on this connection (it fails with an Interrupted error).
+    // Safe from another thread.
+    void interrupt();
+
     // Runs a script of several statements in the engine's own syntax, no parameters (DDL).
     void execScript(const QString& nativeScript);
 
@@ -93,5 +103,9 @@ private:
     std::unordered_map<QString, std::vector<NativeStatement>> m_translations;
     std::list<QString> m_translationOrder;
 };
+
+// Stops the statement running on every open connection of the process, from any thread or from a
+// signal handler (a cancelled report, a program told to stop).
+KALMO_DB_EXPORT void interruptAll();
 
 } // namespace db

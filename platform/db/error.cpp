@@ -30,6 +30,8 @@ QString DatabaseError::userMessage() const
         return QStringLiteral("A conexão com o banco de dados foi perdida.");
     case Kind::Timeout:
         return QStringLiteral("A consulta excedeu o tempo limite do banco de dados.");
+    case Kind::Interrupted:
+        return QStringLiteral("A consulta foi interrompida.");
     case Kind::Other:
         break;
     }

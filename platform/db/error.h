@@ -16,7 +16,8 @@ namespace db
 class KALMO_DB_EXPORT DatabaseError : public std::runtime_error
 {
 public:
-    enum class Kind { Other, Locked, ConnectionLost, Timeout };
+    // Interrupted: the statement was stopped from outside (interruptAll, a cancelled report).
+    enum class Kind { Other, Locked, ConnectionLost, Timeout, Interrupted };
 
     explicit DatabaseError(const QString& message, Kind kind = Kind::Other);
     QString message() const { return m_message; }

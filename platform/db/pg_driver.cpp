@@ -1,6 +1,7 @@
 #include "driver.h"
 #include "error.h"
 
+#include <atomic>
 #include <libpq-fe.h>
 #include <unordered_map>
 
@@ -126,24 +127,72 @@ public:
     QString unicodeCaseCollation() const override { return QStringLiteral("\"und-x-icu\""); }
 };
 
+class PostgresDriver;
+
+// One statement's result. Whole: the single result of the statement, its rows parsed as they are
+// handed over. Incremental: libpq's single-row mode, one result per row as the server sends it,
+// so the client never holds more than the rows not yet handed over. The connection carries one
+// statement at a time: another statement started while a stream is still reading makes the
+// stream read the rest of its rows first (see PostgresDriver::settle).
+class PgStream final : public RowStream
+{
+public:
+    PgStream(PostgresDriver& driver, bool incremental);
+    ~PgStream() override;
+    bool fetch(std::vector<std::vector<QVariant>>& rows, size_t max) override;
+    // Reads what is left of the result into memory, freeing the connection.
+    void readRest();
+
+private:
+    PGresult* next(); // the next result of the statement, null at the end; throws on an error
+    void take(PGresult* res, int row, std::vector<QVariant>& out) const;
+    void finish();
+
+    PostgresDriver& m_driver;
+    bool m_incremental;
+    PGresult* m_whole = nullptr; // a whole result, or the first row of an incremental one
+    int m_wholeRow = 0;
+    std::vector<std::vector<QVariant>> m_rest; // read early by readRest
+    size_t m_restPos = 0;
+    std::exception_ptr m_restError; // a failure met by readRest, thrown after the rows before it
+    bool m_reading = true;          // the connection still has results of this statement
+};
+
 class PostgresDriver final : public Driver
 {
 public:
-    explicit PostgresDriver(PGconn* conn) : m_conn(conn) {}
-    ~PostgresDriver() override { PQfinish(m_conn); }
+    explicit PostgresDriver(PGconn* conn) : m_conn(conn), m_cancel(PQgetCancel(conn)) {}
+    ~PostgresDriver() override
+    {
+        PQfreeCancel(m_cancel);
+        PQfinish(m_conn);
+    }
 
     const Dialect& dialect() const override { return postgresDialect(); }
     QString name() const override { return QStringLiteral("POSTGRESQL"); }
 
+    void interrupt() override
+    {
+        m_interrupted = true;
+        char error[256];
+        if (m_cancel)
+            PQcancel(m_cancel, error, sizeof error);
+    }
+
     void execScript(const QString& script) override
     {
+        settle();
+        m_interrupted = false;
         PGresult* res = PQexec(m_conn, script.toUtf8().constData());
         check(res);
         PQclear(res);
     }
 
-    RowSet exec(const QString& sql, const std::vector<BoundValue>& params) override
+    std::unique_ptr<RowStream> stream(const QString& sql, const std::vector<BoundValue>& params,
+                                      bool incremental) override
     {
+        settle();
+        m_interrupted = false;
         std::vector<QByteArray> values(params.size());
         std::vector<const char*> pointers(params.size(), nullptr);
         std::vector<Oid> types(params.size(), 0);
@@ -158,7 +207,6 @@ public:
             pointers[i] = values[i].constData();
         }
         const int n = static_cast<int>(params.size());
-        PGresult* res = nullptr;
         // A statement seen before runs prepared; the first time it runs directly, so one-off
         // statements leave nothing behind on the server.
         auto it = m_prepared.find(signature);
@@ -170,32 +218,56 @@ public:
             PQclear(prep);
             it = m_prepared.emplace(signature, name).first;
         }
+        int sent;
         if (it != m_prepared.end())
-            res = PQexecPrepared(m_conn, it->second.constData(), n, pointers.data(), nullptr,
-                                 nullptr, 0);
+            sent = PQsendQueryPrepared(m_conn, it->second.constData(), n, pointers.data(), nullptr,
+                                       nullptr, 0);
         else {
             if (m_seen.size() >= 4096) // one-off texts of a long session: start counting afresh
                 m_seen.clear();
             m_seen.insert(signature);
-            res = PQexecParams(m_conn, sql.toUtf8().constData(), n, types.data(), pointers.data(),
-                               nullptr, nullptr, 0);
+            sent = PQsendQueryParams(m_conn, sql.toUtf8().constData(), n, types.data(),
+                                     pointers.data(), nullptr, nullptr, 0);
         }
-        check(res);
-        RowSet rs = read(res);
-        PQclear(res);
-        return rs;
+        if (!sent)
+            check(nullptr);
+        if (incremental)
+            PQsetSingleRowMode(m_conn);
+        auto result = std::make_unique<PgStream>(*this, incremental);
+        return result;
     }
 
-private:
+    PGconn* connection() const { return m_conn; }
+    void setActive(PgStream* stream) { m_active = stream; }
+    void release(PgStream* stream)
+    {
+        if (m_active == stream)
+            m_active = nullptr;
+    }
+
+    // Throws the failure a result reports; null is the connection's own failure.
     void check(PGresult* res)
     {
         const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY)
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY ||
+            st == PGRES_SINGLE_TUPLE)
             return;
         const QString message = resultError(res, m_conn);
-        const DatabaseError::Kind kind = kindOf(res, m_conn);
+        DatabaseError::Kind kind = kindOf(res, m_conn);
+        if (kind == DatabaseError::Kind::Timeout && m_interrupted)
+            kind = DatabaseError::Kind::Interrupted;
         PQclear(res);
         throw DatabaseError(message, kind);
+    }
+
+private:
+    // The connection free for a new statement: a stream still reading reads its rest first.
+    void settle()
+    {
+        if (PgStream* active = m_active) {
+            m_active = nullptr;
+            active->readRest();
+        }
     }
 
     static Oid oidOf(const BoundValue& p)
@@ -238,33 +310,143 @@ private:
         }
     }
 
-    static RowSet read(PGresult* res)
-    {
-        RowSet rs;
-        const int columns = PQnfields(res);
-        const int rows = PQntuples(res);
-        for (int c = 0; c < columns; ++c)
-            rs.columns.push_back({QString::fromUtf8(PQfname(res, c)), typeOf(PQftype(res, c))});
-        rs.rows.reserve(static_cast<size_t>(rows));
-        for (int r = 0; r < rows; ++r) {
-            std::vector<QVariant> row(static_cast<size_t>(columns));
-            for (int c = 0; c < columns; ++c)
-                if (!PQgetisnull(res, r, c))
-                    row[static_cast<size_t>(c)] =
-                        parseCell(PQgetvalue(res, r, c), PQgetlength(res, r, c),
-                                  rs.columns[static_cast<size_t>(c)].type);
-            rs.rows.push_back(std::move(row));
-        }
-        const char* affected = PQcmdTuples(res);
-        rs.rowsAffected =
-            columns > 0 ? rows : (affected && *affected ? QByteArray(affected).toLongLong() : 0);
-        return rs;
-    }
-
     PGconn* m_conn;
+    PGcancel* m_cancel;
+    std::atomic<bool> m_interrupted{false};
+    PgStream* m_active = nullptr;
     std::unordered_map<QByteArray, QByteArray> m_prepared;
     QSet<QByteArray> m_seen;
 };
+
+// The first result tells the columns (an incremental one's first row, or the empty result that
+// ends a statement without rows).
+PgStream::PgStream(PostgresDriver& driver, bool incremental)
+    : m_driver(driver), m_incremental(incremental)
+{
+    m_whole = next();
+    if (!m_whole)
+        return;
+    const int columns = PQnfields(m_whole);
+    for (int c = 0; c < columns; ++c)
+        m_columns.push_back({QString::fromUtf8(PQfname(m_whole, c)), typeOf(PQftype(m_whole, c))});
+    if (PQresultStatus(m_whole) == PGRES_COMMAND_OK) {
+        const char* affected = PQcmdTuples(m_whole);
+        m_rowsAffected = affected && *affected ? QByteArray(affected).toLongLong() : 0;
+    }
+    if (m_incremental && PQresultStatus(m_whole) == PGRES_SINGLE_TUPLE)
+        m_driver.setActive(this);
+    else
+        finish();
+}
+
+PgStream::~PgStream()
+{
+    if (m_reading) {
+        // Stopped early: the statement is cancelled and what the server still sends is read
+        // and dropped, leaving the connection free for the next one.
+        m_driver.release(this);
+        if (m_incremental)
+            m_driver.interrupt();
+        try {
+            while (PGresult* res = next())
+                PQclear(res);
+        } catch (...) {
+        }
+    }
+    PQclear(m_whole);
+}
+
+PGresult* PgStream::next()
+{
+    if (!m_reading)
+        return nullptr;
+    PGresult* res = PQgetResult(m_driver.connection());
+    if (!res) {
+        m_reading = false;
+        m_driver.release(this);
+        return nullptr;
+    }
+    const ExecStatusType st = PQresultStatus(res);
+    if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK ||
+        st == PGRES_EMPTY_QUERY)
+        return res;
+    // A failure: the results after it are read so the connection is free again, then thrown.
+    m_driver.release(this);
+    while (PGresult* after = PQgetResult(m_driver.connection()))
+        PQclear(after);
+    m_reading = false;
+    m_driver.check(res);
+    return nullptr;
+}
+
+// The end of the results of a whole statement: nothing follows the one result but the null.
+void PgStream::finish()
+{
+    while (PGresult* res = next())
+        PQclear(res);
+}
+
+void PgStream::take(PGresult* res, int row, std::vector<QVariant>& out) const
+{
+    const int columns = static_cast<int>(m_columns.size());
+    out.assign(static_cast<size_t>(columns), QVariant());
+    for (int c = 0; c < columns; ++c)
+        if (!PQgetisnull(res, row, c))
+            out[static_cast<size_t>(c)] =
+                parseCell(PQgetvalue(res, row, c), PQgetlength(res, row, c),
+                          m_columns[static_cast<size_t>(c)].type);
+}
+
+bool PgStream::fetch(std::vector<std::vector<QVariant>>& rows, size_t max)
+{
+    size_t taken = 0;
+    std::vector<QVariant> row;
+    while (taken < max && m_whole && m_wholeRow < PQntuples(m_whole)) {
+        take(m_whole, m_wholeRow++, row);
+        rows.push_back(std::move(row));
+        ++taken;
+    }
+    if (m_whole && m_wholeRow >= PQntuples(m_whole)) {
+        PQclear(m_whole);
+        m_whole = nullptr;
+    }
+    for (; taken < max && m_restPos < m_rest.size(); ++taken)
+        rows.push_back(std::move(m_rest[m_restPos++]));
+    if (m_restPos == m_rest.size()) {
+        m_rest.clear();
+        m_restPos = 0;
+        if (m_restError)
+            std::rethrow_exception(std::exchange(m_restError, nullptr));
+    }
+    while (taken < max && m_reading) {
+        PGresult* res = next();
+        if (!res)
+            break;
+        if (PQntuples(res) > 0) {
+            take(res, 0, row);
+            rows.push_back(std::move(row));
+            ++taken;
+        }
+        PQclear(res);
+    }
+    return m_whole || !m_rest.empty() || m_reading;
+}
+
+void PgStream::readRest()
+{
+    std::vector<QVariant> row;
+    try {
+        while (PGresult* res = next()) {
+            if (PQntuples(res) > 0) {
+                take(res, 0, row);
+                m_rest.push_back(std::move(row));
+            }
+            PQclear(res);
+        }
+    } catch (const DatabaseError&) {
+        m_restError = std::current_exception();
+    }
+}
 
 void ignoreNotice(void*, const char*) {}
 

@@ -1,5 +1,6 @@
 #include "query.h"
 
+#include "driver.h"
 #include "error.h"
 #include "sqltext.h"
 
@@ -97,34 +98,153 @@ Database& Query::database() const
     return *d;
 }
 
+namespace
+{
+
+// Rows read from a stream at a time: few enough that a forward-only walk holds little, enough
+// that the reading costs nothing per row.
+constexpr size_t kBatchRows = 256;
+
+std::vector<BoundValue> bindValues(const NativeStatement& ns,
+                                   const std::function<const Param*(const QString&)>& find)
+{
+    std::vector<BoundValue> bound;
+    bound.reserve(static_cast<size_t>(ns.paramNames.size()));
+    for (const QString& name : ns.paramNames) {
+        const Param* p = find(name);
+        bound.push_back(p ? BoundValue{p->type(), p->value()} : BoundValue{});
+    }
+    return bound;
+}
+
+} // namespace
+
 RowSet Query::run()
 {
     Database& d = database();
     Connection& conn = d.connection();
     // A block may hold several statements; they run in order and the last one's rows count.
     const std::vector<NativeStatement> statements = conn.translate(sqlText());
+    const auto find = [this](const QString& name) { return findParam(name); };
     RowSet result;
-    for (const NativeStatement& ns : statements) {
-        std::vector<BoundValue> bound;
-        bound.reserve(static_cast<size_t>(ns.paramNames.size()));
-        for (const QString& name : ns.paramNames) {
-            const Param* p = findParam(name);
-            bound.push_back(p ? BoundValue{p->type(), p->value()} : BoundValue{});
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const NativeStatement& ns = statements[i];
+        if (m_mode != FetchMode::Whole && i + 1 == statements.size()) {
+            m_streamSql = ns.sql;
+            m_streamParams = bindValues(ns, find);
+            startStream();
+            result = RowSet();
+            result.columns = m_stream->columns();
+            break;
         }
-        result = conn.execNative(ns.sql, bound);
+        result = conn.execNative(ns.sql, bindValues(ns, find));
     }
     return result;
 }
 
+// Runs the streamed statement (again, for a forward-only query going back to its first row).
+void Query::startStream()
+{
+    m_stream.reset();
+    m_rows.clear();
+    m_base = 0;
+    m_stream = database().connection().stream(m_streamSql, m_streamParams, true);
+}
+
+// Reads up to count rows of the stream into the rows held; false once it has none left.
+bool Query::fetchBatch(size_t count) const
+{
+    if (!m_stream)
+        return false;
+    std::vector<std::vector<QVariant>> batch;
+    batch.reserve(count);
+    bool more;
+    try {
+        more = m_stream->fetch(batch, count);
+    } catch (...) {
+        m_stream.reset();
+        throw;
+    }
+    for (auto& r : batch)
+        m_rows.push_back(std::move(r));
+    if (!more)
+        m_stream.reset();
+    return !batch.empty() || more;
+}
+
+// Whether row is held, reading on as far as it when the stream has it.
+bool Query::holds(int row) const
+{
+    while (row >= rowsFetched() && fetchBatch(kBatchRows)) {
+    }
+    return row >= m_base && row < rowsFetched();
+}
+
+// Reads every row left. A forward-only query keeps only the last.
+void Query::fetchRest() const
+{
+    while (fetchBatch(kBatchRows))
+        if (m_mode == FetchMode::ForwardOnly)
+            while (m_rows.size() > 1) {
+                m_rows.pop_front();
+                ++m_base;
+            }
+}
+
+bool Query::fetchMore(int count)
+{
+    return fetchBatch(static_cast<size_t>(qMax(count, 1)));
+}
+
+// A forward-only query holds the row it stands on and nothing before it.
+void Query::dropPassed()
+{
+    if (m_mode != FetchMode::ForwardOnly)
+        return;
+    while (m_base < m_pos && !m_rows.empty()) {
+        m_rows.pop_front();
+        ++m_base;
+    }
+}
+
+void Query::requireBackwards(int row, const char* operation) const
+{
+    if (row < m_base)
+        throw DatabaseError(QStringLiteral("%1: a forward-only query cannot go back to a row it "
+                                           "has passed")
+                                .arg(QLatin1String(operation)));
+}
+
+int Query::recordCount() const
+{
+    if (m_mode == FetchMode::OnDemand)
+        fetchRest();
+    return rowsFetched();
+}
+
 void Query::open()
+{
+    open(FetchMode::Whole);
+}
+
+void Query::open(FetchMode mode)
 {
     if (isActive())
         return;
     if (beforeOpen)
         beforeOpen(*this);
-    RowSet rs = run();
+    m_mode = mode;
+    RowSet rs;
+    try {
+        rs = run();
+    } catch (...) {
+        m_stream.reset();
+        m_mode = FetchMode::Whole;
+        throw;
+    }
     m_columns = std::move(rs.columns);
-    m_rows = std::move(rs.rows);
+    m_rows.assign(std::make_move_iterator(rs.rows.begin()), std::make_move_iterator(rs.rows.end()));
+    m_base = 0;
     m_rowsAffected = rs.rowsAffected;
     m_state = State::Browse;
     m_attachedTo = &database();
@@ -140,6 +260,11 @@ void Query::close()
         m_attachedTo->detachDataset(this);
     m_attachedTo = nullptr;
     m_state = State::Inactive;
+    m_stream.reset();
+    m_mode = FetchMode::Whole;
+    m_base = 0;
+    m_streamSql.clear();
+    m_streamParams.clear();
     m_rows.clear();
     m_columns.clear();
     m_buffer.clear();
@@ -153,18 +278,23 @@ void Query::execSql()
     m_rowsAffected = run().rowsAffected;
 }
 
+// A forward-only query that has passed its first row runs its statement again.
 void Query::first()
 {
-    m_pos = m_rows.empty() ? -1 : 0;
+    if (m_base > 0 && m_state != State::Inactive)
+        startStream();
+    const bool any = holds(0);
+    m_pos = any ? 0 : -1;
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = !any;
 }
 
 void Query::next()
 {
-    if (m_pos + 1 < recordCount()) {
+    if (m_pos >= 0 && holds(m_pos + 1)) {
         ++m_pos;
         m_eof = false;
+        dropPassed();
     } else {
         m_eof = true;
     }
@@ -174,6 +304,7 @@ void Query::next()
 void Query::prior()
 {
     if (m_pos > 0) {
+        requireBackwards(m_pos - 1, "prior");
         --m_pos;
         m_bof = false;
     } else {
@@ -184,17 +315,20 @@ void Query::prior()
 
 void Query::last()
 {
-    m_pos = recordCount() - 1;
+    fetchRest();
+    m_pos = rowsFetched() - 1;
     m_eof = true;
     m_bof = m_rows.empty();
 }
 
 void Query::moveTo(int row)
 {
-    if (row < 0 || row >= recordCount())
+    requireBackwards(row, "moveTo");
+    if (row < 0 || !holds(row))
         throw DatabaseError(QStringLiteral("Record %1 out of range").arg(row));
     m_pos = row;
     m_eof = m_bof = false;
+    dropPassed();
 }
 
 static bool sameValue(const QVariant& a, const QVariant& b, bool caseInsensitive)
@@ -216,15 +350,26 @@ static bool sameValue(const QVariant& a, const QVariant& b, bool caseInsensitive
     }
 }
 
+// Reads on as far as the match; a forward-only query searches from the row it stands on and,
+// when nothing matches, is left at the end.
 bool Query::locate(const QString& column, const QVariant& value, bool caseInsensitive)
 {
     const int c = fieldByName(column).index();
-    for (int r = 0; r < recordCount(); ++r)
-        if (sameValue(m_rows[static_cast<size_t>(r)][static_cast<size_t>(c)], value,
-                      caseInsensitive)) {
+    const int from = m_mode == FetchMode::ForwardOnly ? qMax(m_pos, 0) : 0;
+    for (int r = from; holds(r); ++r) {
+        if (sameValue(row(r)[static_cast<size_t>(c)], value, caseInsensitive)) {
             moveTo(r);
             return true;
         }
+        if (m_mode == FetchMode::ForwardOnly) {
+            m_pos = r;
+            dropPassed();
+        }
+    }
+    if (m_mode == FetchMode::ForwardOnly) {
+        m_pos = rowsFetched() - 1;
+        m_eof = true;
+    }
     return false;
 }
 
@@ -235,6 +380,9 @@ QVariant Query::lookup(const QString& keyColumn, const QVariant& keyValue,
     if (k < 0 || res < 0)
         throw DatabaseError(
             QStringLiteral("Field '%1' not found").arg(k < 0 ? keyColumn : resultColumn));
+    if (m_mode == FetchMode::ForwardOnly)
+        throw DatabaseError(QStringLiteral("lookup: not available on a forward-only query"));
+    fetchRest();
     for (const auto& row : m_rows)
         if (sameValue(row[static_cast<size_t>(k)], keyValue, false))
             return row[static_cast<size_t>(res)];
@@ -283,9 +431,9 @@ const QVariant& Query::cell(int index) const
     checkIndex(index);
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer[static_cast<size_t>(index)];
-    if (m_pos < 0 || m_pos >= recordCount())
+    if (m_pos < m_base || m_pos >= rowsFetched())
         return null;
-    return m_rows[static_cast<size_t>(m_pos)][static_cast<size_t>(index)];
+    return m_rows[static_cast<size_t>(m_pos - m_base)][static_cast<size_t>(index)];
 }
 
 void Query::setCell(int index, const QVariant& v)
@@ -300,8 +448,11 @@ void Query::append()
 {
     if (m_state == State::Inactive)
         throw DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (m_mode == FetchMode::ForwardOnly)
+        throw DatabaseError(QStringLiteral("append: not available on a forward-only query"));
     if (m_state != State::Browse)
         post();
+    fetchRest(); // appended rows follow the statement's
     m_buffer.assign(m_columns.size(), QVariant());
     m_state = State::Insert;
 }
@@ -314,7 +465,7 @@ void Query::edit()
         return;
     if (m_pos < 0)
         throw DatabaseError(QStringLiteral("Cannot edit an empty dataset"));
-    m_buffer = m_rows[static_cast<size_t>(m_pos)];
+    m_buffer = row(m_pos);
     m_state = State::Edit;
 }
 
@@ -322,9 +473,9 @@ void Query::post()
 {
     if (m_state == State::Insert) {
         m_rows.push_back(std::move(m_buffer));
-        m_pos = recordCount() - 1;
+        m_pos = rowsFetched() - 1;
     } else if (m_state == State::Edit) {
-        m_rows[static_cast<size_t>(m_pos)] = std::move(m_buffer);
+        row(m_pos) = std::move(m_buffer);
     } else {
         return;
     }

@@ -7,7 +7,9 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace db
 {
 
 class Query;
+class RowStream;
 
 // A named parameter. One value serves every occurrence of the name in the text.
 class KALMO_DB_EXPORT Param
@@ -71,10 +74,16 @@ private:
 // The query component: SQL text as lines, the database by alias, named parameters rebuilt from
 // the text, handlers around opening, a cursor over the fetched rows, and a client-side update
 // cache (append / edit / post change the rows held here, never the database).
+//
+// How the rows arrive is chosen when the query opens (docs/architecture.md, "Fetch modes"):
+// Whole reads every row before open() returns (the default); OnDemand reads them as the cursor
+// and the callers need them and keeps them; ForwardOnly reads them as the cursor moves and keeps
+// only the row it stands on, so memory stays flat however many rows the statement gives.
 class KALMO_DB_EXPORT Query : public Dataset
 {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
+    enum class FetchMode { Whole, OnDemand, ForwardOnly };
 
     explicit Query(const QString& databaseName = QStringLiteral("Data_Base"));
     ~Query() override;
@@ -100,6 +109,14 @@ public:
     std::function<void(Query&)> afterOpen;
 
     void open(); // runs beforeOpen, executes, fetches, runs afterOpen
+    void open(FetchMode mode);
+    FetchMode fetchMode() const { return m_mode; }
+    // True once every row of the statement has been read.
+    bool fetchComplete() const { return !m_stream; }
+    // The rows read from the statement so far (for ForwardOnly, also those no longer held).
+    int rowsFetched() const { return m_base + static_cast<int>(m_rows.size()); }
+    // Reads up to count more rows now; false when the statement has none left.
+    bool fetchMore(int count);
     void close() override;
     bool isActive() const override { return m_state != State::Inactive; }
     void execSql(); // a statement or routine call without rows; returns rows affected
@@ -112,7 +129,9 @@ public:
     void last();
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
-    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    // Whole and OnDemand: every row (OnDemand reads the rest first); ForwardOnly: the rows read
+    // so far.
+    int recordCount() const;
     int recNo() const { return m_pos; } // 0-based; -1 when empty
     void moveTo(int row);
     // Moves to the first row whose column equals value (text compared without regard to case
@@ -145,13 +164,27 @@ private:
     Database& database() const;
     void rebuildParams();
     RowSet run();
+    void startStream();
+    bool fetchBatch(size_t count) const;
+    bool holds(int row) const;
+    void fetchRest() const;
+    void dropPassed();
+    void requireBackwards(int row, const char* operation) const;
+    std::vector<QVariant>& row(int index) { return m_rows[static_cast<size_t>(index - m_base)]; }
     void checkIndex(int index) const;
 
     QString m_databaseName;
     QStringList m_sql;
     std::vector<Param> m_params;
     std::vector<Column> m_columns;
-    std::vector<std::vector<QVariant>> m_rows;
+    // The rows held: the first is row m_base of the statement (ForwardOnly drops passed rows).
+    // Reading on demand happens in const members too (recordCount, lookup), hence mutable.
+    mutable std::deque<std::vector<QVariant>> m_rows;
+    mutable int m_base = 0;
+    mutable std::unique_ptr<RowStream> m_stream; // the statement while it still has rows
+    FetchMode m_mode = FetchMode::Whole;
+    QString m_streamSql; // the statement streamed, and its values, to run it again
+    std::vector<BoundValue> m_streamParams;
     std::vector<QVariant> m_buffer; // the record under edit or insert
     int m_pos = -1;
     bool m_eof = true;

@@ -35,6 +35,8 @@ DatabaseError::Kind kindOf(int rc)
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return DatabaseError::Kind::Locked;
+    case SQLITE_INTERRUPT:
+        return DatabaseError::Kind::Interrupted;
     default:
         return DatabaseError::Kind::Other;
     }
@@ -127,6 +129,42 @@ QVariant convertCell(const QVariant& raw, FieldType type)
     return raw;
 }
 
+// A cell of a column whose type SQLite did not declare, once the type was taken from the first
+// rows of a stream: a value that does not fit it is kept as it came (a real in a column of
+// integers stays a real), never cut to the type.
+QVariant convertLateCell(const QVariant& raw, FieldType type)
+{
+    if (type == FieldType::Integer && raw.typeId() == QMetaType::Double)
+        return raw;
+    return convertCell(raw, type);
+}
+
+// Rows a stream reads ahead to decide the types of undeclared columns.
+constexpr size_t kTypingRows = 256;
+
+class SqliteDriver;
+
+class SqliteStream final : public RowStream
+{
+public:
+    SqliteStream(SqliteDriver& driver, QString sql, sqlite3_stmt* stmt, bool incremental);
+    ~SqliteStream() override;
+    bool fetch(std::vector<std::vector<QVariant>>& rows, size_t max) override;
+
+private:
+    bool step(std::vector<QVariant>& row);
+    void release();
+
+    SqliteDriver& m_driver;
+    QString m_sql;
+    sqlite3_stmt* m_stmt;
+    std::vector<FieldType> m_types;
+    std::vector<bool> m_inferred;
+    std::vector<std::vector<QVariant>> m_ahead; // typed, not yet handed over
+    size_t m_aheadPos = 0;
+    bool m_done = false;
+};
+
 class SqliteDriver final : public Driver
 {
 public:
@@ -141,6 +179,7 @@ public:
     const Dialect& dialect() const override { return sqliteDialect(); }
     QString name() const override { return QStringLiteral("SQLITE"); }
     void initializeSqlite() override { runSqliteInitializers(m_db); }
+    void interrupt() override { sqlite3_interrupt(m_db); }
 
     void execScript(const QString& script) override
     {
@@ -153,57 +192,52 @@ public:
         }
     }
 
-    RowSet exec(const QString& sql, const std::vector<BoundValue>& params) override
+    std::unique_ptr<RowStream> stream(const QString& sql, const std::vector<BoundValue>& params,
+                                      bool incremental) override
     {
-        sqlite3_stmt* stmt = statement(sql);
-        struct Reset {
-            sqlite3_stmt* s;
-            ~Reset() { sqlite3_reset(s), sqlite3_clear_bindings(s); }
-        } reset{stmt};
-        bind(stmt, params);
+        sqlite3_stmt* stmt = checkout(sql);
+        try {
+            bind(stmt, params);
+        } catch (...) {
+            checkin(sql, stmt);
+            throw;
+        }
+        return std::make_unique<SqliteStream>(*this, sql, stmt, incremental);
+    }
 
-        RowSet rs;
-        const int columns = sqlite3_column_count(stmt);
-        std::vector<FieldType> declared(static_cast<size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-            rs.columns.push_back(
-                {QString::fromUtf8(sqlite3_column_name(stmt, c)), FieldType::Unknown});
-            declared[static_cast<size_t>(c)] =
-                typeFromDeclaration(sqlite3_column_decltype(stmt, c));
+    sqlite3* handle() const { return m_db; }
+
+    // A statement in use by a stream is out of the cache until the stream ends, so that the same
+    // text run meanwhile (a nested report, a load inside a walk) gets a statement of its own.
+    void checkin(const QString& sql, sqlite3_stmt* stmt)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (m_cache.count(sql)) {
+            sqlite3_finalize(stmt);
+            return;
         }
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            std::vector<QVariant> row(static_cast<size_t>(columns));
-            for (int c = 0; c < columns; ++c)
-                row[static_cast<size_t>(c)] = readCell(stmt, c);
-            rs.rows.push_back(std::move(row));
+        if (m_cache.size() >= kCacheSize) {
+            const QString oldest = m_lru.back();
+            m_lru.pop_back();
+            sqlite3_finalize(m_cache[oldest]);
+            m_cache.erase(oldest);
         }
-        if (rc != SQLITE_DONE)
-            throw sqliteFailure(m_db);
-        for (size_t c = 0; c < rs.columns.size(); ++c) {
-            FieldType t =
-                declared[c] != FieldType::Unknown ? declared[c] : typeFromValues(rs.rows, c);
-            if (t == FieldType::Unknown)
-                t = FieldType::Text;
-            rs.columns[c].type = t;
-            for (auto& row : rs.rows)
-                row[c] = convertCell(row[c], t);
-        }
-        rs.rowsAffected =
-            columns == 0 ? sqlite3_changes64(m_db) : static_cast<qint64>(rs.rows.size());
-        return rs;
+        m_cache.emplace(sql, stmt);
+        m_lru.push_front(sql);
     }
 
 private:
     // Statements are kept prepared by text: the same statement run again (per row of a load,
     // per date group of a report) skips the parse.
-    sqlite3_stmt* statement(const QString& sql)
+    sqlite3_stmt* checkout(const QString& sql)
     {
         auto it = m_cache.find(sql);
         if (it != m_cache.end()) {
+            sqlite3_stmt* stmt = it->second;
+            m_cache.erase(it);
             m_lru.remove(sql);
-            m_lru.push_front(sql);
-            return it->second;
+            return stmt;
         }
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt* stmt = nullptr;
@@ -217,14 +251,6 @@ private:
             sqlite3_finalize(stmt);
             throw DatabaseError(QStringLiteral("Only one statement can run at a time"));
         }
-        if (m_cache.size() >= kCacheSize) {
-            const QString oldest = m_lru.back();
-            m_lru.pop_back();
-            sqlite3_finalize(m_cache[oldest]);
-            m_cache.erase(oldest);
-        }
-        m_cache.emplace(sql, stmt);
-        m_lru.push_front(sql);
         return stmt;
     }
 
@@ -273,27 +299,114 @@ private:
                                    SQLITE_UTF8);
     }
 
-    static QVariant readCell(sqlite3_stmt* stmt, int c)
-    {
-        switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_INTEGER:
-            return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, c)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(stmt, c));
-        case SQLITE_NULL:
-            return QVariant();
-        default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
-        }
-        }
-    }
-
     static constexpr size_t kCacheSize = 64;
     sqlite3* m_db;
     std::unordered_map<QString, sqlite3_stmt*> m_cache;
     std::list<QString> m_lru;
 };
+
+QVariant readCell(sqlite3_stmt* stmt, int c)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, c));
+    case SQLITE_NULL:
+        return QVariant();
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
+    }
+    }
+}
+
+// The columns, then the first rows: all of them for a whole result, kTypingRows for a stream;
+// an undeclared column takes its type from them.
+SqliteStream::SqliteStream(SqliteDriver& driver, QString sql, sqlite3_stmt* stmt, bool incremental)
+    : m_driver(driver), m_sql(std::move(sql)), m_stmt(stmt)
+{
+    try {
+        const int columns = sqlite3_column_count(stmt);
+        for (int c = 0; c < columns; ++c) {
+            m_columns.push_back(
+                {QString::fromUtf8(sqlite3_column_name(stmt, c)), FieldType::Unknown});
+            m_types.push_back(typeFromDeclaration(sqlite3_column_decltype(stmt, c)));
+            m_inferred.push_back(m_types.back() == FieldType::Unknown);
+        }
+        const size_t ahead = incremental ? kTypingRows : SIZE_MAX;
+        std::vector<QVariant> row;
+        while (m_ahead.size() < ahead && step(row))
+            m_ahead.push_back(std::move(row));
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            FieldType t = m_inferred[c] ? typeFromValues(m_ahead, c) : m_types[c];
+            if (t == FieldType::Unknown)
+                t = FieldType::Text;
+            m_types[c] = m_columns[c].type = t;
+            for (auto& r : m_ahead)
+                r[c] = convertCell(r[c], t);
+        }
+        if (columns == 0)
+            m_rowsAffected = sqlite3_changes64(m_driver.handle());
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+SqliteStream::~SqliteStream()
+{
+    release();
+}
+
+void SqliteStream::release()
+{
+    if (m_stmt)
+        m_driver.checkin(m_sql, m_stmt);
+    m_stmt = nullptr;
+}
+
+// One row from the engine into row; false at the end.
+bool SqliteStream::step(std::vector<QVariant>& row)
+{
+    if (m_done)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        const int columns = static_cast<int>(m_columns.size());
+        row.assign(static_cast<size_t>(columns), QVariant());
+        for (int c = 0; c < columns; ++c)
+            row[static_cast<size_t>(c)] = readCell(m_stmt, c);
+        return true;
+    }
+    m_done = true;
+    if (rc != SQLITE_DONE) {
+        const DatabaseError error = sqliteFailure(m_driver.handle());
+        release();
+        throw error;
+    }
+    release();
+    return false;
+}
+
+bool SqliteStream::fetch(std::vector<std::vector<QVariant>>& rows, size_t max)
+{
+    size_t taken = 0;
+    for (; taken < max && m_aheadPos < m_ahead.size(); ++taken)
+        rows.push_back(std::move(m_ahead[m_aheadPos++]));
+    if (m_aheadPos == m_ahead.size() && !m_ahead.empty()) {
+        m_ahead.clear();
+        m_aheadPos = 0;
+    }
+    std::vector<QVariant> row;
+    for (; taken < max && step(row); ++taken) {
+        for (size_t c = 0; c < row.size(); ++c)
+            row[c] = m_inferred[c] ? convertLateCell(row[c], m_types[c])
+                                   : convertCell(row[c], m_types[c]);
+        rows.push_back(std::move(row));
+    }
+    return !(m_done && m_ahead.empty());
+}
 
 } // namespace
 
