@@ -18,6 +18,7 @@ Generator::Generator(RunContext& run, Layout& layout, Composer& composer, int wi
 void Generator::start()
 {
     m_run.raise(m_layout.beforePrint);
+    startOtherPipelines(m_layout.bands());
     bool hasRow = false;
     if (m_layout.detail) {
         m_cursor = &m_run.cursor(m_layout.pipeline);
@@ -35,6 +36,26 @@ void Generator::start()
     } else {
         m_state = State::Closing;
     }
+}
+
+// The pipelines the layout's elements read beside its own (a row of parameters, say) open before
+// its own starts streaming, so that no statement has to run while its rows are arriving.
+void Generator::startOtherPipelines(const std::vector<Band*>& bands)
+{
+    std::function<void(const std::vector<Element>&)> walk = [&](const std::vector<Element>& list) {
+        for (const Element& e : list) {
+            walk(e.children);
+            const bool reads = e.kind == ElementKind::Field || e.kind == ElementKind::Calc ||
+                               (e.kind == ElementKind::Memo && !e.field.isEmpty());
+            if (!reads || e.pipeline.isEmpty() || e.pipeline == m_layout.pipeline)
+                continue;
+            PipelineCursor& cursor = m_run.cursor(e.pipeline);
+            if (!cursor.hasRow() || !cursor.source() || !cursor.source()->isActive())
+                cursor.start();
+        }
+    };
+    for (const Band* band : bands)
+        walk(band->elements);
 }
 
 // Field elements find their column once per run, not once per row; calcs learn which group
@@ -97,6 +118,7 @@ bool Generator::step()
         start();
         return true;
     case State::Rows:
+        ++m_rowsRead;
         accumulate();
         if (m_layout.detail)
             printBand(*m_layout.detail);

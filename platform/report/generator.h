@@ -26,6 +26,8 @@ public:
     // Handles one row (or, after the last, the closing bands); false once the run is complete.
     bool step();
     bool done() const { return m_state == State::Done; }
+    // Rows of the layout's pipeline handled so far.
+    qint64 rowsRead() const { return m_rowsRead; }
 
     void pageStarted() override;
     void pageEnding() override;
@@ -40,6 +42,7 @@ private:
         decimal::Sum sum;
     };
 
+    void startOtherPipelines(const std::vector<Band*>& bands);
     void bind();
     void bindElements(std::vector<Element>& elements);
     void printBand(Band& band);
@@ -61,6 +64,7 @@ private:
     std::vector<bool> m_open;
     std::vector<Calc> m_calcs;
     State m_state = State::Idle;
+    qint64 m_rowsRead = 0;
 };
 
 } // namespace report

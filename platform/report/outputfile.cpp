@@ -7,9 +7,11 @@
 #include <QRandomGenerator>
 #include <QStorageInfo>
 
+#include "connection.h"
 #include <array>
 #include <atomic>
 #include <cerrno>
+
 #include <csignal>
 #include <cstring>
 #include <pthread.h>
@@ -32,6 +34,9 @@ std::array<Slot, 32> g_slots;
 void onTerminatingSignal(int signal)
 {
     const int saved = errno;
+    // The statement under way stops on the server too: a PostgreSQL backend would otherwise go
+    // on sorting for a client that is gone. (PQcancel and sqlite3_interrupt may be called here.)
+    db::interruptAll();
     for (Slot& slot : g_slots)
         if (slot.state.load() == 2)
             ::unlink(slot.path);

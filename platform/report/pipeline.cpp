@@ -12,9 +12,11 @@ bool QueryPipeline::isActive() const
 {
     return m_query.isActive();
 }
+// The engine walks forward only: the rows stream from the statement, and only the row being
+// read is held. A query a handler opened itself keeps the mode it was opened in.
 void QueryPipeline::open()
 {
-    m_query.open();
+    m_query.open(db::Query::FetchMode::ForwardOnly);
 }
 void QueryPipeline::first()
 {

@@ -33,7 +33,9 @@ public:
     virtual QVariant value(int column) const = 0;
 };
 
-// A pipeline over a query of the data-access layer (the query is not owned).
+// A pipeline over a query of the data-access layer (the query is not owned). Opened by the
+// engine, the query reads forward only; going back to the first row (the second pass of a
+// two-pass layout) runs its statement again.
 class QueryPipeline : public DataPipeline
 {
 public:

@@ -71,6 +71,10 @@ public:
     // first page): the first pass only counts.
     int print(PageSink& sink, bool countFirst);
 
+    // Called by a run now and then with the rows of the layout's pipeline read and the pages
+    // started so far (a batch program's progress line).
+    std::function<void(qint64 rows, int pages)> progress;
+
     // Raises a handler by name (the engine does; exposed for tests of handlers).
     void raise(const QString& name);
 

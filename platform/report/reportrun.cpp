@@ -76,6 +76,11 @@ int ReportRun::pagesStarted() const
     return m_composer->pageNumber();
 }
 
+qint64 ReportRun::rowsRead() const
+{
+    return m_generator->rowsRead();
+}
+
 void ReportRun::start()
 {
     if (m_started)
@@ -96,8 +101,11 @@ bool ReportRun::step()
         start();
         return true;
     }
-    if (m_generator->step())
+    if (m_generator->step()) {
+        if (m_report.progress && m_generator->rowsRead() % 256 == 0)
+            m_report.progress(m_generator->rowsRead(), m_composer->pageNumber());
         return true;
+    }
     m_done = true;
     m_sink.end(m_composer->pageNumber());
     return false;

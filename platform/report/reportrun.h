@@ -33,6 +33,7 @@ public:
 
     bool done() const { return m_done; }
     int pagesStarted() const;
+    qint64 rowsRead() const;
     const std::shared_ptr<StyleTable>& styles() const { return m_context.sharedStyles(); }
 
 private:

@@ -50,7 +50,8 @@ public:
     }
 
     bool isActive() const override { return m_linhas.isActive(); }
-    void open() override { m_linhas.open(); }
+    // Every list walks the statement's rows again from the first: they are held whole.
+    void open() override { m_resumo.open(); }
     void first() override
     {
         m_linhas.first();
@@ -149,6 +150,10 @@ void AnaliticoFluxo::ppReport3BeforePrint(report::Report& r)
     const bool resumos = p.comResumos();
     r.element(QStringLiteral("ppRegion1")).visible = resumos;
     r.element(QStringLiteral("ppRegion2")).visible = resumos;
+    // The lists are read before the report's rows start to stream: a statement run while a
+    // PostgreSQL stream is still arriving would make the stream read all its rows first.
+    if (resumos)
+        abreResumo();
 }
 
 // The first time a pipeline of the layout reaches its first row in a run, the carried balance
@@ -223,8 +228,8 @@ void AnaliticoFluxo::ppSummaryBand3BeforePrint(report::Report&)
         abreResumo();
 }
 
-// The financial-group lists of the output, all from one statement, read at the first band that
-// prints one and kept until the next output.
+// The financial-group lists of the output, all from one statement, read when the output starts
+// (or at the first band that prints one) and kept until the next output.
 void AnaliticoFluxo::abreResumo()
 {
     db::Query& resumo = m_relatorio.Q_Resumo();

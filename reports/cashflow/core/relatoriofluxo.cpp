@@ -183,10 +183,11 @@ report::Report& RelatorioFluxo::prepara(const Parametros& parametros, qint64 emp
 }
 
 void RelatorioFluxo::grava(const Parametros& parametros, qint64 empresaAtual, Arquivo arquivo,
-                           const QString& caminho)
+                           const QString& caminho, std::function<void(qint64, int)> progresso)
 {
     report::Report& layout = prepara(parametros, empresaAtual);
     const EncerraAoSair encerraAoSair{*this};
+    layout.progress = std::move(progresso);
     forms::ExportService saida;
     switch (arquivo) {
     case Arquivo::Pdf:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "parametros.h"
 
 #include <QString>
@@ -48,9 +50,10 @@ public:
     // The report as a file, through the export service: ParametroInvalido or a failure of the
     // company's financial parameter before anything is written, forms::ExportError for every
     // failure of the writing (the rows included). Nothing is left at the path unless it is
-    // complete; the report queries are closed afterwards.
+    // complete; the report queries are closed afterwards. progresso, when given, hears now and
+    // then the rows read and the pages made.
     void grava(const Parametros& parametros, qint64 empresaAtual, Arquivo arquivo,
-               const QString& caminho);
+               const QString& caminho, std::function<void(qint64, int)> progresso = {});
 
     // Closes the report queries after an output, also a failed one.
     void encerra();
