@@ -78,8 +78,10 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     ppViewer1->setDeadSpace(30);
     ppViewer1->setZoomPercentage(100);
     ppViewer1->setZoomSetting(report::ReportViewer::ZoomSetting::PageWidth);
-    // Pages made after the first, from the event loop: their errors reach the handler too.
-    ppViewer1->errorHandler = [](std::exception_ptr error) {
+    // The report is made on a thread of the viewer's: its failure arrives here once, and the
+    // next time the page box gets the focus the generation is tried again.
+    ppViewer1->errorHandler = [this](std::exception_ptr error) {
+        m_executed = false;
         ui::guard([&] { std::rethrow_exception(error); });
     };
 
@@ -121,6 +123,9 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
                        [this] { ppViewer1PageChange(); });
     ui::connectGuarded(ppViewer1, &report::ReportViewer::statusChanged, this,
                        [this] { ppViewer1StatusChange(); });
+    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { ppViewer1->cancel(); });
+    // A cancelled report closes without a message; the pages already made go with it.
+    ui::connectGuarded(ppViewer1, &report::ReportViewer::cancelled, this, [this] { close(); });
 }
 
 TF_Preview::~TF_Preview() = default;
@@ -142,8 +147,14 @@ void TF_Preview::buildToolBar()
         forms::makeSpeedButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                                QStringLiteral("Imprimir o relatório"), toolButtonSize);
     B_Imprime->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    B_Cancela = forms::makeSpeedButton(
+        ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancelar"),
+        QStringLiteral("Interromper a geração do relatório"), toolButtonSize);
+    B_Cancela->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+    B_Cancela->setEnabled(false);
     items->addWidget(B_Sair);
     items->addWidget(B_Imprime);
+    items->addWidget(B_Cancela);
     items->addWidget(forms::makeDivider(ToolBar1, QStringLiteral("ToolButton7")));
 
     Panel2 = new QGroupBox(QStringLiteral("Paginação"), ToolBar1);
@@ -229,6 +240,7 @@ void TF_Preview::Execute(report::Report& report)
 {
     bind(report);
     exec();
+    ppViewer1->stop(); // the report is the caller's: no run may outlive the window
 }
 
 void TF_Preview::showEvent(QShowEvent* event)
@@ -275,7 +287,7 @@ void TF_Preview::NumEdit1Enter()
 {
     if (m_executed)
         return;
-    ppViewer1->generate();
+    ppViewer1->startGeneration(); // the window answers at once; page 1 shows when it is made
     m_executed = true;
 }
 
@@ -367,4 +379,5 @@ void TF_Preview::ppViewer1PageChange()
 void TF_Preview::ppViewer1StatusChange()
 {
     L_Status->setText(ppViewer1->statusText());
+    B_Cancela->setEnabled(ppViewer1->isGenerating());
 }

@@ -36,6 +36,7 @@ public:
     QFrame* ToolBar1;
     QToolButton* B_Sair;
     QToolButton* B_Imprime;
+    QToolButton* B_Cancela; // stops a report still being made, and closes the window
     QGroupBox* Panel2;
     QToolButton* SpeedButton3;
     QToolButton* SpeedButton4;

@@ -7,22 +7,108 @@
 #include "reportrun.h"
 #include "units.h"
 
-#include <QElapsedTimer>
+#include "connection.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace report
 {
 
+// What the generation thread and the viewer share. The thread puts finished pages here, with
+// the styles they use that the viewer has not seen yet (the viewer keeps a copy of the run's
+// style table, grown index for index, since the thread keeps adding to its own).
+struct GenerationJob {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Page> pages;
+    std::vector<Style> styles;
+    PageSetup setup;
+    QString jobName;
+    bool begun = false;
+    bool begunTaken = false; // the viewer's side only
+    bool finished = false;
+    std::exception_ptr error;
+    std::atomic<bool> cancel{false};
+    std::atomic<qint64> rows{0};
+    std::atomic<int> pagesMade{0};
+};
+
 namespace
 {
 
-// A slice of generation between two turns of the event loop: short enough that the window keeps
-// answering, long enough that the timer's own cost does not count.
-constexpr int kSliceMs = 40;
+// How often the viewer takes the pages made: often enough that a page shows at once, seldom
+// enough that the window's own work does not notice.
+constexpr int kPollMs = 25;
 constexpr int kScrollStep = 20; // pixels per small increment of the scroll bars
+
+// The generation thread's sink: hands each page over with the styles new since the last.
+class JobSink : public PageSink
+{
+public:
+    explicit JobSink(GenerationJob& job) : m_job(job) {}
+
+    void begin(const std::shared_ptr<StyleTable>& styles, const Layout& layout, int) override
+    {
+        m_styles = styles;
+        const std::lock_guard lock(m_job.mutex);
+        m_job.setup = layout.page;
+        m_job.jobName = layout.printJobName;
+        m_job.begun = true;
+    }
+
+    void addPage(Page&& page) override
+    {
+        {
+            const std::lock_guard lock(m_job.mutex);
+            for (; m_sent < m_styles->count(); ++m_sent)
+                m_job.styles.push_back(m_styles->at(static_cast<quint16>(m_sent)));
+            m_job.pages.push_back(std::move(page));
+        }
+        ++m_job.pagesMade;
+        m_job.changed.notify_all();
+    }
+
+private:
+    GenerationJob& m_job;
+    std::shared_ptr<StyleTable> m_styles;
+    int m_sent = 0;
+};
+
+class Cancelled
+{
+};
+
+void generateOnThread(Report& report, GenerationJob& job)
+{
+    try {
+        JobSink sink(job);
+        ReportRun run(report, sink);
+        run.start();
+        while (run.step()) {
+            job.rows = run.rowsRead();
+            if (job.cancel)
+                throw Cancelled();
+        }
+        job.rows = run.rowsRead();
+    } catch (...) {
+        // A statement interrupted by the cancel fails like any other: the flag tells them apart.
+        if (!job.cancel) {
+            const std::lock_guard lock(job.mutex);
+            job.error = std::current_exception();
+        }
+    }
+    {
+        const std::lock_guard lock(job.mutex);
+        job.finished = true;
+    }
+    job.changed.notify_all();
+}
 
 } // namespace
 
@@ -30,21 +116,36 @@ ReportViewer::ReportViewer(QWidget* parent)
     : QAbstractScrollArea(parent), m_timer(new QTimer(this)),
       m_background(palette().color(QPalette::Dark)), m_pageColor(palette().color(QPalette::Base))
 {
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(0);
-    connect(m_timer, &QTimer::timeout, this, &ReportViewer::generateSlice);
+    m_timer->setInterval(kPollMs);
+    connect(m_timer, &QTimer::timeout, this, &ReportViewer::poll);
     verticalScrollBar()->setSingleStep(kScrollStep);
     horizontalScrollBar()->setSingleStep(kScrollStep);
     setFocusPolicy(Qt::StrongFocus);
     updateStatus();
 }
 
-ReportViewer::~ReportViewer() = default;
+ReportViewer::~ReportViewer()
+{
+    stop();
+}
+
+// Ends a run under way: cancelled and waited for, its pages and outcome dropped.
+void ReportViewer::stop()
+{
+    m_timer->stop();
+    if (m_job) {
+        m_job->cancel = true;
+        if (!m_job->finished)
+            db::interruptAll();
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+    m_job.reset();
+}
 
 void ReportViewer::setReport(Report* report)
 {
-    m_timer->stop();
-    m_run.reset();
+    stop();
     m_store.clear();
     m_report = report;
     m_page = 0;
@@ -55,78 +156,140 @@ void ReportViewer::setReport(Report* report)
 
 bool ReportViewer::isGenerating() const
 {
-    return m_run && !m_run->done();
+    return m_job != nullptr;
 }
 
-// Runs steps until enough() holds or the run is complete. Errors propagate to the caller.
-void ReportViewer::stepUntil(const std::function<bool()>& enough)
+void ReportViewer::startGeneration()
 {
-    while (m_run && !enough()) {
-        if (!m_run->step()) {
-            m_run.reset();
-            emit generationFinished();
-        }
-    }
+    if (!m_report)
+        throw ReportError(QStringLiteral("the viewer has no report"));
+    stop();
+    m_store.clear();
+    m_styles = std::make_shared<StyleTable>();
+    m_page = 0;
+    m_rowsRead = 0;
+    m_pagesMade = 0;
+    m_cancelled = false;
+    m_job = std::make_shared<GenerationJob>();
+    m_thread = std::thread(generateOnThread, std::ref(*m_report), std::ref(*m_job));
+    m_timer->start();
+    updateStatus();
 }
 
 void ReportViewer::generate()
 {
-    if (!m_report)
-        throw ReportError(QStringLiteral("the viewer has no report"));
-    m_timer->stop();
-    m_store.clear();
-    m_page = 0;
-    m_store.pageAdded = [this](int index) {
-        if (index == 0 || index % 50 == 0)
-            updateStatus();
-    };
-    m_run = std::make_unique<ReportRun>(*m_report, m_store);
-    try {
-        stepUntil([this] { return m_store.count() >= 1; });
-    } catch (...) {
-        m_run.reset();
-        updateStatus();
-        throw;
-    }
-    showPage(0);
-    if (m_run)
-        m_timer->start();
+    startGeneration();
+    waitFor([this] { return m_store.count() >= 1; });
 }
 
-void ReportViewer::generateSlice()
+// Takes the pages made so far into the page store; the first shows at once.
+void ReportViewer::takePages()
 {
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        stepUntil([&clock] { return clock.elapsed() >= kSliceMs; });
-    } catch (...) {
-        failed(std::current_exception());
+    if (!m_job)
         return;
+    std::vector<Page> pages;
+    std::vector<Style> styles;
+    {
+        const std::lock_guard lock(m_job->mutex);
+        pages.swap(m_job->pages);
+        styles.swap(m_job->styles);
+        if (m_job->begun && !m_job->begunTaken) {
+            m_job->begunTaken = true;
+            Layout layout;
+            layout.page = m_job->setup;
+            layout.printJobName = m_job->jobName;
+            m_store.begin(m_styles, layout, 0);
+        }
     }
-    if (m_run)
-        m_timer->start();
+    m_rowsRead = m_job->rows;
+    m_pagesMade = m_job->pagesMade;
+    for (const Style& style : styles)
+        m_styles->add(style);
+    const bool first = m_store.count() == 0 && !pages.empty();
+    for (Page& page : pages)
+        m_store.addPage(std::move(page));
+    if (first)
+        showPage(0);
+}
+
+void ReportViewer::poll()
+{
+    takePages();
+    bool finished;
+    {
+        const std::lock_guard lock(m_job->mutex);
+        finished = m_job->finished;
+    }
+    if (finished)
+        finishRun();
     else
+        updateStatus();
+}
+
+// The run has ended: its last pages, then the outcome (complete, cancelled or failed).
+void ReportViewer::finishRun()
+{
+    takePages();
+    m_timer->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+    const std::shared_ptr<GenerationJob> job = std::move(m_job);
+    m_job.reset();
+    if (job->cancel) {
+        m_cancelled = true;
+        updateStatus();
+        emit cancelled();
+    } else if (job->error) {
+        failed(job->error);
+    } else {
+        m_store.end(m_store.count());
         viewport()->update(); // the page count is known now
-    updateStatus();
+        updateStatus();
+        emit generationFinished();
+    }
+}
+
+// Waits, without the event loop, until enough() holds or the run has ended.
+void ReportViewer::waitFor(const std::function<bool()>& enough)
+{
+    while (m_job && !enough()) {
+        {
+            std::unique_lock lock(m_job->mutex);
+            m_job->changed.wait(lock, [&] { return m_job->finished || !m_job->pages.empty(); });
+        }
+        takePages();
+        const std::lock_guard lock(m_job->mutex);
+        if (m_job->finished && m_job->pages.empty())
+            break;
+    }
+    if (m_job) {
+        bool finished;
+        {
+            const std::lock_guard lock(m_job->mutex);
+            finished = m_job->finished;
+        }
+        if (finished)
+            finishRun();
+    }
 }
 
 void ReportViewer::generateAll()
 {
-    m_timer->stop();
-    try {
-        stepUntil([] { return false; });
-    } catch (...) {
-        m_run.reset();
-        updateStatus();
-        throw;
-    }
+    waitFor([] { return false; });
     viewport()->update();
     updateStatus();
 }
 
+void ReportViewer::cancel()
+{
+    if (!m_job || m_job->cancel)
+        return;
+    m_job->cancel = true;
+    db::interruptAll();
+}
+
 void ReportViewer::failed(std::exception_ptr error)
 {
-    m_run.reset();
     QString message;
     try {
         std::rethrow_exception(error);
@@ -179,12 +342,8 @@ void ReportViewer::lastPage()
 
 void ReportViewer::gotoPage(int page)
 {
-    if (page > m_store.count() && isGenerating()) {
-        m_timer->stop();
-        stepUntil([&] { return m_store.count() >= page; });
-        if (m_run)
-            m_timer->start();
-    }
+    if (page > m_store.count() && isGenerating())
+        waitFor([&] { return m_store.count() >= page; });
     showPage(page - 1);
 }
 
@@ -265,10 +424,16 @@ void ReportViewer::updateScrollBars()
 void ReportViewer::updateStatus()
 {
     QString text;
-    if (!m_report || (m_store.count() == 0 && !m_run))
+    if (!m_report || (m_store.count() == 0 && !m_job && !m_cancelled))
         text = QString();
-    else if (m_run)
-        text = QStringLiteral("Página %1 de %2 (gerando...)")
+    else if (m_job)
+        text = QStringLiteral("Página %1 de %2 (gerando... %3 linhas lidas, %4 páginas feitas)")
+                   .arg(absolutePageNo())
+                   .arg(m_store.count())
+                   .arg(m_rowsRead)
+                   .arg(m_pagesMade);
+    else if (m_cancelled)
+        text = QStringLiteral("Página %1 de %2 (cancelado)")
                    .arg(absolutePageNo())
                    .arg(m_store.count());
     else

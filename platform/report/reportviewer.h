@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QPrinter;
 class QTimer;
@@ -17,11 +18,14 @@ namespace report
 class Report;
 class ReportRun;
 
+struct GenerationJob;
+
 // The report viewer: shows one page of a report at a time, with paging, zoom and scroll bars.
-// generate() makes the first page at once and shows it; the rest is made in slices from a
-// zero-interval timer, so the window answers while a long report is still being produced (no
-// processEvents() inside the run). Pages are kept as display lists in the page store; printing
-// prints them as they stand.
+// The report is made on a thread of its own (its statements, handlers and page layout), so the
+// window answers however long a statement runs; finished pages come over to the page store as
+// they are made and page 1 shows as soon as it exists. While the run lasts nothing else may use
+// the report or its queries. Pages are kept as display lists in the page store; printing prints
+// them as they stand.
 class ReportViewer : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -35,13 +39,25 @@ public:
     void setReport(Report* report);
     Report* report() const { return m_report; }
 
-    // Generates the report's pages; returns once the first page is shown. Errors of that first
-    // slice propagate; errors of later slices go to errorHandler (or a warning and the status).
+    // Generates the report's pages; returns once the first page is shown (or the run ended).
+    // Errors go to errorHandler (or a warning) and the status line.
     void generate();
+    // Starts the generation and returns at once; page 1 shows when it is made.
+    void startGeneration();
     bool isGenerating() const;
     bool isComplete() const { return m_store.complete(); }
-    // Finishes the generation now (printing and "last page" need every page).
+    // Waits for the generation to end (printing and "last page" need every page).
     void generateAll();
+    // Stops the generation: the statement running is interrupted and the run ends without an
+    // error; the pages made so far stay. Returns at once; cancelled() follows.
+    void cancel();
+    bool wasCancelled() const { return m_cancelled; }
+    // Cancels a run under way and waits for its thread; the pages made stay. Whoever owns the
+    // report calls it before the report goes.
+    void stop();
+    // Rows of the report's pipeline read and pages made by the run under way (or the last).
+    qint64 rowsRead() const { return m_rowsRead; }
+    int pagesMade() const { return m_pagesMade; }
     std::function<void(std::exception_ptr)> errorHandler;
 
     // Paging, 1-based. A page past the last shows the last; below 1, the first.
@@ -78,6 +94,7 @@ signals:
     void pageChanged(int page);
     void statusChanged(const QString& text);
     void generationFinished();
+    void cancelled();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,8 +102,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    void generateSlice();
-    void stepUntil(const std::function<bool()>& enough);
+    void poll();
+    void takePages();
+    void waitFor(const std::function<bool()>& enough);
+    void finishRun();
     void failed(std::exception_ptr error);
     void showPage(int index);
     double pixelsPerMm() const;
@@ -95,8 +114,13 @@ private:
 
     Report* m_report = nullptr;
     PageStore m_store;
-    std::unique_ptr<ReportRun> m_run;
+    std::shared_ptr<StyleTable> m_styles; // this thread's copy of the run's styles
+    std::shared_ptr<GenerationJob> m_job;
+    std::thread m_thread;
     QTimer* m_timer;
+    qint64 m_rowsRead = 0;
+    int m_pagesMade = 0;
+    bool m_cancelled = false;
     int m_page = 0;
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_percent = 100;

@@ -55,6 +55,8 @@ public:
     quint16 text(const FontSpec& font, const QColor& color);
     quint16 line(const QColor& color, double weight);
     quint16 box(const QColor& fill, const QColor& outline, double weight);
+    // A style as it is (a copy of another table's, index for index); its index.
+    quint16 add(const Style& style) { return intern(style); }
 
     const Style& at(quint16 index) const { return m_styles[index]; }
     const QFont& font(quint16 index) const;

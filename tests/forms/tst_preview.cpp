@@ -318,6 +318,7 @@ void TestPreview::previewOfThePrintForm()
     QTimer::singleShot(0, [&] {
         QVERIFY(QTest::qWaitForWindowActive(F_Preview));
         QTRY_VERIFY(F_Preview->Executed());
+        QTRY_VERIFY(F_Preview->ppViewer1->isComplete()); // pages arrive after the window opens
         ownedWhileShown = ui::Application::instance()->ownedObjects().contains(F_Preview.data());
         pagesShown = F_Preview->ppViewer1->pageCount();
         F_Preview->B_Sair->click();
