@@ -14,9 +14,12 @@
 #include "reporterror.h"
 #include "session.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace fluxo
 {
@@ -262,11 +265,47 @@ cashflow::RelatorioFluxo::Arquivo fileKind(OutputKind kind)
     return cashflow::RelatorioFluxo::Arquivo::Pdf;
 }
 
+// The progress line on a terminal, rewritten in place a few times a second; nothing when the
+// standard error goes to a file or a pipe (a script's log keeps only what matters).
+class Progress
+{
+public:
+    Progress() : m_terminal(::isatty(::fileno(stderr)) == 1) { m_clock.start(); }
+    ~Progress()
+    {
+        if (m_shown)
+            std::fputs("\n", stderr);
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    std::function<void(qint64, int)> callback()
+    {
+        if (!m_terminal)
+            return {};
+        return [this](qint64 rows, int pages) {
+            if (m_clock.elapsed() < 250)
+                return;
+            m_clock.restart();
+            m_shown = true;
+            std::fprintf(stderr, "\rkalmo-fluxo: %lld linhas lidas, %d páginas", rows, pages);
+            std::fflush(stderr);
+        };
+    }
+
+private:
+    bool m_terminal;
+    bool m_shown = false;
+    QElapsedTimer m_clock;
+};
+
 void writeOutput(cashflow::RelatorioFluxo& report, const cashflow::Parametros& p,
                  const Options& options)
 {
+    Progress progress;
     try {
-        report.grava(p, options.empresaAtual, fileKind(options.outputKind), options.output);
+        report.grava(p, options.empresaAtual, fileKind(options.outputKind), options.output,
+                     progress.callback());
     } catch (const forms::ExportError& e) {
         // A database failure while rows were read is told as every other database failure of
         // the run is (plain words for a lock or a lost connection, its own exit message).
