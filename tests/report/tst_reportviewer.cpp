@@ -77,6 +77,7 @@ private slots:
     void printsThePrinterRange();
     void printReportMakesBothPasses();
     void errorInALaterSliceGoesToTheHandler();
+    void cancelDuringTheQueryAndDuringPages();
 };
 
 void TestReportViewer::firstPageAtOnceRestFromTheEventLoop()
@@ -273,6 +274,49 @@ void TestReportViewer::errorInALaterSliceGoesToTheHandler()
     QVERIFY(!viewer.isGenerating());
     QVERIFY(viewer.statusText().contains("falha na linha"));
     QVERIFY(viewer.pageCount() >= 5000 / kLinesPerPage - 1); // the pages made before stay
+}
+
+// Cancel while the statement still runs (a sort of millions of rows before the first) and while
+// pages are being made: the run ends without an error, and the next report is whole.
+void TestReportViewer::cancelDuringTheQueryAndDuringPages()
+{
+    ReportViewer viewer;
+    int errors = 0;
+    viewer.errorHandler = [&](std::exception_ptr) { ++errors; };
+    QSignalSpy cancelled(&viewer, &ReportViewer::cancelled);
+
+    { // the memory database of a listing is one at a time
+        Listing slow(50000000);
+        slow.query.setSqlText(slow.query.sqlText() + " order by numero desc");
+        slow.query.paramByName("rows").setInteger(50000000);
+        viewer.setReport(&slow.report);
+        viewer.startGeneration();
+        QTest::qWait(300);
+        QVERIFY(viewer.isGenerating());
+        QCOMPARE(viewer.pageCount(), 0);
+        viewer.cancel();
+        QTRY_COMPARE_WITH_TIMEOUT(cancelled.count(), 1, 10000);
+        QVERIFY(!viewer.isGenerating());
+        QVERIFY(viewer.wasCancelled());
+        viewer.setReport(nullptr);
+    }
+    {
+        Listing listing(6000);
+        viewer.setReport(&listing.report);
+        viewer.generate();
+        viewer.cancel();
+        QTRY_COMPARE_WITH_TIMEOUT(cancelled.count(), 2, 10000);
+        QVERIFY(!viewer.isComplete());
+        QVERIFY(viewer.pageCount() < pagesFor(6000));
+        viewer.setReport(nullptr);
+    }
+    Listing after(100);
+    viewer.setReport(&after.report);
+    viewer.generate();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.isComplete(), 60000);
+    QCOMPARE(viewer.pageCount(), pagesFor(100));
+    QCOMPARE(viewer.statusText(), QString("Página 1 de %1").arg(pagesFor(100)));
+    QCOMPARE(errors, 0);
 }
 
 QTEST_MAIN(TestReportViewer)
