@@ -62,8 +62,8 @@ void writeCsv(db::Query& query, const QString& fileName)
 {
     if (const QString problem = report::destinationProblem(fileName); !problem.isEmpty())
         throw report::WriteError(problem);
-    if (!query.isActive())
-        query.open();
+    if (!query.isActive()) // opened here, walked once: the rows stream, forward only
+        query.open(db::Query::FetchMode::ForwardOnly);
     report::OutputFile file(fileName); // hidden beside the destination, renamed by commit()
     file.openForWriting();
 

@@ -19,16 +19,18 @@ constexpr double exactIntegerLimit = 9007199254740992.0; // 2^53
 // The default width of a spreadsheet column, in characters.
 constexpr double defaultColumnWidth = 8.43;
 
-// Above this many cells a worksheet may outgrow 4 GB of text and needs ZIP64.
+// Above this many cells a worksheet may outgrow 4 GB of text and needs ZIP64. A query still
+// streaming its rows has an unknown count: it may be that large.
 bool isLarge(const db::Query& query, int columns)
 {
-    return static_cast<double>(query.recordCount()) * columns > 20e6;
+    return !query.fetchComplete() || static_cast<double>(query.recordCount()) * columns > 20e6;
 }
 
+// A query the writer opens itself is walked once: its rows stream, forward only.
 void ensureOpen(db::Query& query)
 {
     if (!query.isActive())
-        query.open();
+        query.open(db::Query::FetchMode::ForwardOnly);
 }
 
 // The date and time of a date or date-time field's value; an invalid date when it holds none.

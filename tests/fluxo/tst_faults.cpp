@@ -118,6 +118,7 @@ private slots:
     void interrupted_data();
     void interrupted();
     void backendTerminated();
+    void signalStopsTheStatementOnTheServer();
 };
 
 // The database side: each row breaks it in one way before the run.
@@ -435,6 +436,51 @@ void TestFaults::backendTerminated()
     run.standardError = QString::fromLocal8Bit(process.readAllStandardError());
     checkOutcome(run, 1, QStringLiteral("A conexão com o banco de dados foi perdida."), dir.path(),
                  QStringLiteral("fluxo.xlsx"));
+}
+
+// SIGINT while the report's statement still runs on the server (here: waiting for a lock): the
+// program ends by the signal and its statement ends too, instead of running on for a client that
+// is gone. The old file stays.
+void TestFaults::signalStopsTheStatementOnTheServer()
+{
+    if (!testsupport::engines().contains(QStringLiteral("postgresql")))
+        QSKIP("PostgreSQL only");
+    Company company(QStringLiteral("postgresql"));
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("fluxo.pdf"));
+    writeFile(output, kOldContent);
+    std::unique_ptr<db::Connection> holder = company.db.connect();
+    holder->execScript(
+        QStringLiteral("BEGIN; LOCK TABLE kalmo_fin.titulo_receber IN ACCESS EXCLUSIVE MODE"));
+    std::unique_ptr<db::Connection> observer = company.db.connect();
+
+    QProcessEnvironment env = programEnvironment();
+    env.insert(QStringLiteral("KALMO_LOCK_TIMEOUT_MS"), QStringLiteral("120000"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(programPath(),
+                  arguments(company, output, {"--formato", "analitico", "--saldo-inicial", "0"}));
+    qint64 backend = 0;
+    for (int i = 0; i < 600 && backend == 0 && process.state() != QProcess::NotRunning; ++i) {
+        QThread::msleep(50);
+        backend = waitingBackend(*observer);
+    }
+    QVERIFY2(backend != 0, process.readAllStandardError().constData());
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    // The lock is still held: only a cancelled statement leaves the wait before two minutes.
+    bool stillWaiting = true;
+    for (int i = 0; i < 100 && stillWaiting; ++i) {
+        stillWaiting = waitingBackend(*observer) == backend;
+        if (stillWaiting)
+            QThread::msleep(50);
+    }
+    holder->execScript(QStringLiteral("ROLLBACK"));
+    QVERIFY(!stillWaiting);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')),
+             QStringLiteral("fluxo.pdf"));
+    QCOMPARE(readFile(output), kOldContent);
 }
 
 QTEST_GUILESS_MAIN(TestFaults)
