@@ -9,6 +9,7 @@
 
 #include "connection.h"
 
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -37,6 +38,8 @@ struct GenerationJob {
     std::atomic<bool> cancel{false};
     std::atomic<qint64> rows{0};
     std::atomic<int> pagesMade{0};
+    std::atomic<qint64> firstRowMs{-1}; // since the start, once the pipeline's first row is read
+    QElapsedTimer clock;
 };
 
 namespace
@@ -90,6 +93,7 @@ void generateOnThread(Report& report, GenerationJob& job)
         JobSink sink(job);
         ReportRun run(report, sink);
         run.start();
+        job.firstRowMs = job.clock.elapsed();
         while (run.step()) {
             job.rows = run.rowsRead();
             if (job.cancel)
@@ -169,8 +173,10 @@ void ReportViewer::startGeneration()
     m_page = 0;
     m_rowsRead = 0;
     m_pagesMade = 0;
+    m_firstRowMs = -1;
     m_cancelled = false;
     m_job = std::make_shared<GenerationJob>();
+    m_job->clock.start();
     m_thread = std::thread(generateOnThread, std::ref(*m_report), std::ref(*m_job));
     m_timer->start();
     updateStatus();
@@ -202,6 +208,7 @@ void ReportViewer::takePages()
         }
     }
     m_rowsRead = m_job->rows;
+    m_firstRowMs = m_job->firstRowMs;
     m_pagesMade = m_job->pagesMade;
     for (const Style& style : styles)
         m_styles->add(style);

@@ -58,6 +58,8 @@ public:
     // Rows of the report's pipeline read and pages made by the run under way (or the last).
     qint64 rowsRead() const { return m_rowsRead; }
     int pagesMade() const { return m_pagesMade; }
+    // Milliseconds from the start of the run to its pipeline's first row; -1 before it.
+    qint64 firstRowMs() const { return m_firstRowMs; }
     std::function<void(std::exception_ptr)> errorHandler;
 
     // Paging, 1-based. A page past the last shows the last; below 1, the first.
@@ -120,6 +122,7 @@ private:
     QTimer* m_timer;
     qint64 m_rowsRead = 0;
     int m_pagesMade = 0;
+    qint64 m_firstRowMs = -1;
     bool m_cancelled = false;
     int m_page = 0;
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;

@@ -1,0 +1,147 @@
+// kalmo-bench-preview: the analytic cash-flow report (with the financial-group lists) in the
+// report viewer under the offscreen platform, on one demo database. Prints, as key=value:
+//   first_row_ms     the start of the run to the report query's first row
+//   first_page_ms    the first row to page 1 shown in the viewer            target <= 1000
+//   stall_max_ms     the longest gap between turns of the event loop while the report is made
+//                    (a 5 ms timer's ticks)                                  target < 200
+//   pages, seconds   the whole generation
+//   cancel_ms        a second run cancelled while its statement still runs (before its first
+//                    row) to the viewer's cancelled()                       target <= 1000
+// Usage: kalmo-bench-preview --database URL --inicio dd/MM/yyyy --fim dd/MM/yyyy
+#include "datamodule_library.h"
+#include "hostdb.h"
+#include "library.h"
+#include "parametros.h"
+#include "relatoriofluxo.h"
+#include "report.h"
+#include "reportviewer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+
+namespace
+{
+
+QString argument(const QStringList& args, const QString& name)
+{
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
+void setParam(QStringList& params, const QString& name, const QString& value)
+{
+    for (QString& line : params)
+        if (line.section(QLatin1Char('='), 0, 0).compare(name, Qt::CaseInsensitive) == 0) {
+            line = name + QLatin1Char('=') + value;
+            return;
+        }
+    params << name + QLatin1Char('=') + value;
+}
+
+// Runs the event loop until done() holds; the longest gap between ticks of a 5 ms timer.
+qint64 loopUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start();
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return longest;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString url = argument(args, QStringLiteral("--database"));
+    const QDate inicio =
+        QDate::fromString(argument(args, QStringLiteral("--inicio")), QStringLiteral("dd/MM/yyyy"));
+    const QDate fim =
+        QDate::fromString(argument(args, QStringLiteral("--fim")), QStringLiteral("dd/MM/yyyy"));
+    if (url.isEmpty() || !inicio.isValid() || !fim.isValid()) {
+        std::fputs("usage: kalmo-bench-preview --database URL --inicio D --fim D\n", stderr);
+        return 2;
+    }
+    hostdb::install();
+    frame::startLibrary();
+    QStringList params = TDataModule_Library::deploymentDefaults();
+    setParam(params, QStringLiteral("SERVER NAME"), url);
+    setParam(params, QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    DataModule_Library->Database1.setParams(params);
+    DataModule_Library->Database1.open();
+
+    cashflow::Parametros p;
+    p.inicio = inicio;
+    p.fim = fim;
+    p.dataBase = inicio;
+    p.formato = cashflow::Formato::Analitico;
+    p.resumoGrupo = true;
+    p.vencidos = true;
+    p.previsaoCompras = p.previsaoGado = p.previsaoComissao = p.previsaoFrete = true;
+    int status = 0;
+    {
+        cashflow::RelatorioFluxo relatorio;
+        report::ReportViewer viewer;
+        viewer.resize(900, 1200);
+        viewer.show();
+        bool failed = false;
+        viewer.errorHandler = [&](std::exception_ptr) { failed = true; };
+
+        viewer.setReport(&relatorio.prepara(p, 1));
+        QElapsedTimer clock;
+        clock.start();
+        viewer.startGeneration();
+        qint64 firstPage = -1;
+        const qint64 stall = loopUntil([&] {
+            if (firstPage < 0 && viewer.pageCount() > 0)
+                firstPage = clock.elapsed();
+            return !viewer.isGenerating();
+        });
+        const double seconds = clock.elapsed() / 1000.0;
+        const qint64 firstRow = viewer.firstRowMs();
+        const int pages = viewer.pageCount();
+        if (failed || !viewer.isComplete()) {
+            std::fputs("kalmo-bench-preview: the report failed\n", stderr);
+            status = 1;
+        }
+        relatorio.encerra();
+
+        // Cancelled a second after the start: the statement is still running then at large scales
+        // (cancelled_in_statement says whether it was).
+        viewer.setReport(&relatorio.prepara(p, 1));
+        viewer.startGeneration();
+        QElapsedTimer before;
+        before.start();
+        loopUntil([&] { return before.elapsed() >= 1000; });
+        const bool inStatement = viewer.firstRowMs() < 0;
+        QElapsedTimer cancel;
+        cancel.start();
+        viewer.cancel();
+        loopUntil([&] { return !viewer.isGenerating(); });
+        const qint64 cancelMs = cancel.elapsed();
+        const bool cancelled = viewer.wasCancelled();
+        relatorio.encerra();
+        viewer.setReport(nullptr);
+
+        std::printf("first_row_ms=%lld first_page_ms=%lld stall_max_ms=%lld pages=%d seconds=%.2f "
+                    "cancel_ms=%lld cancelled=%d cancelled_in_statement=%d\n",
+                    static_cast<long long>(firstRow), static_cast<long long>(firstPage - firstRow),
+                    static_cast<long long>(stall), pages, seconds, static_cast<long long>(cancelMs),
+                    cancelled ? 1 : 0, inStatement ? 1 : 0);
+    }
+    frame::libExit();
+    return status;
+}
