@@ -30,16 +30,6 @@ QString argument(const QStringList& args, const QString& name)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
 }
 
-void setParam(QStringList& params, const QString& name, const QString& value)
-{
-    for (QString& line : params)
-        if (line.section(QLatin1Char('='), 0, 0).compare(name, Qt::CaseInsensitive) == 0) {
-            line = name + QLatin1Char('=') + value;
-            return;
-        }
-    params << name + QLatin1Char('=') + value;
-}
-
 // Runs the event loop until done() holds; the longest gap between ticks of a 5 ms timer.
 qint64 loopUntil(const std::function<bool()>& done)
 {
@@ -77,9 +67,10 @@ int main(int argc, char** argv)
     }
     hostdb::install();
     frame::startLibrary();
+    // The first of a name wins: these go before the deployment's.
     QStringList params = TDataModule_Library::deploymentDefaults();
-    setParam(params, QStringLiteral("SERVER NAME"), url);
-    setParam(params, QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    params.prepend(QStringLiteral("DEFAULT COMPANY=1"));
+    params.prepend(QStringLiteral("SERVER NAME=") + url);
     DataModule_Library->Database1.setParams(params);
     DataModule_Library->Database1.open();
 

@@ -101,6 +101,29 @@ qint64 waitingBackend(db::Connection& observer)
     return rows.rows.empty() ? 0 : rows.rows.front().front().toLongLong();
 }
 
+// kalmo-fluxo started while another session holds the receivables locked: its statement waits on
+// the server (backend) until the lock goes or the test acts.
+struct BlockedRun {
+    BlockedRun(Company& company, const QString& output, const QStringList& extra)
+        : holder(company.db.connect()), observer(company.db.connect())
+    {
+        holder->execScript(
+            QStringLiteral("BEGIN; LOCK TABLE kalmo_fin.titulo_receber IN ACCESS EXCLUSIVE MODE"));
+        QProcessEnvironment env = programEnvironment();
+        env.insert(QStringLiteral("KALMO_LOCK_TIMEOUT_MS"), QStringLiteral("120000"));
+        process.setProcessEnvironment(env);
+        process.start(programPath(), arguments(company, output, extra));
+        for (int i = 0; i < 600 && backend == 0 && process.state() != QProcess::NotRunning; ++i) {
+            QThread::msleep(50);
+            backend = waitingBackend(*observer);
+        }
+    }
+    std::unique_ptr<db::Connection> holder;
+    std::unique_ptr<db::Connection> observer;
+    QProcess process;
+    qint64 backend = 0;
+};
+
 } // namespace
 
 class TestFaults : public QObject
@@ -410,21 +433,11 @@ void TestFaults::backendTerminated()
     QTemporaryDir dir;
     const QString output = dir.filePath(QStringLiteral("fluxo.xlsx"));
     writeFile(output, kOldContent);
-    std::unique_ptr<db::Connection> holder = company.db.connect();
-    holder->execScript(
-        QStringLiteral("BEGIN; LOCK TABLE kalmo_fin.titulo_receber IN ACCESS EXCLUSIVE MODE"));
-    std::unique_ptr<db::Connection> observer = company.db.connect();
-
-    QProcessEnvironment env = programEnvironment();
-    env.insert(QStringLiteral("KALMO_LOCK_TIMEOUT_MS"), QStringLiteral("60000"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(programPath(), arguments(company, output, {"--saldo-inicial", "0"}));
-    qint64 backend = 0;
-    for (int i = 0; i < 600 && backend == 0 && process.state() != QProcess::NotRunning; ++i) {
-        QThread::msleep(50);
-        backend = waitingBackend(*observer);
-    }
+    BlockedRun blocked(company, output, {"--saldo-inicial", "0"});
+    QProcess& process = blocked.process;
+    const qint64 backend = blocked.backend;
+    auto& observer = blocked.observer;
+    auto& holder = blocked.holder;
     QVERIFY2(backend != 0, process.readAllStandardError().constData());
     observer->exec(QStringLiteral("SELECT pg_terminate_backend(:pid)"),
                    {{QStringLiteral("pid"), backend}});
@@ -449,22 +462,11 @@ void TestFaults::signalStopsTheStatementOnTheServer()
     QTemporaryDir dir;
     const QString output = dir.filePath(QStringLiteral("fluxo.pdf"));
     writeFile(output, kOldContent);
-    std::unique_ptr<db::Connection> holder = company.db.connect();
-    holder->execScript(
-        QStringLiteral("BEGIN; LOCK TABLE kalmo_fin.titulo_receber IN ACCESS EXCLUSIVE MODE"));
-    std::unique_ptr<db::Connection> observer = company.db.connect();
-
-    QProcessEnvironment env = programEnvironment();
-    env.insert(QStringLiteral("KALMO_LOCK_TIMEOUT_MS"), QStringLiteral("120000"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(programPath(),
-                  arguments(company, output, {"--formato", "analitico", "--saldo-inicial", "0"}));
-    qint64 backend = 0;
-    for (int i = 0; i < 600 && backend == 0 && process.state() != QProcess::NotRunning; ++i) {
-        QThread::msleep(50);
-        backend = waitingBackend(*observer);
-    }
+    BlockedRun blocked(company, output, {"--formato", "analitico", "--saldo-inicial", "0"});
+    QProcess& process = blocked.process;
+    const qint64 backend = blocked.backend;
+    auto& observer = blocked.observer;
+    auto& holder = blocked.holder;
     QVERIFY2(backend != 0, process.readAllStandardError().constData());
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
     QVERIFY(process.waitForFinished(60000));
