@@ -287,8 +287,13 @@ private slots:
 
         bool visto = false;
         int paginas = 0;
-        quandoModal<TF_Preview>([&](TF_Preview* p) { paginas = p->ppViewer1->pageCount(); },
-                                &visto);
+        quandoModal<TF_Preview>(
+            [&](TF_Preview* p) {
+                // The pages are made on the viewer's thread after the window opens.
+                if (QTest::qWaitFor([&] { return p->ppViewer1->isComplete(); }, 60000))
+                    paginas = p->ppViewer1->pageCount();
+            },
+            &visto);
         f.form.B_Visualiza->click();
         QVERIFY(visto);
         QVERIFY(paginas >= 1);
