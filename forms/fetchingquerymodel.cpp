@@ -28,7 +28,7 @@ void FetchingQueryModel::reload()
             m_fields << column.name;
             m_types.push_back(column.type);
         }
-        m_atEnd = m_query->recordCount() == 0;
+        m_atEnd = false;
     }
     endResetModel();
     fetchRows(batchSize);
@@ -58,9 +58,18 @@ bool FetchingQueryModel::fetchRows(int count)
     const int held = rowCount();
     if (held >= count || m_atEnd)
         return held >= count;
-    // Today the query holds its rows: the next ones are read by position.
-    const int available = m_query->recordCount();
+    // A query opened on demand reads from its statement only the rows asked for; one that holds
+    // its rows already has them all.
+    int available = m_query->rowsFetched();
+    if (available < count && !m_query->fetchComplete()) {
+        m_query->fetchMore(count - available);
+        available = m_query->rowsFetched();
+    }
     const int last = std::min(count, available);
+    if (last <= held) {
+        m_atEnd = m_query->fetchComplete();
+        return false;
+    }
     const int columns = columnCount();
     beginInsertRows(QModelIndex(), held, last - 1);
     m_rows.reserve(static_cast<size_t>(last));
@@ -72,7 +81,7 @@ bool FetchingQueryModel::fetchRows(int count)
             row.push_back(m_query->field(c).value());
         m_rows.push_back(std::move(row));
     }
-    m_atEnd = last >= available;
+    m_atEnd = last >= available && m_query->fetchComplete();
     endInsertRows();
     return rowCount() >= count;
 }

@@ -20,8 +20,10 @@ namespace forms
 // fetchMore), all of them only when asked for. The rows read are kept here, so showing them never
 // moves the query's cursor; changes go through the query's update cache (setValue).
 //
-// This is the one place that reads a look-up's rows from the query: today it steps through the
-// rows the query holds; over a forward-only cursor it would read the next rows from it instead.
+// This is the one place that reads a look-up's rows from the query. Over a query opened on demand
+// (db::Query::FetchMode::OnDemand, as the search dialogs open theirs) it reads from the statement
+// only the rows asked for, so a look-up over millions of rows opens at once and memory grows with
+// the rows scrolled through; over a query that holds its rows it steps through them.
 class FetchingQueryModel : public QAbstractTableModel
 {
     Q_OBJECT

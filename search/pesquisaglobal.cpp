@@ -97,7 +97,7 @@ QVariant TF_PesquisaGlobal::Open()
         bindWord();
     changingRows([this] {
         Query.close();
-        Query.open();
+        Query.open(db::Query::FetchMode::OnDemand);
     });
     checkResultField(ResultField, QStringLiteral("ResultField"));
 
@@ -151,7 +151,7 @@ void TF_PesquisaGlobal::B_LocalizaClick()
         if (WordSearch)
             bindWord();
         Query.close();
-        Query.open();
+        Query.open(db::Query::FetchMode::OnDemand);
     });
 }
 
@@ -184,13 +184,13 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
         restoreParams();
         try {
             Query.close();
-            Query.open();
+            Query.open(db::Query::FetchMode::OnDemand);
         } catch (const std::exception&) {
             ui::error(QStringLiteral("Erro no filtro!"));
             Query.setSqlText(kept);
             restoreParams();
             Query.close();
-            Query.open();
+            Query.open(db::Query::FetchMode::OnDemand);
         }
     });
 }

@@ -137,7 +137,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
 
     Query.close();
     Query.setSql(search::reportStatement(m_run.Sql));
-    changingRows([this] { Query.open(); });
+    changingRows([this] { Query.open(db::Query::FetchMode::OnDemand); });
     fillColumns();
     bindColumns();
 
@@ -252,7 +252,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
             sql << activity;
         Query.setSql(sql);
         Query.paramByName(search::wordParameter).setText(f.word);
-        Query.open();
+        Query.open(db::Query::FetchMode::OnDemand);
     });
     quickPick();
 }

@@ -103,7 +103,7 @@ void WordSearchDialog::applyFilter()
     const Filter f = filter();
     Query.setSql(withFilter(Query.sql(), f.line));
     Query.paramByName(wordParameter).setText(f.word);
-    Query.open();
+    Query.open(db::Query::FetchMode::OnDemand);
 }
 
 void WordSearchDialog::setWordSearchMode(bool on)
@@ -127,7 +127,7 @@ QVariant WordSearchDialog::openModal(const QStringList& statement, int ResultFie
 
     Query.close();
     Query.setSql(statement);
-    changingRows([this] { Query.open(); });
+    changingRows([this] { Query.open(db::Query::FetchMode::OnDemand); });
     checkResultField(ResultField, QStringLiteral("ResultField"));
 
     const bool wordSearch = Style == pgWordSearch;
