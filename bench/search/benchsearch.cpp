@@ -6,7 +6,8 @@
 //   search-floor URL W the statement with the filter written into it, first rows read
 //   search URL W       a search for W in the open dialog until it shows its rows
 //
-// The rows read are the first batch the dialog's grid reads (the floor reads as many).
+// The rows read are the first batch the dialog's grid reads; the floor streams its statement forward
+// only and reads as many.
 
 #include "database.h"
 #include "fetchingquerymodel.h"
@@ -89,7 +90,7 @@ int main(int argc, char** argv)
             q.paramByName(QStringLiteral("p"))
                 .setText(QLatin1Char('%') + word.toUpper() + QLatin1Char('%'));
         timer.start();
-        q.open();
+        q.open(db::Query::FetchMode::ForwardOnly);
         const int rows = readFirstRows(q);
         report(qPrintable(mode), timer.nsecsElapsed() / 1e9, rows);
     } else {
