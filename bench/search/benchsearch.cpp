@@ -6,8 +6,8 @@
 //   search-floor URL W the statement with the filter written into it, first rows read
 //   search URL W       a search for W in the open dialog until it shows its rows
 //
-// The rows read are the first batch the dialog's grid reads; the floor streams its statement forward
-// only and reads as many.
+// The rows read are the first batch the dialog's grid reads; the floor streams its statement
+// forward only and reads as many.
 
 #include "database.h"
 #include "fetchingquerymodel.h"
