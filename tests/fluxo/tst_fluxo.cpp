@@ -59,6 +59,8 @@ private slots:
     void csv();
     void workbookAndPdf_data() { testsupport::addEngineColumn(); }
     void workbookAndPdf();
+    void alertLine_data() { testsupport::addEngineColumn(); }
+    void alertLine();
     void analyticOrdering_data();
     void analyticOrdering();
     void analyticGroupSummary_data();
@@ -137,6 +139,22 @@ void TestFluxo::csv()
             .replace(QLatin1String("{saldo}"), saldo);
     QCOMPARE(readLines(output), expected);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fluxo.csv"});
+}
+
+// The shortfall alert is one line on standard output, for any output file: here the opening
+// balance is already below the minimum, and stays the lowest balance of the period (the period
+// has 1,234.50 in on 03-06 and 300.00 out on 03-11).
+void TestFluxo::alertLine()
+{
+    Company company(testsupport::currentEngine());
+    QTemporaryDir dir;
+    const Run run =
+        runProgram(arguments(company, dir.filePath(QStringLiteral("fluxo.csv")),
+                             {"--saldo-inicial", "1000.25", "--saldo-minimo", "1500,5"}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    QCOMPARE(run.standardOutput,
+             QStringLiteral("Saldo mínimo 1.500,50: o saldo começa o período abaixo do mínimo "
+                            "(05/03/2024). Menor saldo: 1.000,25 em 05/03/2024.\n"));
 }
 
 // The workbook holds the report query's rows as the print form exports them; the PDF is the
@@ -314,6 +332,11 @@ void TestFluxo::refusals_data()
         row("negative opening balance beyond the exact range")
             << QStringList{"--saldo-inicial", "-999999999999999"} << QString() << 2
             << "--saldo-inicial";
+        row("minimum balance with grouping")
+            << QStringList{"--saldo-minimo", "1.234,56"} << QString() << 2 << "--saldo-minimo";
+        row("minimum balance beyond the exact range")
+            << QStringList{"--saldo-minimo", "-10000000000000"} << QString() << 2
+            << "9999999999999.99";
         row("unknown output extension")
             << QStringList{"--saida", "<dir>/fluxo.txt"} << QString() << 2 << "--saida";
         // The synthetic layout has neither: refused rather than dropped without a word.

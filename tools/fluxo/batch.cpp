@@ -235,6 +235,7 @@ cashflow::Parametros parameters(const Options& options)
     p.saldoInicial = options.saldoInicial.value_or(
         cashflow::RelatorioFluxo::saldoProposto(p.empresaLocal, p.dataBase, p.inicio, p.fim)
             .value_or(0));
+    p.saldoMinimo = options.saldoMinimo;
     p.formato = options.format == Format::Analytic ? cashflow::Formato::Analitico
                                                    : cashflow::Formato::Sintetico;
     if (p.analitico()) {
@@ -282,7 +283,7 @@ void writeOutput(cashflow::RelatorioFluxo& report, const cashflow::Parametros& p
     }
 }
 
-void run(const Options& options)
+QString run(const Options& options)
 {
     if (const QString problem = report::destinationProblem(options.output); !problem.isEmpty())
         throw RunError{Failed, problem};
@@ -321,15 +322,16 @@ void run(const Options& options)
         QFile::remove(options.output);
         throw;
     }
+    return report.alerta().texto();
 }
 
 } // namespace
 
-void runReport(const Options& options)
+QString runReport(const Options& options)
 {
     const Secrets secrets(options.database);
     try {
-        run(options);
+        return run(options);
     } catch (const RunError& e) {
         throw RunError{e.code, secrets.scrub(e.message)};
     } catch (const db::DatabaseError& e) {

@@ -23,6 +23,7 @@ struct Options {
     std::optional<int> empresaLocal;    // unset: the current company, as the form shows it
     int empresaAtual = 1;               // DEFAULT COMPANY of the session
     std::optional<double> saldoInicial; // unset: the form's proposal for the base date
+    double saldoMinimo = 0;             // the shortfall alert's threshold
     bool vencidos = false;
     bool previsaoCompras = false;
     bool previsaoGado = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alertasaldo.h"
 #include "parametros.h"
 
 #include <QString>
@@ -12,6 +13,7 @@ class Query;
 }
 namespace report
 {
+class DataPipeline;
 class Report;
 } // namespace report
 
@@ -60,6 +62,11 @@ public:
     static std::optional<double> saldoProposto(qint64 empresaLocal, const QDate& dataBase,
                                                const QDate& inicio, const QDate& fim);
 
+    // The shortfall alert of the output being made (or last made): computed once per output from
+    // the format's query as it opens, whatever reads it (the layout, a workbook, a CSV); opens the
+    // query when nothing has yet.
+    const AlertaSaldo& alerta();
+
     // The parameters of the output being made.
     const Parametros& parametros() const { return m_parametros; }
 
@@ -74,6 +81,9 @@ public:
     report::Report& ppReport1(); // synthetic, with the awaiting-approval column
     report::Report& ppReport2(); // synthetic, without it
     report::Report& ppReport3(); // analytic
+    // The alert as one row (pipeline "ppAlerta"): SALDO_MINIMO, ABAIXO ("S"/"N"), DIA_ABAIXO,
+    // MENOR_SALDO, DIA_MENOR_SALDO and ALERTA, the sentence. Both formats print it from here.
+    report::DataPipeline& ppAlerta();
     // The query the format reads.
     db::Query& consultaDoFormato();
     // The company's financial parameter incluir_titulo_pendente_fluxo of the output.
@@ -96,6 +106,8 @@ private:
     std::unique_ptr<db::Query> m_resumo;
     std::unique_ptr<db::Query> m_totalizacao;
     std::unique_ptr<db::Query> m_parametrosLinha;
+    std::optional<AlertaSaldo> m_alerta;
+    std::unique_ptr<report::DataPipeline> m_ppAlerta;
     std::unique_ptr<report::Report> m_ppReport1;
     std::unique_ptr<report::Report> m_ppReport2;
     std::unique_ptr<AnaliticoFluxo> m_analitico;
