@@ -181,6 +181,18 @@ void TestFluxo::workbookAndPdf()
     QCOMPARE(sheet.cell("R2").format, QStringLiteral("dd/mm/yyyy"));
     QCOMPARE(sheet.rows, 3);
 
+    // The same report shaped like the printed one: headings, and balances as formulas.
+    const QString relatorio = dir.filePath(QStringLiteral("relatorio.xlsx"));
+    run = runProgram(
+        arguments(company, relatorio, {"--saldo-inicial", "1000.25", "--planilha", "relatorio"}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    const XlsxBook forma = XlsxBook::read(relatorio);
+    QVERIFY2(forma.error.isEmpty(), qPrintable(forma.error));
+    QCOMPARE(forma.sheetNames(), QStringList{"Fluxo"});
+    QCOMPARE(forma.sheets.at(0).cell("I7").text, QStringLiteral("Saldo Atual"));
+    QCOMPARE(forma.sheets.at(0).cell("I9").formula, QStringLiteral("I8+H9"));
+    QFile::remove(relatorio);
+
     const QString pdf = dir.filePath(QStringLiteral("fluxo.pdf"));
     run = runProgram(arguments(company, pdf, {"--idioma", "3"}));
     QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
@@ -337,6 +349,13 @@ void TestFluxo::refusals_data()
         row("minimum balance beyond the exact range")
             << QStringList{"--saldo-minimo", "-10000000000000"} << QString() << 2
             << "9999999999999.99";
+        // The workbook's shape means nothing for a PDF or a CSV.
+        row("workbook shape without a workbook")
+            << QStringList{"--planilha", "relatorio"} << QString() << 2
+            << "--planilha só vale com --saida ARQUIVO.xlsx";
+        row("unknown workbook shape")
+            << QStringList{"--saida", "<dir>/fluxo.xlsx", "--planilha", "grade"} << QString() << 2
+            << "--planilha";
         row("unknown output extension")
             << QStringList{"--saida", "<dir>/fluxo.txt"} << QString() << 2 << "--saida";
         // The synthetic layout has neither: refused rather than dropped without a word.

@@ -250,11 +250,13 @@ cashflow::Parametros parameters(const Options& options)
     return p;
 }
 
-cashflow::RelatorioFluxo::Arquivo fileKind(OutputKind kind)
+cashflow::RelatorioFluxo::Arquivo fileKind(const Options& options)
 {
-    switch (kind) {
+    switch (options.outputKind) {
     case OutputKind::Xlsx:
-        return cashflow::RelatorioFluxo::Arquivo::Planilha;
+        return options.workbook == Workbook::Report
+                   ? cashflow::RelatorioFluxo::Arquivo::PlanilhaRelatorio
+                   : cashflow::RelatorioFluxo::Arquivo::Planilha;
     case OutputKind::Csv:
         return cashflow::RelatorioFluxo::Arquivo::Csv;
     case OutputKind::Pdf:
@@ -267,7 +269,7 @@ void writeOutput(cashflow::RelatorioFluxo& report, const cashflow::Parametros& p
                  const Options& options)
 {
     try {
-        report.grava(p, options.empresaAtual, fileKind(options.outputKind), options.output);
+        report.grava(p, options.empresaAtual, fileKind(options), options.output);
     } catch (const forms::ExportError& e) {
         // A database failure while rows were read is told as every other database failure of
         // the run is (plain words for a lock or a lost connection, its own exit message).

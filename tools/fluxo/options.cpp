@@ -184,6 +184,16 @@ const std::vector<OptionSpec>& optionSpecs()
              return QString();
          }},
         {"saida", true, setOutput},
+        {"planilha", true,
+         [](Options& o, const QString& v) {
+             if (v == QLatin1String("linhas"))
+                 o.workbook = Workbook::Rows;
+             else if (v == QLatin1String("relatorio"))
+                 o.workbook = Workbook::Report;
+             else
+                 return badValue("planilha", v, QStringLiteral("linhas ou relatorio"));
+             return QString();
+         }},
     };
     return specs;
 }
@@ -289,6 +299,9 @@ ParseResult parseArguments(const QStringList& arguments)
                                    .arg(QLatin1String(analyticOnly));
                 break;
             }
+    if (result.error.isEmpty() && seen.contains(QStringLiteral("planilha")) &&
+        result.options.outputKind != OutputKind::Xlsx)
+        result.error = QStringLiteral("--planilha só vale com --saida ARQUIVO.xlsx");
     return result;
 }
 
@@ -302,6 +315,7 @@ QString usageText()
         "                 [--previsoes LISTA] [--formato sintetico|analitico]\n"
         "                 [--ordenacao documento|entidade|data] [--resumo-grupo]\n"
         "                 [--idioma 1|2|3] --saida ARQUIVO.pdf|ARQUIVO.xlsx|ARQUIVO.csv\n"
+        "                 [--planilha linhas|relatorio]\n"
         "\n"
         "Gera o Relatório Fluxo de Caixa sem abrir janelas.\n"
         "\n"
@@ -331,6 +345,9 @@ QString usageText()
         "  --idioma               1 português (padrão), 2 espanhol, 3 inglês\n"
         "  --saida ARQUIVO        .pdf: o relatório; .xlsx ou .csv: as linhas da consulta do\n"
         "                         relatório\n"
+        "  --planilha             com .xlsx: linhas (padrão; as linhas da consulta) ou\n"
+        "                         relatorio (as colunas do relatório, saldos em fórmulas,\n"
+        "                         totais; no analítico os dias como níveis de estrutura)\n"
         "\n"
         "A senha da role da aplicação vem de KALMO_ROLE_PASSWORD.\n"
         "Saída: 0 gerado; 2 argumentos inválidos; 1 outros erros (banco, arquivo).\n");

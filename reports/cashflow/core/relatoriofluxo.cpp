@@ -6,6 +6,7 @@
 #include "exportservice.h"
 #include "layoutreader.h"
 #include "pipeline.h"
+#include "planilhafluxo.h"
 #include "query.h"
 #include "report.h"
 
@@ -275,8 +276,27 @@ void RelatorioFluxo::grava(const Parametros& parametros, qint64 empresaAtual, Ar
     case Arquivo::Csv:
         saida.csv(consultaDoFormato(), caminho);
         break;
+    case Arquivo::PlanilhaRelatorio:
+        saida.workbook(caminho, [this](forms::XlsxFile& file) {
+            escrevePlanilhaRelatorio(file, consultaDoFormato(), m_parametros,
+                                     {nomeDaEmpresa(), m_incluirPendentes != 1});
+        });
+        break;
     }
     alerta(); // while the rows are at hand
+}
+
+// The chosen company as the form's list names it, for the workbook's properties.
+QString RelatorioFluxo::nomeDaEmpresa() const
+{
+    if (m_parametros.empresa == 0)
+        return QStringLiteral("< Todas >");
+    db::Query empresas(kAlias);
+    empresas.setSqlText(queryText(Sql::Empresa));
+    empresas.open();
+    const QVariant nome = empresas.lookup(QStringLiteral("CODIGO_EMPRESA"), m_parametros.empresa,
+                                          QStringLiteral("RAZAO_SOCIAL"));
+    return nome.isNull() ? QString::number(m_parametros.empresa) : nome.toString();
 }
 
 void RelatorioFluxo::encerra()

@@ -43,9 +43,10 @@ public:
     // synthetic one with or without the awaiting-approval column, or the analytic one.
     report::Report& prepara(const Parametros& parametros, qint64 empresaAtual);
 
-    // The files a report is saved as: the layout as PDF, or the report query's rows as a typed
-    // workbook (the print form's exportar_excel2) or as CSV.
-    enum class Arquivo { Pdf, Planilha, Csv };
+    // The files a report is saved as: the layout as PDF, the report query's rows as a typed
+    // workbook (the print form's exportar_excel2) or as CSV, or a workbook shaped like the report
+    // (planilhafluxo.h).
+    enum class Arquivo { Pdf, Planilha, Csv, PlanilhaRelatorio };
 
     // The report as a file, through the export service: ParametroInvalido or a failure of the
     // company's financial parameter before anything is written, forms::ExportError for every
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<report::Report> carregaSintetico(bool comPendentes);
     void ppReportSinteticoBeforePrint(report::Report& r, bool comPendentes);
     void leParametroFinanceiro(qint64 empresaAtual);
+    QString nomeDaEmpresa() const;
 
     Parametros m_parametros;
     int m_incluirPendentes = 0;
