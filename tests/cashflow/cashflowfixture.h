@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 namespace cashflowfixture
 {
@@ -39,6 +40,23 @@ public:
 
     testsupport::AttachedDatabase db;
 };
+
+// Company 1 as the session's current company.
+inline void useCompany1(Env& env)
+{
+    env.db.connection().exec(QStringLiteral("BEGIN KALMO.PKG_KALMO.SET_EMPRESA(1); END;"));
+}
+
+// A test's data rows for each engine and each format: columns engine and analitico.
+inline void addEngineFormatRows()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("analitico");
+    for (const QString& engine : testsupport::engines()) {
+        QTest::newRow(qPrintable(engine + QStringLiteral(": sintético"))) << engine << false;
+        QTest::newRow(qPrintable(engine + QStringLiteral(": analítico"))) << engine << true;
+    }
+}
 
 // Fixture rows: an INSERT of the given columns, each default replaceable by name.
 using Cols = QList<QPair<QString, QString>>;

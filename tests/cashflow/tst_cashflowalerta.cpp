@@ -16,15 +16,7 @@ class TestCashflowAlerta : public QObject
     Q_OBJECT
 
 private slots:
-    void alerta_data()
-    {
-        QTest::addColumn<QString>("engine");
-        QTest::addColumn<bool>("analitico");
-        for (const QString& engine : testsupport::engines()) {
-            QTest::newRow(qPrintable(engine + QStringLiteral(": sintético"))) << engine << false;
-            QTest::newRow(qPrintable(engine + QStringLiteral(": analítico"))) << engine << true;
-        }
-    }
+    void alerta_data() { addEngineFormatRows(); }
 
     void alerta()
     {
@@ -32,7 +24,7 @@ private slots:
         QFETCH(bool, analitico);
         Env env(engine);
         env.exec(QString::fromUtf8(kSaldoCurto));
-        env.db.connection().exec(QStringLiteral("BEGIN KALMO.PKG_KALMO.SET_EMPRESA(1); END;"));
+        useCompany1(env);
 
         struct Caso {
             const char* nome;

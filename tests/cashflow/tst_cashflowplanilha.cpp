@@ -65,15 +65,7 @@ class TestCashflowPlanilha : public QObject
     Q_OBJECT
 
 private slots:
-    void planilha_data()
-    {
-        QTest::addColumn<QString>("engine");
-        QTest::addColumn<bool>("analitico");
-        for (const QString& engine : testsupport::engines()) {
-            QTest::newRow(qPrintable(engine + QStringLiteral(": sintético"))) << engine << false;
-            QTest::newRow(qPrintable(engine + QStringLiteral(": analítico"))) << engine << true;
-        }
-    }
+    void planilha_data() { addEngineFormatRows(); }
 
     void planilha()
     {
@@ -81,7 +73,7 @@ private slots:
         QFETCH(bool, analitico);
         Env env(engine);
         env.exec(QString::fromUtf8(kSaldoCurto));
-        env.db.connection().exec(QStringLiteral("BEGIN KALMO.PKG_KALMO.SET_EMPRESA(1); END;"));
+        useCompany1(env);
 
         cashflow::Parametros p;
         p.empresaLocal = 1;
