@@ -7,6 +7,7 @@
 #include "pdfexport.h"
 #include "report.h"
 #include "reporterror.h"
+#include "xlsxfile.h"
 
 #include <functional>
 
@@ -64,6 +65,15 @@ void ExportService::typedWorkbook(db::Query& query, const QString& fileName)
 void ExportService::textWorkbook(db::Query& query, const QString& fileName, int columns)
 {
     guarded(fileName, [&] { xls.writeFromText(query, fileName, columns); });
+}
+
+void ExportService::workbook(const QString& fileName, const std::function<void(XlsxFile&)>& write)
+{
+    guarded(fileName, [&] {
+        XlsxFile file(fileName);
+        write(file);
+        file.commit();
+    });
 }
 
 void ExportService::csv(db::Query& query, const QString& fileName)

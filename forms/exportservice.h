@@ -3,6 +3,7 @@
 #include "xlswriter.h"
 
 #include <QString>
+#include <functional>
 
 namespace db
 {
@@ -15,6 +16,8 @@ class Report;
 
 namespace forms
 {
+
+class XlsxFile;
 
 // Writes a dataset or a report to a file, with no window: the print form's exports and the
 // programs that run a report without one use it, and each decides what its user sees.
@@ -35,6 +38,9 @@ public:
     void typedWorkbook(db::Query& query, const QString& fileName);
     // The dataset as a workbook read from the fields' texts (XlsWriter::writeFromText).
     void textWorkbook(db::Query& query, const QString& fileName, int columns);
+    // A workbook of the caller's own making: write fills the file (reading its data as it goes),
+    // which is then put in place.
+    void workbook(const QString& fileName, const std::function<void(XlsxFile&)>& write);
     // The dataset as comma-separated values (writeCsv).
     void csv(db::Query& query, const QString& fileName);
 

@@ -42,6 +42,12 @@ public:
     void writeText(lxw_worksheet* sheet, int row, int column, const QString& text);
     void setColumnWidth(lxw_worksheet* sheet, int column, double width);
 
+    // The workbook itself, for what the helpers above do not cover (formulas, formats, charts,
+    // outlines, properties); pass each result of libxlsxwriter to check().
+    lxw_workbook* workbook() { return m_workbook; }
+    // Throws ExportError for a libxlsxwriter error while writing the cell at row, column.
+    void check(int error, int row, int column) const;
+
     // Finishes the workbook and puts it in place of the destination.
     void commit();
 
@@ -52,7 +58,6 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& reason) const;
-    void check(int error, int row, int column) const;
 
     QString m_destination;
     QString m_folder;

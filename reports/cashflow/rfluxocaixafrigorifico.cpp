@@ -38,6 +38,8 @@ constexpr int kBordas = 27;
 constexpr int kAlturaAnalitico = 472;
 constexpr int kAlturaOpcoes = 225;
 constexpr int kAlturaPanel2 = 25;
+// Below the option group: the minimum balance's row and the alert of the last preview.
+constexpr int kAlturaAlerta = 72;
 
 // Closes a query when the scope ends, however it ends.
 struct FechaAoSair {
@@ -238,17 +240,69 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
     cbPrevisoesFrete =
         previsao(QStringLiteral("cbPrevisoesFrete"), QStringLiteral("Fretes"), 250, 38);
 
+    // The shortfall alert's threshold, after the forecasts; rgFormatoClick places it under the
+    // option group, whose height follows the format.
+    NumEdit2 = new TNumEdit(area);
+    NumEdit2->setObjectName(QStringLiteral("NumEdit2"));
+    NumEdit2->setAlignment(TNumEdit::taRightJustify);
+    NumEdit2->setDecimals(2);
+    NumEdit2->setShowSeparator(true);
+    NumEdit2->setValue(0);
+    NumEdit2->setMinValue(-cashflow::kMaiorValor);
+    NumEdit2->setMaxValue(cashflow::kMaiorValor);
+    NumEdit2->setToolTip(QStringLiteral(
+        "O relatório diz o primeiro dia do período em que o saldo fica abaixo deste valor, e o "
+        "menor saldo do período com o seu dia."));
+    ui::connectGuarded(NumEdit2, &TNumEdit::OnOutOfRange, this, [this] {
+        QTimer::singleShot(0, this, ui::guarded([this] {
+                               ui::warning(cashflow::saldoMinimoForaDoLimite(), QMessageBox::Ok,
+                                           this);
+                           }));
+    });
+    lbSaldoMinimo = rotulo(QStringLiteral("Saldo Mínimo"), area, xRotulo, 0, NumEdit2);
+    lbAlertaSaldo = new QLabel(area);
+    lbAlertaSaldo->setObjectName(QStringLiteral("lbAlertaSaldo"));
+    lbAlertaSaldo->setWordWrap(true);
+    lbAlertaSaldo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     // Tab order: the opening balance right after the base date, so leaving the base date fills
     // it before the user reaches it; the option group's own controls follow.
-    const QList<QWidget*> ordem{
-        DBLookupComboBox2,    DBLookupComboBox1, AdrockDateTimeEdit3,  AdrockDateTimeEdit2,
-        AdrockDateTimeEdit1,  NumEdit1,          CheckGrupoFinanceiro, cbIncluirValoresVencidos,
-        cbComprasSuprimentos, cbComprasGado,     cbPrevisoesComissao,  cbPrevisoesFrete};
+    const QList<QWidget*> ordem{DBLookupComboBox2,
+                                DBLookupComboBox1,
+                                AdrockDateTimeEdit3,
+                                AdrockDateTimeEdit2,
+                                AdrockDateTimeEdit1,
+                                NumEdit1,
+                                CheckGrupoFinanceiro,
+                                cbIncluirValoresVencidos,
+                                cbComprasSuprimentos,
+                                cbComprasGado,
+                                cbPrevisoesComissao,
+                                cbPrevisoesFrete,
+                                NumEdit2};
     for (qsizetype i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
     // The design's client area; rgFormatoClick sets the height for the format.
-    setFixedSize(kLargura, kAlturaAnalitico - kBordas);
+    setFixedSize(kLargura, kAlturaAnalitico + kAlturaAlerta - kBordas);
+    posicionaAlerta();
+}
+
+// The minimum balance's row and the alert under the option group, wherever its height leaves
+// them.
+void TF_RFluxoCaixaFrigorifico::posicionaAlerta()
+{
+    const int y = gbOpcaoDeImpressao->y() + gbOpcaoDeImpressao->height() + 8;
+    NumEdit2->setGeometry(110, y, 134, 23);
+    lbSaldoMinimo->move(12, y + 4);
+    lbAlertaSaldo->setGeometry(12, y + 28, kLargura - 24, 36);
+}
+
+void TF_RFluxoCaixaFrigorifico::mostraAlerta()
+{
+    const cashflow::AlertaSaldo& alerta = m_relatorio->alerta();
+    lbAlertaSaldo->setText(alerta.texto());
+    lbAlertaSaldo->setStyleSheet(alerta.abaixo() ? QStringLiteral("color: #b00000;") : QString());
 }
 
 void TF_RFluxoCaixaFrigorifico::FormCreate()
@@ -285,16 +339,17 @@ void TF_RFluxoCaixaFrigorifico::rgFormatoClick()
         Panel2->show();
         rgOrdenacao->setItemIndex(0);
         gbOpcaoDeImpressao->setFixedHeight(kAlturaOpcoes);
-        setFixedHeight(kAlturaAnalitico - kBordas);
+        setFixedHeight(kAlturaAnalitico + kAlturaAlerta - kBordas);
         CheckGrupoFinanceiro->setEnabled(true);
         CheckGrupoFinanceiro->setChecked(false);
     } else {
         Panel2->hide();
         gbOpcaoDeImpressao->setFixedHeight(kAlturaOpcoes - kAlturaPanel2);
-        setFixedHeight(kAlturaAnalitico - kAlturaPanel2 - kBordas);
+        setFixedHeight(kAlturaAnalitico + kAlturaAlerta - kAlturaPanel2 - kBordas);
         CheckGrupoFinanceiro->setChecked(false);
         CheckGrupoFinanceiro->setEnabled(false);
     }
+    posicionaAlerta();
 }
 
 void TF_RFluxoCaixaFrigorifico::AdrockDateTimeEdit1Exit()
@@ -319,6 +374,7 @@ cashflow::Parametros TF_RFluxoCaixaFrigorifico::parametros() const
     p.fim = AdrockDateTimeEdit2->date();
     p.dataBase = AdrockDateTimeEdit1->date();
     p.saldoInicial = NumEdit1->Value();
+    p.saldoMinimo = NumEdit2->Value();
     p.formato =
         rgFormato->ItemIndex() == 1 ? cashflow::Formato::Analitico : cashflow::Formato::Sintetico;
     const int ordem = rgOrdenacao->ItemIndex();
@@ -343,9 +399,15 @@ report::Report& TF_RFluxoCaixaFrigorifico::preparaSaida()
 
 QWidget* TF_RFluxoCaixaFrigorifico::campoDe(cashflow::ParametroInvalido::Campo campo) const
 {
-    return campo == cashflow::ParametroInvalido::Campo::Periodo
-               ? static_cast<QWidget*>(AdrockDateTimeEdit2)
-               : NumEdit1;
+    switch (campo) {
+    case cashflow::ParametroInvalido::Campo::Periodo:
+        return AdrockDateTimeEdit2;
+    case cashflow::ParametroInvalido::Campo::SaldoMinimo:
+        return NumEdit2;
+    case cashflow::ParametroInvalido::Campo::SaldoInicial:
+        break;
+    }
+    return NumEdit1;
 }
 
 void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
@@ -368,6 +430,7 @@ void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
         layout.setDevice(report::Device::Printer);
         report::printReport(layout, Impressora());
     }
+    mostraAlerta();
 }
 
 void TF_RFluxoCaixaFrigorifico::gravaPdf(const QString& caminho)

@@ -59,6 +59,9 @@ public:
     QCheckBox* cbComprasGado;
     QCheckBox* cbPrevisoesComissao;
     QCheckBox* cbPrevisoesFrete;
+    TNumEdit* NumEdit2; // "Saldo Mínimo", the shortfall alert's threshold
+    QLabel* lbSaldoMinimo;
+    QLabel* lbAlertaSaldo; // the shortfall alert of the last preview or printout
 
     // The company look-ups, on the alias "Data_Base".
     db::Query* Q_Empresa;
@@ -101,6 +104,8 @@ protected:
 private:
     void montaControles();
     QWidget* campoDe(cashflow::ParametroInvalido::Campo campo) const;
+    void posicionaAlerta();
+    void mostraAlerta();
 
     std::unique_ptr<cashflow::RelatorioFluxo> m_relatorio;
     std::unique_ptr<QPrinter> m_impressora;

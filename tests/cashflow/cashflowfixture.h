@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 namespace cashflowfixture
 {
@@ -39,6 +40,23 @@ public:
 
     testsupport::AttachedDatabase db;
 };
+
+// Company 1 as the session's current company.
+inline void useCompany1(Env& env)
+{
+    env.db.connection().exec(QStringLiteral("BEGIN KALMO.PKG_KALMO.SET_EMPRESA(1); END;"));
+}
+
+// A test's data rows for each engine and each format: columns engine and analitico.
+inline void addEngineFormatRows()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("analitico");
+    for (const QString& engine : testsupport::engines()) {
+        QTest::newRow(qPrintable(engine + QStringLiteral(": sintético"))) << engine << false;
+        QTest::newRow(qPrintable(engine + QStringLiteral(": analítico"))) << engine << true;
+    }
+}
 
 // Fixture rows: an INSERT of the given columns, each default replaceable by name.
 using Cols = QList<QPair<QString, QString>>;
@@ -156,6 +174,17 @@ INSERT INTO kalmo_fin.relacionamento_titulo_receber (sequencial_titulo_receber, 
 INSERT INTO kalmo_fin.cotacao_indice (codigo_indice, data, valor) VALUES (2, '2024-01-01', 5);
 INSERT INTO kalmo_fin.contrato_cambio (id_contrato_cambio, moeda, valor_cambio) VALUES (5, 2, 5);
 INSERT INTO kalmo_fin.movimento_contrato_cambio (id_contrato_cambio, id_invoice, data_movimento, valor) VALUES (5, 77, '2024-03-01', 100);
+)";
+
+// Period 2024-03-11 to 2024-03-15, opening balance 1,000.00. Overdue: 300.00 paid out
+// (2024-03-01). In the period: 700.00 paid on 03-12, 200.00 received on 03-13, 900.00 paid on
+// 03-14, and 10,000.00 awaiting approval on 03-13 (never in the balance). After the period:
+// 5,000.00 paid on 04-10 ("A VENCER", outside the period the alert weighs).
+// Balances without the overdue values: 1,000.00 as the period opens, 300.00, 500.00, -400.00;
+// with them 300.00 less each.
+inline const char* const kSaldoCurto = R"(
+INSERT INTO kalmo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local, codigo_fornecedor, numero_titulo, sequencial_especie_titulo, origem, situacao_aprovacao, data_emissao, data_vencimento, valor) VALUES (1, 1, 1, 1, 'P1', 1, 'N', 'A', '2024-02-01', '2024-03-01', 300), (2, 1, 1, 1, 'P2', 1, 'N', 'A', '2024-02-01', '2024-03-12', 700), (3, 1, 1, 1, 'P3', 1, 'N', 'A', '2024-02-01', '2024-03-14', 900), (4, 1, 1, 1, 'P4', 1, 'N', 'N', '2024-02-01', '2024-03-13', 10000), (5, 1, 1, 1, 'P5', 1, 'N', 'A', '2024-02-01', '2024-04-10', 5000);
+INSERT INTO kalmo_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local, codigo_cliente, numero_titulo, sequencial_especie_titulo, origem, codigo_empenho, data_emissao, data_vencimento, valor) VALUES (1, 1, 1, 1, 'R1', 1, 'N', 100, '2024-02-01', '2024-03-13', 200);
 )";
 
 } // namespace cashflowfixture

@@ -309,9 +309,10 @@ private slots:
         const PdfText pdf = f.pdf();
         QCOMPARE(rodapes(pdf),
                  QStringList{"1:05/03/2024|0,00|500,00|0,00|0,00|0,00|0,00|500,00|500,00|"});
-        // The line, the entity and launch-type subtotals, the group's sum, net and balance.
+        // The line, the entity and launch-type subtotals, the group's sum, net and balance; the
+        // sixth "0,00" is the shortfall alert's lowest balance (the opening one) at the head.
         QCOMPARE(pdf.count(QStringLiteral("500,00")), 6);
-        QCOMPARE(pdf.count(QStringLiteral("0,00")), 5);
+        QCOMPARE(pdf.count(QStringLiteral("0,00")), 6);
     }
 
     // Entity subtotals only in the ordering "Data, Entidade", each sum with its rule only when

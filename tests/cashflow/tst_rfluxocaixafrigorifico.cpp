@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QRadioButton>
@@ -285,6 +286,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.form));
         f.preenche(); // FormShow ran again on showing; the choices again
 
+        // "Saldo Mínimo" follows the forecasts and reaches the parameters; the alert shows
+        // under the options once the preview is done.
+        QCOMPARE(f.form.NumEdit2->Value(), 0.0);
+        f.form.NumEdit2->setValue(1000000);
+        QCOMPARE(f.form.parametros().saldoMinimo, 1000000.0);
+        QVERIFY(f.form.NumEdit2->y() > f.form.gbOpcaoDeImpressao->geometry().bottom());
+        QVERIFY(f.form.lbAlertaSaldo->text().isEmpty());
+
         bool visto = false;
         int paginas = 0;
         quandoModal<TF_Preview>(
@@ -298,6 +307,11 @@ private slots:
         QVERIFY(visto);
         QVERIFY(paginas >= 1);
         QVERIFY(!f.form.Q_Relatorio->isActive());
+        QVERIFY2(f.form.lbAlertaSaldo->text().startsWith(
+                     QStringLiteral("Saldo mínimo 1.000.000,00: o saldo começa o período abaixo "
+                                    "do mínimo (05/03/2024).")),
+                 qPrintable(f.form.lbAlertaSaldo->text()));
+        QVERIFY(f.form.lbAlertaSaldo->isVisible());
 
         QTemporaryDir pasta;
         const QString pdf = pasta.filePath(QStringLiteral("impresso.pdf"));

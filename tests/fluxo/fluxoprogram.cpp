@@ -92,6 +92,7 @@ Run runProgram(const QStringList& arguments, const QProcessEnvironment& env,
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     run.standardError = QString::fromLocal8Bit(process.readAllStandardError());
+    run.standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
     return run;
 }
 

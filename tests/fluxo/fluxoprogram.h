@@ -36,6 +36,7 @@ struct Company {
 struct Run {
     int exitCode = -1;
     QString standardError;
+    QString standardOutput;
 };
 
 // The environment the program runs in: no display and no platform chosen, the deployment

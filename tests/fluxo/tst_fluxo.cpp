@@ -59,6 +59,8 @@ private slots:
     void csv();
     void workbookAndPdf_data() { testsupport::addEngineColumn(); }
     void workbookAndPdf();
+    void alertLine_data() { testsupport::addEngineColumn(); }
+    void alertLine();
     void analyticOrdering_data();
     void analyticOrdering();
     void analyticGroupSummary_data();
@@ -139,6 +141,22 @@ void TestFluxo::csv()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fluxo.csv"});
 }
 
+// The shortfall alert is one line on standard output, for any output file: here the opening
+// balance is already below the minimum, and stays the lowest balance of the period (the period
+// has 1,234.50 in on 03-06 and 300.00 out on 03-11).
+void TestFluxo::alertLine()
+{
+    Company company(testsupport::currentEngine());
+    QTemporaryDir dir;
+    const Run run =
+        runProgram(arguments(company, dir.filePath(QStringLiteral("fluxo.csv")),
+                             {"--saldo-inicial", "1000.25", "--saldo-minimo", "1500,5"}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    QCOMPARE(run.standardOutput,
+             QStringLiteral("Saldo mínimo 1.500,50: o saldo começa o período abaixo do mínimo "
+                            "(05/03/2024). Menor saldo: 1.000,25 em 05/03/2024.\n"));
+}
+
 // The workbook holds the report query's rows as the print form exports them; the PDF is the
 // synthetic layout.
 void TestFluxo::workbookAndPdf()
@@ -162,6 +180,18 @@ void TestFluxo::workbookAndPdf()
     QCOMPARE(sheet.cell("R2").number, 45356.0); // P_DATA_BASE, 2024-03-05, as a date
     QCOMPARE(sheet.cell("R2").format, QStringLiteral("dd/mm/yyyy"));
     QCOMPARE(sheet.rows, 3);
+
+    // The same report shaped like the printed one: headings, and balances as formulas.
+    const QString relatorio = dir.filePath(QStringLiteral("relatorio.xlsx"));
+    run = runProgram(
+        arguments(company, relatorio, {"--saldo-inicial", "1000.25", "--planilha", "relatorio"}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    const XlsxBook forma = XlsxBook::read(relatorio);
+    QVERIFY2(forma.error.isEmpty(), qPrintable(forma.error));
+    QCOMPARE(forma.sheetNames(), QStringList{"Fluxo"});
+    QCOMPARE(forma.sheets.at(0).cell("I7").text, QStringLiteral("Saldo Atual"));
+    QCOMPARE(forma.sheets.at(0).cell("I9").formula, QStringLiteral("I8+H9"));
+    QFile::remove(relatorio);
 
     const QString pdf = dir.filePath(QStringLiteral("fluxo.pdf"));
     run = runProgram(arguments(company, pdf, {"--idioma", "3"}));
@@ -314,6 +344,18 @@ void TestFluxo::refusals_data()
         row("negative opening balance beyond the exact range")
             << QStringList{"--saldo-inicial", "-999999999999999"} << QString() << 2
             << "--saldo-inicial";
+        row("minimum balance with grouping")
+            << QStringList{"--saldo-minimo", "1.234,56"} << QString() << 2 << "--saldo-minimo";
+        row("minimum balance beyond the exact range")
+            << QStringList{"--saldo-minimo", "-10000000000000"} << QString() << 2
+            << "9999999999999.99";
+        // The workbook's shape means nothing for a PDF or a CSV.
+        row("workbook shape without a workbook")
+            << QStringList{"--planilha", "relatorio"} << QString() << 2
+            << "--planilha só vale com --saida ARQUIVO.xlsx";
+        row("unknown workbook shape")
+            << QStringList{"--saida", "<dir>/fluxo.xlsx", "--planilha", "grade"} << QString() << 2
+            << "--planilha";
         row("unknown output extension")
             << QStringList{"--saida", "<dir>/fluxo.txt"} << QString() << 2 << "--saida";
         // The synthetic layout has neither: refused rather than dropped without a word.

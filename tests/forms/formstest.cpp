@@ -203,6 +203,16 @@ void readSheet(XlsxSheet& sheet, const QByteArray& data, const QStringList& form
                 cell.kind = XlsxCell::Number;
                 cell.number = v.toDouble();
             }
+        } else if (xml.name() == QLatin1String("f")) {
+            sheet.cells[ref].formula = xml.readElementText();
+        } else if (xml.name() == QLatin1String("row")) {
+            if (const int level = a.value(QLatin1String("outlineLevel")).toInt(); level > 0)
+                sheet.outlineLevels[a.value(QLatin1String("r")).toInt()] = level;
+        } else if (xml.name() == QLatin1String("pane")) {
+            if (a.value(QLatin1String("state")).startsWith(QLatin1String("frozen")))
+                sheet.frozenAt = a.value(QLatin1String("topLeftCell")).toString();
+        } else if (xml.name() == QLatin1String("autoFilter")) {
+            sheet.autoFilter = a.value(QLatin1String("ref")).toString();
         } else if (xml.name() == QLatin1String("t") && type == QLatin1String("inlineStr")) {
             XlsxCell& cell = sheet.cells[ref];
             cell.kind = XlsxCell::Text;

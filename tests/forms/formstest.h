@@ -57,7 +57,8 @@ struct XlsxCell {
     enum Kind { Empty, Number, Text } kind = Empty;
     double number = 0;
     QString text;
-    QString format; // number format code of a number ("General" when none)
+    QString format;  // number format code of a number ("General" when none)
+    QString formula; // the cell's formula, without "=", when it has one
 };
 
 struct XlsxSheet {
@@ -65,6 +66,9 @@ struct XlsxSheet {
     QMap<QString, XlsxCell> cells; // by reference, "A1"
     QMap<int, double> widths;      // column from 0 -> width in characters, as shown
     int rows = 0;                  // rows holding a cell
+    QString frozenAt;              // top-left cell of a frozen pane's scrolling part
+    QString autoFilter;            // the autofilter's range
+    QMap<int, int> outlineLevels;  // row from 1 -> its outline level, for rows that have one
     XlsxCell cell(const QString& ref) const { return cells.value(ref); }
 };
 

@@ -238,6 +238,7 @@ cashflow::Parametros parameters(const Options& options)
     p.saldoInicial = options.saldoInicial.value_or(
         cashflow::RelatorioFluxo::saldoProposto(p.empresaLocal, p.dataBase, p.inicio, p.fim)
             .value_or(0));
+    p.saldoMinimo = options.saldoMinimo;
     p.formato = options.format == Format::Analytic ? cashflow::Formato::Analitico
                                                    : cashflow::Formato::Sintetico;
     if (p.analitico()) {
@@ -252,11 +253,13 @@ cashflow::Parametros parameters(const Options& options)
     return p;
 }
 
-cashflow::RelatorioFluxo::Arquivo fileKind(OutputKind kind)
+cashflow::RelatorioFluxo::Arquivo fileKind(const Options& options)
 {
-    switch (kind) {
+    switch (options.outputKind) {
     case OutputKind::Xlsx:
-        return cashflow::RelatorioFluxo::Arquivo::Planilha;
+        return options.workbook == Workbook::Report
+                   ? cashflow::RelatorioFluxo::Arquivo::PlanilhaRelatorio
+                   : cashflow::RelatorioFluxo::Arquivo::Planilha;
     case OutputKind::Csv:
         return cashflow::RelatorioFluxo::Arquivo::Csv;
     case OutputKind::Pdf:
@@ -304,7 +307,7 @@ void writeOutput(cashflow::RelatorioFluxo& report, const cashflow::Parametros& p
 {
     Progress progress;
     try {
-        report.grava(p, options.empresaAtual, fileKind(options.outputKind), options.output,
+        report.grava(p, options.empresaAtual, fileKind(options), options.output,
                      progress.callback());
     } catch (const forms::ExportError& e) {
         // A database failure while rows were read is told as every other database failure of
@@ -321,7 +324,7 @@ void writeOutput(cashflow::RelatorioFluxo& report, const cashflow::Parametros& p
     }
 }
 
-void run(const Options& options)
+QString run(const Options& options)
 {
     if (const QString problem = report::destinationProblem(options.output); !problem.isEmpty())
         throw RunError{Failed, problem};
@@ -360,15 +363,16 @@ void run(const Options& options)
         QFile::remove(options.output);
         throw;
     }
+    return report.alerta().texto();
 }
 
 } // namespace
 
-void runReport(const Options& options)
+QString runReport(const Options& options)
 {
     const Secrets secrets(options.database);
     try {
-        run(options);
+        return run(options);
     } catch (const RunError& e) {
         throw RunError{e.code, secrets.scrub(e.message)};
     } catch (const db::DatabaseError& e) {

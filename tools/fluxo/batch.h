@@ -19,6 +19,7 @@ struct RunError {
 
 // Runs the report as the options say; needs a QApplication. A failure throws RunError with the
 // password of the URL blanked out of its message; no output of this run is then left behind.
-void runReport(const Options& options);
+// Returns the report's shortfall alert, the line the program prints on standard output.
+QString runReport(const Options& options);
 
 } // namespace fluxo

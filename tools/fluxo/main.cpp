@@ -52,7 +52,8 @@ int main(int argc, char** argv)
     ui::useUsersLocaleWhenUnset();
 
     try {
-        fluxo::runReport(parsed.options);
+        const QString alerta = fluxo::runReport(parsed.options);
+        std::fprintf(stdout, "%s\n", alerta.toLocal8Bit().constData());
     } catch (const fluxo::RunError& e) {
         say(e.message);
         return e.code;

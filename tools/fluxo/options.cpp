@@ -57,6 +57,21 @@ QString setCompany(int& target, const char* option, const QString& value, int mi
     return {};
 }
 
+// An amount the report carries to the cent (the opening balance, the minimum balance).
+template <typename Target>
+QString setBalance(Target& target, const char* option, const QString& value)
+{
+    const std::optional<double> amount = parseAmount(value);
+    if (!amount)
+        return badValue(option, value, QStringLiteral("valor como 1234.56 ou 1234,56"));
+    if (!cashflow::valorNoLimite(*amount))
+        return badValue(option, value,
+                        QStringLiteral("valor entre -9999999999999.99 e 9999999999999.99, o maior "
+                                       "que o relatório soma exato até o centavo"));
+    target = *amount;
+    return {};
+}
+
 QString setForecasts(Options& o, const QString& value)
 {
     o.previsaoCompras = o.previsaoGado = o.previsaoComissao = o.previsaoFrete = false;
@@ -122,17 +137,10 @@ const std::vector<OptionSpec>& optionSpecs()
          }},
         {"saldo-inicial", true,
          [](Options& o, const QString& v) {
-             o.saldoInicial = parseAmount(v);
-             if (!o.saldoInicial)
-                 return badValue("saldo-inicial", v,
-                                 QStringLiteral("valor como 1234.56 ou 1234,56"));
-             if (!cashflow::valorNoLimite(*o.saldoInicial))
-                 return badValue("saldo-inicial", v,
-                                 QStringLiteral("valor entre -9999999999999.99 e "
-                                                "9999999999999.99, o maior que o relatório "
-                                                "soma exato até o centavo"));
-             return QString();
+             return setBalance(o.saldoInicial, "saldo-inicial", v);
          }},
+        {"saldo-minimo", true,
+         [](Options& o, const QString& v) { return setBalance(o.saldoMinimo, "saldo-minimo", v); }},
         {"vencidos", false,
          [](Options& o, const QString&) {
              o.vencidos = true;
@@ -176,6 +184,16 @@ const std::vector<OptionSpec>& optionSpecs()
              return QString();
          }},
         {"saida", true, setOutput},
+        {"planilha", true,
+         [](Options& o, const QString& v) {
+             if (v == QLatin1String("linhas"))
+                 o.workbook = Workbook::Rows;
+             else if (v == QLatin1String("relatorio"))
+                 o.workbook = Workbook::Report;
+             else
+                 return badValue("planilha", v, QStringLiteral("linhas ou relatorio"));
+             return QString();
+         }},
     };
     return specs;
 }
@@ -281,6 +299,9 @@ ParseResult parseArguments(const QStringList& arguments)
                                    .arg(QLatin1String(analyticOnly));
                 break;
             }
+    if (result.error.isEmpty() && seen.contains(QStringLiteral("planilha")) &&
+        result.options.outputKind != OutputKind::Xlsx)
+        result.error = QStringLiteral("--planilha só vale com --saida ARQUIVO.xlsx");
     return result;
 }
 
@@ -289,10 +310,12 @@ QString usageText()
     return QStringLiteral(
         "Uso: kalmo-fluxo --database URL --inicio DD/MM/AAAA --fim DD/MM/AAAA\n"
         "                 --data-base DD/MM/AAAA [--empresa N] [--empresa-local N]\n"
-        "                 [--empresa-atual N] [--saldo-inicial VALOR] [--vencidos]\n"
+        "                 [--empresa-atual N] [--saldo-inicial VALOR] [--saldo-minimo VALOR]\n"
+        "                 [--vencidos]\n"
         "                 [--previsoes LISTA] [--formato sintetico|analitico]\n"
         "                 [--ordenacao documento|entidade|data] [--resumo-grupo]\n"
         "                 [--idioma 1|2|3] --saida ARQUIVO.pdf|ARQUIVO.xlsx|ARQUIVO.csv\n"
+        "                 [--planilha linhas|relatorio]\n"
         "\n"
         "Gera o Relatório Fluxo de Caixa sem abrir janelas.\n"
         "\n"
@@ -308,6 +331,9 @@ QString usageText()
         "  --saldo-inicial VALOR  saldo inicial, com ponto ou vírgula decimal, até\n"
         "                         9999999999999.99 (padrão: o saldo proposto pelo formulário,\n"
         "                         que depende da data-base e do início do período)\n"
+        "  --saldo-minimo VALOR   saldo mínimo do alerta (padrão 0): a saída padrão diz o\n"
+        "                         primeiro dia em que o saldo do período fica abaixo dele (ou\n"
+        "                         que não fica) e o menor saldo com o seu dia\n"
         "  --vencidos             inclui valores vencidos\n"
         "  --previsoes LISTA      previsões incluídas, separadas por vírgula: compras, gado,\n"
         "                         comissoes, fretes\n"
@@ -319,6 +345,9 @@ QString usageText()
         "  --idioma               1 português (padrão), 2 espanhol, 3 inglês\n"
         "  --saida ARQUIVO        .pdf: o relatório; .xlsx ou .csv: as linhas da consulta do\n"
         "                         relatório\n"
+        "  --planilha             com .xlsx: linhas (padrão; as linhas da consulta) ou\n"
+        "                         relatorio (as colunas do relatório, saldos em fórmulas,\n"
+        "                         totais; no analítico os dias como níveis de estrutura)\n"
         "\n"
         "A senha da role da aplicação vem de KALMO_ROLE_PASSWORD.\n"
         "Saída: 0 gerado; 2 argumentos inválidos; 1 outros erros (banco, arquivo).\n");

@@ -13,6 +13,8 @@ namespace fluxo
 enum class Format { Synthetic, Analytic };      // rgFormato items 0 and 1
 enum class Ordering { Document, Entity, Date }; // rgOrdenacao items 0, 1 and 2
 enum class OutputKind { Pdf, Xlsx, Csv };
+// What a workbook holds: the report query's rows, or the report's own columns and balances.
+enum class Workbook { Rows, Report };
 
 struct Options {
     QString database; // URL, password included when the script put one there
@@ -23,6 +25,7 @@ struct Options {
     std::optional<int> empresaLocal;    // unset: the current company, as the form shows it
     int empresaAtual = 1;               // DEFAULT COMPANY of the session
     std::optional<double> saldoInicial; // unset: the form's proposal for the base date
+    double saldoMinimo = 0;             // the shortfall alert's threshold
     bool vencidos = false;
     bool previsaoCompras = false;
     bool previsaoGado = false;
@@ -34,6 +37,7 @@ struct Options {
     int idioma = 1;
     QString output;
     OutputKind outputKind = OutputKind::Pdf;
+    Workbook workbook = Workbook::Rows;
 };
 
 struct ParseResult {

@@ -102,6 +102,7 @@ AnaliticoFluxo::AnaliticoFluxo(RelatorioFluxo& relatorio)
     report::Report& r = *m_layout;
     r.setPipeline(kRelatorio, relatorio.Q_RelatorioAnalitico());
     r.setPipeline(QStringLiteral("ppParametros"), relatorio.Q_Parametros());
+    r.setPipeline(QStringLiteral("ppAlerta"), &relatorio.ppAlerta());
     m_resumoDoGrupo = std::make_unique<ListaDoResumo>(relatorio.Q_Resumo(), false);
     m_resumoFinal = std::make_unique<ListaDoResumo>(relatorio.Q_Resumo(), true);
     r.setPipeline(kResumo, m_resumoDoGrupo.get());

@@ -18,6 +18,8 @@ void verifica(const Parametros& p)
             QStringLiteral("A data final do período é anterior à data inicial."));
     if (!valorNoLimite(p.saldoInicial))
         throw ParametroInvalido(ParametroInvalido::Campo::SaldoInicial, saldoForaDoLimite());
+    if (!valorNoLimite(p.saldoMinimo))
+        throw ParametroInvalido(ParametroInvalido::Campo::SaldoMinimo, saldoMinimoForaDoLimite());
 }
 
 } // namespace cashflow

@@ -20,6 +20,9 @@ struct Parametros {
     QDate fim;
     QDate dataBase;
     double saldoInicial = 0;
+    // The shortfall alert's threshold: the report states the first day the running balance of
+    // the period is below it, and the period's lowest balance.
+    double saldoMinimo = 0;
     Formato formato = Formato::Sintetico;
     Ordenacao ordenacao = Ordenacao::Documento; // analytic only
     bool resumoGrupo = false;                   // analytic only: the financial-group lists
@@ -41,7 +44,7 @@ struct Parametros {
 class ParametroInvalido : public std::runtime_error
 {
 public:
-    enum class Campo { Periodo, SaldoInicial };
+    enum class Campo { Periodo, SaldoInicial, SaldoMinimo };
     ParametroInvalido(Campo campo, const QString& mensagem);
     Campo campo() const { return m_campo; }
     QString mensagem() const { return QString::fromStdString(what()); }
@@ -50,8 +53,8 @@ private:
     Campo m_campo;
 };
 
-// Throws ParametroInvalido for a period that ends before it starts or an opening balance beyond
-// what the report carries exactly to the cent.
+// Throws ParametroInvalido for a period that ends before it starts or an opening or minimum
+// balance beyond what the report carries exactly to the cent.
 void verifica(const Parametros& p);
 
 } // namespace cashflow

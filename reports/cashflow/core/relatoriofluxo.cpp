@@ -5,6 +5,8 @@
 #include "dbutils.h"
 #include "exportservice.h"
 #include "layoutreader.h"
+#include "pipeline.h"
+#include "planilhafluxo.h"
 #include "query.h"
 #include "report.h"
 
@@ -36,12 +38,68 @@ struct EncerraAoSair {
 
 } // namespace
 
+// The shortfall alert of the output as a one-row pipeline.
+class AlertaPipeline : public report::DataPipeline
+{
+public:
+    explicit AlertaPipeline(RelatorioFluxo& relatorio) : m_relatorio(relatorio) {}
+
+    bool isActive() const override { return m_aberto; }
+    void open() override
+    {
+        const AlertaSaldo& a = m_relatorio.alerta();
+        const auto diaOuNulo = [](const QDate& d) {
+            return d.isValid() ? QVariant(d) : QVariant();
+        };
+        m_valores = {a.saldoMinimo,
+                     a.abaixo() ? QStringLiteral("S") : QStringLiteral("N"),
+                     diaOuNulo(a.diaAbaixo),
+                     a.menorSaldo,
+                     diaOuNulo(a.diaMenorSaldo),
+                     a.texto()};
+        m_aberto = true;
+    }
+    void first() override { m_fim = false; }
+    void next() override { m_fim = true; }
+    bool eof() const override { return m_fim || !m_aberto; }
+    int columnCount() const override { return static_cast<int>(std::size(kColunas)); }
+    QString columnName(int column) const override { return QLatin1String(kColunas[column].nome); }
+    report::DataType columnType(int column) const override { return kColunas[column].tipo; }
+    QVariant value(int column) const override { return m_valores.value(column); }
+    // Each output reads its own alert.
+    void fecha() { m_aberto = false; }
+
+private:
+    struct Coluna {
+        const char* nome;
+        report::DataType tipo;
+    };
+    static constexpr Coluna kColunas[] = {
+        {"SALDO_MINIMO", report::DataType::Float},   {"ABAIXO", report::DataType::String},
+        {"DIA_ABAIXO", report::DataType::Date},      {"MENOR_SALDO", report::DataType::Float},
+        {"DIA_MENOR_SALDO", report::DataType::Date}, {"ALERTA", report::DataType::String}};
+
+    RelatorioFluxo& m_relatorio;
+    QList<QVariant> m_valores;
+    bool m_aberto = false;
+    bool m_fim = true;
+};
+
 RelatorioFluxo::RelatorioFluxo()
     : m_relatorio(novaConsulta(Sql::Relatorio)),
       m_relatorioAnalitico(novaConsulta(Sql::RelatorioAnalitico)),
       m_resumo(novaConsulta(Sql::Resumo)), m_totalizacao(novaConsulta(Sql::Totalizacao)),
-      m_parametrosLinha(novaConsulta(Sql::Parametros))
+      m_parametrosLinha(novaConsulta(Sql::Parametros)),
+      m_ppAlerta(std::make_unique<AlertaPipeline>(*this))
 {
+    // The alert is worked out from the rows of the format's query as soon as they are read, by
+    // whichever output reads them.
+    const auto calculaAoAbrir = [this](db::Query& q) {
+        if (&q == &consultaDoFormato())
+            m_alerta = calculaAlerta(q, m_parametros);
+    };
+    m_relatorio->afterOpen = calculaAoAbrir;
+    m_relatorioAnalitico->afterOpen = calculaAoAbrir;
     m_relatorio->beforeOpen = [this](db::Query& q) { vinculaParametros(q); };
     m_parametrosLinha->beforeOpen = [this](db::Query& q) { vinculaParametros(q); };
     m_relatorioAnalitico->beforeOpen = [this](db::Query& q) {
@@ -103,6 +161,7 @@ std::unique_ptr<report::Report> RelatorioFluxo::carregaSintetico(bool comPendent
         QStringLiteral(":/cashflow/layouts/%1.json").arg(nome.toLower())));
     r->setPipeline(QStringLiteral("ppRelatorio"), *m_relatorio);
     r->setPipeline(QStringLiteral("ppParametros"), *m_parametrosLinha);
+    r->setPipeline(QStringLiteral("ppAlerta"), m_ppAlerta.get());
     r->setHandler(nome + QStringLiteral("BeforePrint"), [this, comPendentes](report::Report& rep) {
         ppReportSinteticoBeforePrint(rep, comPendentes);
     });
@@ -143,6 +202,23 @@ void RelatorioFluxo::ppReportSinteticoBeforePrint(report::Report& r, bool comPen
         .checked = p.vencidos;
 }
 
+const AlertaSaldo& RelatorioFluxo::alerta()
+{
+    if (!m_alerta) {
+        db::Query& consulta = consultaDoFormato();
+        if (consulta.isActive())
+            m_alerta = calculaAlerta(consulta, m_parametros);
+        else
+            consulta.open(); // its afterOpen works the alert out
+    }
+    return *m_alerta;
+}
+
+report::DataPipeline& RelatorioFluxo::ppAlerta()
+{
+    return *m_ppAlerta;
+}
+
 db::Query& RelatorioFluxo::consultaDoFormato()
 {
     return m_parametros.analitico() ? *m_relatorioAnalitico : *m_relatorio;
@@ -175,6 +251,8 @@ report::Report& RelatorioFluxo::prepara(const Parametros& parametros, qint64 emp
     leParametroFinanceiro(empresaAtual);
 
     encerra();
+    m_alerta.reset();
+    static_cast<AlertaPipeline&>(*m_ppAlerta).fecha();
     // The financial-group lists are read afresh for each output.
     m_resumo->close();
     if (parametros.analitico())
@@ -199,7 +277,27 @@ void RelatorioFluxo::grava(const Parametros& parametros, qint64 empresaAtual, Ar
     case Arquivo::Csv:
         saida.csv(consultaDoFormato(), caminho);
         break;
+    case Arquivo::PlanilhaRelatorio:
+        saida.workbook(caminho, [this](forms::XlsxFile& file) {
+            escrevePlanilhaRelatorio(file, consultaDoFormato(), m_parametros,
+                                     {nomeDaEmpresa(), m_incluirPendentes != 1});
+        });
+        break;
     }
+    alerta(); // while the rows are at hand
+}
+
+// The chosen company as the form's list names it, for the workbook's properties.
+QString RelatorioFluxo::nomeDaEmpresa() const
+{
+    if (m_parametros.empresa == 0)
+        return QStringLiteral("< Todas >");
+    db::Query empresas(kAlias);
+    empresas.setSqlText(queryText(Sql::Empresa));
+    empresas.open();
+    const QVariant nome = empresas.lookup(QStringLiteral("CODIGO_EMPRESA"), m_parametros.empresa,
+                                          QStringLiteral("RAZAO_SOCIAL"));
+    return nome.isNull() ? QString::number(m_parametros.empresa) : nome.toString();
 }
 
 void RelatorioFluxo::encerra()

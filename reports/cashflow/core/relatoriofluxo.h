@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alertasaldo.h"
 #include <functional>
 
 #include "parametros.h"
@@ -14,6 +15,7 @@ class Query;
 }
 namespace report
 {
+class DataPipeline;
 class Report;
 } // namespace report
 
@@ -43,9 +45,10 @@ public:
     // synthetic one with or without the awaiting-approval column, or the analytic one.
     report::Report& prepara(const Parametros& parametros, qint64 empresaAtual);
 
-    // The files a report is saved as: the layout as PDF, or the report query's rows as a typed
-    // workbook (the print form's exportar_excel2) or as CSV.
-    enum class Arquivo { Pdf, Planilha, Csv };
+    // The files a report is saved as: the layout as PDF, the report query's rows as a typed
+    // workbook (the print form's exportar_excel2) or as CSV, or a workbook shaped like the report
+    // (planilhafluxo.h).
+    enum class Arquivo { Pdf, Planilha, Csv, PlanilhaRelatorio };
 
     // The report as a file, through the export service: ParametroInvalido or a failure of the
     // company's financial parameter before anything is written, forms::ExportError for every
@@ -63,6 +66,11 @@ public:
     static std::optional<double> saldoProposto(qint64 empresaLocal, const QDate& dataBase,
                                                const QDate& inicio, const QDate& fim);
 
+    // The shortfall alert of the output being made (or last made): computed once per output from
+    // the format's query as it opens, whatever reads it (the layout, a workbook, a CSV); opens the
+    // query when nothing has yet.
+    const AlertaSaldo& alerta();
+
     // The parameters of the output being made.
     const Parametros& parametros() const { return m_parametros; }
 
@@ -77,6 +85,9 @@ public:
     report::Report& ppReport1(); // synthetic, with the awaiting-approval column
     report::Report& ppReport2(); // synthetic, without it
     report::Report& ppReport3(); // analytic
+    // The alert as one row (pipeline "ppAlerta"): SALDO_MINIMO, ABAIXO ("S"/"N"), DIA_ABAIXO,
+    // MENOR_SALDO, DIA_MENOR_SALDO and ALERTA, the sentence. Both formats print it from here.
+    report::DataPipeline& ppAlerta();
     // The query the format reads.
     db::Query& consultaDoFormato();
     // The company's financial parameter incluir_titulo_pendente_fluxo of the output.
@@ -91,6 +102,7 @@ private:
     std::unique_ptr<report::Report> carregaSintetico(bool comPendentes);
     void ppReportSinteticoBeforePrint(report::Report& r, bool comPendentes);
     void leParametroFinanceiro(qint64 empresaAtual);
+    QString nomeDaEmpresa() const;
 
     Parametros m_parametros;
     int m_incluirPendentes = 0;
@@ -99,6 +111,8 @@ private:
     std::unique_ptr<db::Query> m_resumo;
     std::unique_ptr<db::Query> m_totalizacao;
     std::unique_ptr<db::Query> m_parametrosLinha;
+    std::optional<AlertaSaldo> m_alerta;
+    std::unique_ptr<report::DataPipeline> m_ppAlerta;
     std::unique_ptr<report::Report> m_ppReport1;
     std::unique_ptr<report::Report> m_ppReport2;
     std::unique_ptr<AnaliticoFluxo> m_analitico;

@@ -25,4 +25,10 @@ inline QString saldoForaDoLimite()
                           "9.999.999.999.999,99.");
 }
 
+inline QString saldoMinimoForaDoLimite()
+{
+    return QStringLiteral("O saldo mínimo deve estar entre -9.999.999.999.999,99 e "
+                          "9.999.999.999.999,99.");
+}
+
 } // namespace cashflow

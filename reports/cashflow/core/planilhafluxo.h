@@ -1,0 +1,39 @@
+#pragma once
+
+#include "parametros.h"
+
+#include <QString>
+
+namespace db
+{
+class Query;
+}
+namespace forms
+{
+class XlsxFile;
+}
+
+namespace cashflow
+{
+
+// What the workbook shaped like the report says about itself: the document properties and the
+// block above the grid.
+struct CabecalhoPlanilha {
+    QString empresa;           // the company's name, or "< Todas >"
+    bool comPendentes = false; // the synthetic report's awaiting-approval column
+};
+
+// The report as a workbook a finance team can work in, written into file from the rows of the
+// format's query (opened here when it is not open):
+// - synthetic: one row a line with the report's columns and headings, money as "#,##0.00"
+//   with negatives in red, the day's balance and the running balance as formulas from the
+//   opening balance (the defined name SaldoInicial), a totals row, and a line chart of the
+//   running balance;
+// - analytic: one row a document, each date group's rows one outline level down and closed by
+//   its subtotal row, whose balance carries the previous group's as a formula; a grand total.
+// Both: the parameters above the grid, the heading row frozen with an autofilter, columns sized
+// to their content, document properties (title, company, period, base date).
+void escrevePlanilhaRelatorio(forms::XlsxFile& file, db::Query& consulta, const Parametros& p,
+                              const CabecalhoPlanilha& cabecalho);
+
+} // namespace cashflow

@@ -1,0 +1,124 @@
+// The shortfall alert on both engines and in both formats: the day the running balance of the
+// period first falls below the minimum, the lowest balance and its day, as the core works them
+// out, as the PDF prints them (the synthetic summary, the head of the analytic report) and as a
+// row dump of the same report finds them.
+#include "cashflowfixture.h"
+#include "pdftext.h"
+#include "relatoriofluxo.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace cashflowfixture;
+
+class TestCashflowAlerta : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void alerta_data() { addEngineFormatRows(); }
+
+    void alerta()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, analitico);
+        Env env(engine);
+        env.exec(QString::fromUtf8(kSaldoCurto));
+        useCompany1(env);
+
+        struct Caso {
+            const char* nome;
+            double minimo;
+            bool vencidos;
+            QDate diaAbaixo;
+            bool comecaAbaixo;
+            double menorSaldo;
+            QDate diaMenor;
+            QString texto;
+        };
+        const QDate d11(2024, 3, 11), d12(2024, 3, 12), d14(2024, 3, 14);
+        const Caso casos[] = {
+            {"cruza o mínimo", 400, false, d12, false, -400, d14,
+             "Saldo mínimo 400,00: o saldo fica abaixo do mínimo em 12/03/2024. Menor saldo: "
+             "-400,00 em 14/03/2024."},
+            {"nunca abaixo",
+             -500,
+             false,
+             {},
+             false,
+             -400,
+             d14,
+             "Saldo mínimo -500,00: o saldo não fica abaixo do mínimo no período. Menor saldo: "
+             "-400,00 em 14/03/2024."},
+            // The overdue payable takes the balance to 700.00 before the first day.
+            {"começa abaixo", 800, true, d11, true, -700, d14,
+             "Saldo mínimo 800,00: o saldo começa o período abaixo do mínimo (11/03/2024). Menor "
+             "saldo: -700,00 em 14/03/2024."},
+            // Not below: a balance equal to the minimum is not short of it.
+            {"igual ao mínimo",
+             -400,
+             false,
+             {},
+             false,
+             -400,
+             d14,
+             "Saldo mínimo -400,00: o saldo não fica abaixo do mínimo no período. Menor saldo: "
+             "-400,00 em 14/03/2024."},
+        };
+
+        QTemporaryDir pasta;
+        cashflow::RelatorioFluxo relatorio;
+        for (const Caso& caso : casos) {
+            cashflow::Parametros p;
+            p.empresaLocal = 1;
+            p.inicio = d11;
+            p.fim = QDate(2024, 3, 15);
+            p.dataBase = d11;
+            p.saldoInicial = 1000;
+            p.saldoMinimo = caso.minimo;
+            p.vencidos = caso.vencidos;
+            p.formato = analitico ? cashflow::Formato::Analitico : cashflow::Formato::Sintetico;
+
+            const QString pdf = pasta.filePath(QStringLiteral("fluxo.pdf"));
+            relatorio.grava(p, 1, cashflow::RelatorioFluxo::Arquivo::Pdf, pdf);
+            const cashflow::AlertaSaldo a = relatorio.alerta();
+            QVERIFY2(a.diaAbaixo == caso.diaAbaixo, caso.nome);
+            QVERIFY2(a.comecaAbaixo == caso.comecaAbaixo, caso.nome);
+            QVERIFY2(a.menorSaldo == caso.menorSaldo, caso.nome);
+            QVERIFY2(a.diaMenorSaldo == caso.diaMenor, caso.nome);
+            QCOMPARE(a.texto(), caso.texto);
+
+            // Printed where the format puts it: the synthetic summary after the totals, the
+            // analytic head before the first date group.
+            const PdfText lido = PdfText::read(pdf);
+            QVERIFY2(lido.error.isEmpty(), qPrintable(lido.error));
+            const QString pagina = lido.pageText(analitico ? 1 : lido.pages);
+            const qsizetype onde = pagina.indexOf(caso.texto);
+            QVERIFY2(onde >= 0, qPrintable(caso.texto + QStringLiteral(" not in ") + pagina));
+            if (analitico)
+                QVERIFY2(onde < pagina.indexOf(QStringLiteral("FORNECEDOR A")), caso.nome);
+
+            // The row dump reads the same query and finds the same alert.
+            relatorio.grava(p, 1, cashflow::RelatorioFluxo::Arquivo::Csv,
+                            pasta.filePath(QStringLiteral("fluxo.csv")));
+            QCOMPARE(relatorio.alerta().texto(), caso.texto);
+        }
+    }
+
+    // An out-of-range minimum is refused before anything runs, naming its own field.
+    void minimoForaDoLimite()
+    {
+        cashflow::Parametros p;
+        p.inicio = p.fim = p.dataBase = QDate(2024, 3, 11);
+        p.saldoMinimo = -10'000'000'000'000.0;
+        try {
+            cashflow::verifica(p);
+            QFAIL("accepted");
+        } catch (const cashflow::ParametroInvalido& e) {
+            QCOMPARE(e.campo(), cashflow::ParametroInvalido::Campo::SaldoMinimo);
+        }
+    }
+};
+
+QTEST_MAIN(TestCashflowAlerta)
+#include "tst_cashflowalerta.moc"
