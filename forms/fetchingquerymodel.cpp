@@ -130,6 +130,10 @@ QVariant FetchingQueryModel::headerData(int section, Qt::Orientation orientation
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return fieldName(section);
+    // The rows' header is the grid's narrow record indicator: no numbers, so the view does not
+    // lay out the text of every row number it sizes the header by.
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return {};
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

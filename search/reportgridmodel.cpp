@@ -103,6 +103,8 @@ QVariant ReportGridModel::headerData(int section, Qt::Orientation orientation, i
     }
     if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
         return QVariant(Qt::AlignCenter);
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return {}; // the record indicator, as the look-up grid's
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -20,6 +20,22 @@
 namespace search
 {
 
+namespace
+{
+
+// The grid's record indicator: a fixed narrow column. Its size is known, so the view need not
+// measure a section for each row it holds to find it (the default hint does, on every reset).
+class IndicatorHeader : public QHeaderView
+{
+public:
+    explicit IndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override { return {width, defaultSectionSize()}; }
+
+    static constexpr int width = 12;
+};
+
+} // namespace
+
 SearchDialog::SearchDialog(const QString& name, QSize clientSize, QWidget* parent)
     : TF_Global_Form5(parent), m_rows(new forms::FetchingQueryModel(this))
 {
@@ -62,8 +78,9 @@ SearchDialog::SearchDialog(const QString& name, QSize clientSize, QWidget* paren
     QFont titles = m_grid->horizontalHeader()->font();
     titles.setBold(true);
     m_grid->horizontalHeader()->setFont(titles);
+    m_grid->setVerticalHeader(new IndicatorHeader(m_grid));
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
-    m_grid->verticalHeader()->setFixedWidth(12); // the row indicator
+    m_grid->verticalHeader()->setFixedWidth(IndicatorHeader::width);
 
     QVBoxLayout* form = formLayout();
     delete form->takeAt(form->count() - 1); // the grid takes the room below

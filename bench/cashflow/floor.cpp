@@ -5,6 +5,7 @@
 //                        --data-base DD/MM/AAAA [--empresa-local N] [--runs N] [--sources]
 //                        [--explain] [--print real|floor] [--text FILE]
 //                        [--consulta diario|analitico|resumo] [--linhas FILE]
+//                        [--bare-xlsx FILE] [--bare-csv FILE]
 //
 // The floor is the same text with every host routine call replaced by the column the routine
 // reads (an open value by the title's value, an extended date by the date it is given), so
@@ -21,6 +22,12 @@
 // --consulta the query measured: diario (default), analitico (ordered by document, as the form
 //            opens it) or resumo (the financial-group lists)
 // --linhas   also writes every row of the real query to FILE, cells separated by "|"
+// --bare-xlsx, --bare-csv
+//            the floor of the exports: the real query streamed forward only through the
+//            data-access layer, every row written as it comes by a bare loop, into a bare
+//            libxlsxwriter workbook (constant memory, numbers as numbers, dates with a date
+//            format) or a CSV file (cells as text, comma-separated); with --runs 0 the process
+//            does nothing else, to be timed whole against kalmo-fluxo writing the same rows
 // --text     takes the real query from FILE (say, a variant of what --print real wrote) instead of
 //            the report's own, to try a change of the SQL before making it; the floor stays the
 //            report's own
@@ -38,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <xlsxwriter.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -208,6 +216,8 @@ struct Options {
     QString textFile;
     QString consulta = QStringLiteral("diario");
     QString rowsFile;
+    QString bareXlsx;
+    QString bareCsv;
 };
 
 QDate dateArg(const QString& text, const char* name)
@@ -250,6 +260,10 @@ Options parse(const QStringList& args)
             o.textFile = value();
         else if (a == QLatin1String("--linhas"))
             o.rowsFile = value();
+        else if (a == QLatin1String("--bare-xlsx"))
+            o.bareXlsx = value();
+        else if (a == QLatin1String("--bare-csv"))
+            o.bareCsv = value();
         else if (a == QLatin1String("--consulta")) {
             o.consulta = value();
             if (!QStringList{QStringLiteral("diario"), QStringLiteral("analitico"),
@@ -509,6 +523,74 @@ void writeRows(const QString& sql, const QVariantMap& params, const QString& pat
                [&](const QString& line) { file.write(line.toUtf8() + '\n'); });
 }
 
+// The export floors: the query streamed and written row by row, nothing else.
+void writeBareCsv(const QString& sql, const QVariantMap& params, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(QStringLiteral("cannot write ") + path);
+    db::Query q;
+    bindByName(q, sql, params);
+    q.open(db::Query::FetchMode::ForwardOnly);
+    QString line;
+    for (q.first(); !q.eof(); q.next()) {
+        line.clear();
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            if (i > 0)
+                line += QLatin1Char(',');
+            line += q.field(i).asText();
+        }
+        line += QLatin1String("\r\n");
+        file.write(line.toUtf8());
+    }
+}
+
+void writeBareXlsx(const QString& sql, const QVariantMap& params, const QString& path)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray name = QFile::encodeName(path);
+    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
+    if (!book)
+        fail(QStringLiteral("cannot write ") + path);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "dd/mm/yyyy");
+    db::Query q;
+    bindByName(q, sql, params);
+    q.open(db::Query::FetchMode::ForwardOnly);
+    const std::vector<db::Column>& columns = q.columns();
+    for (int c = 0; c < q.fieldCount(); ++c)
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c),
+                               columns[static_cast<size_t>(c)].name.toUtf8().constData(), nullptr);
+    const QDate epoch(1899, 12, 30);
+    lxw_row_t row = 1;
+    for (q.first(); !q.eof(); q.next(), ++row) {
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const db::Field& f = q.field(c);
+            if (f.isNull())
+                continue;
+            const auto col = static_cast<lxw_col_t>(c);
+            switch (columns[static_cast<size_t>(c)].type) {
+            case db::FieldType::Float:
+            case db::FieldType::Integer:
+                worksheet_write_number(sheet, row, col, f.asFloat(), nullptr);
+                break;
+            case db::FieldType::Date:
+            case db::FieldType::DateTime:
+                worksheet_write_number(sheet, row, col,
+                                       static_cast<double>(epoch.daysTo(f.asDate())), dateFormat);
+                break;
+            default:
+                worksheet_write_string(sheet, row, col, f.asText().toUtf8().constData(),
+                                       nullptr);
+            }
+        }
+    }
+    if (workbook_close(book) != LXW_NO_ERROR)
+        fail(QStringLiteral("cannot write ") + path);
+}
+
 // The analytic query as the form opens it ordered by document.
 QString analiticoPorDocumento()
 {
@@ -567,6 +649,10 @@ int benchMain(const Options& o)
 
     if (!o.rowsFile.isEmpty())
         writeRows(plain, params, o.rowsFile);
+    if (!o.bareXlsx.isEmpty())
+        writeBareXlsx(plain, params, o.bareXlsx);
+    if (!o.bareCsv.isEmpty())
+        writeBareCsv(plain, params, o.bareCsv);
     if (o.runs > 0)
         timeReport(real, floor, params, o.runs, engineName,
                    o.consulta == QLatin1String("resumo") ? QStringLiteral("VALOR")

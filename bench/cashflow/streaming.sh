@@ -9,6 +9,8 @@
 #     scale, and new / baseline time                                          target <= 1.05
 #   the analytic query's rows to XLSX and to CSV at the last scale: seconds and peak RSS
 #                                                                             target <= 150 MB
+#     against their floor (kalmo-bench-cashflow --bare-xlsx/--bare-csv: the same query streamed
+#     into a bare libxlsxwriter workbook / write loop, a whole process too)   target <= 1.3
 #
 # Usage: bench/cashflow/streaming.sh [BUILD_DIR]   (the demo databases are made by
 #        PREPARE_ONLY=1 bench/cashflow/run.sh BUILD_DIR for each scale; ESCALA=... per scale)
@@ -58,6 +60,17 @@ measure() { # bin-folder output args...
     echo "$(printf '%s\n' "${times[@]}" | median) $(printf '%s\n' "${peaks[@]}" | median)"
 }
 
+# The same for the export floor of a kind (xlsx or csv).
+measure_floor() { # kind url output
+    local times=()
+    for ((i = 0; i < RUNS; i++)); do
+        /usr/bin/time -f '%e %M' -o "$OUT/time" "$BIN/kalmo-bench-cashflow" --database "$2" \
+            --inicio "$INICIO" --fim "$FIM" --data-base "$INICIO" --empresa-local 0 --runs 0 \
+            --consulta analitico "--bare-$1" "$3" > "$OUT/log" 2>&1 || { cat "$OUT/log" >&2; exit 1; }
+        times+=("$(awk '{print $1}' "$OUT/time")")
+    done
+    printf '%s\n' "${times[@]}" | median
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 echo "period $INICIO to $FIM, overdue on, all forecasts, ordering by document; $RUNS run(s), medians"
@@ -84,7 +97,8 @@ for engine in $ENGINES; do
     fi
     for kind in xlsx csv; do
         read -r t peak <<<"$(measure "$BIN" "$OUT/rows.$kind" --database "$url" --ordenacao documento)"
-        printf '%-10s escala %-5s analytic rows to %-4s         %8.2f s  peak %6.0f MB  (target <= 150 MB)\n' \
-            "$engine" "$last" "$kind" "$t" "$peak"
+        ft=$(measure_floor "$kind" "$url" "$OUT/floor.$kind")
+        printf '%-10s escala %-5s analytic rows to %-4s         %8.2f s  peak %6.0f MB  (target <= 150 MB)  floor %.2f s, / floor %s (target <= 1.3)\n' \
+            "$engine" "$last" "$kind" "$t" "$peak" "$ft" "$(ratio "$t" "$ft")"
     done
 done
