@@ -45,12 +45,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <xlsxwriter.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <vector>
+#include <xlsxwriter.h>
 
 namespace
 {
@@ -582,8 +582,7 @@ void writeBareXlsx(const QString& sql, const QVariantMap& params, const QString&
                                        static_cast<double>(epoch.daysTo(f.asDate())), dateFormat);
                 break;
             default:
-                worksheet_write_string(sheet, row, col, f.asText().toUtf8().constData(),
-                                       nullptr);
+                worksheet_write_string(sheet, row, col, f.asText().toUtf8().constData(), nullptr);
             }
         }
     }
