@@ -510,21 +510,10 @@ void timeSources(const QString& plain, const QString& floor, const QVariantMap& 
     }
 }
 
-// Every row of the real query, its cells separated by "|", to compare engines row by row.
-void writeRows(const QString& sql, const QVariantMap& params, const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(QStringLiteral("cannot write ") + path);
-    db::Query q;
-    bindByName(q, sql, params);
-    q.open();
-    writeCells(q, QStringLiteral("|"),
-               [&](const QString& line) { file.write(line.toUtf8() + '\n'); });
-}
-
-// The export floors: the query streamed and written row by row, nothing else.
-void writeBareCsv(const QString& sql, const QVariantMap& params, const QString& path)
+// Every row of the real query streamed to a file, its cells joined by the separator: "|" to
+// compare engines row by row; "," as the floor of the CSV export.
+void writeRows(const QString& sql, const QVariantMap& params, const QString& path,
+               const QString& separator)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -532,19 +521,10 @@ void writeBareCsv(const QString& sql, const QVariantMap& params, const QString& 
     db::Query q;
     bindByName(q, sql, params);
     q.open(db::Query::FetchMode::ForwardOnly);
-    QString line;
-    for (q.first(); !q.eof(); q.next()) {
-        line.clear();
-        for (int i = 0; i < q.fieldCount(); ++i) {
-            if (i > 0)
-                line += QLatin1Char(',');
-            line += q.field(i).asText();
-        }
-        line += QLatin1String("\r\n");
-        file.write(line.toUtf8());
-    }
+    writeCells(q, separator, [&](const QString& line) { file.write(line.toUtf8() + "\r\n"); });
 }
 
+// The workbook floor: the query streamed into a bare libxlsxwriter workbook.
 void writeBareXlsx(const QString& sql, const QVariantMap& params, const QString& path)
 {
     lxw_workbook_options options{};
@@ -647,11 +627,11 @@ int benchMain(const Options& o)
         reportParams(o, pendenteDaEmpresa(o.empresaLocal ? o.empresaLocal : 1));
 
     if (!o.rowsFile.isEmpty())
-        writeRows(plain, params, o.rowsFile);
+        writeRows(plain, params, o.rowsFile, QStringLiteral("|"));
     if (!o.bareXlsx.isEmpty())
         writeBareXlsx(plain, params, o.bareXlsx);
     if (!o.bareCsv.isEmpty())
-        writeBareCsv(plain, params, o.bareCsv);
+        writeRows(plain, params, o.bareCsv, QStringLiteral(","));
     if (o.runs > 0)
         timeReport(real, floor, params, o.runs, engineName,
                    o.consulta == QLatin1String("resumo") ? QStringLiteral("VALOR")
