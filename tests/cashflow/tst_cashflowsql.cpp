@@ -674,7 +674,7 @@ void TestCashflowSql::texts()
     if (int(which) <= int(Sql::Resumo)) {
         const QChar letter = QString("SAR").at(int(which));
         QCOMPARE(text.count("titulo_receber_fluxo as materialized"), 1);
-        static const QRegularExpression enabled("/\\*Q_([SAR]+)\\(I\\)\\*/");
+        static const QRegularExpression enabled("/\\*Q_([SARD]+)\\(I\\)\\*/");
         for (const QRegularExpressionMatch& m : enabled.globalMatch(text))
             QVERIFY2(m.captured(1).contains(letter), qPrintable(m.captured(0)));
         QVERIFY(text.contains("(R)*/")); // others' blocks are there, switched off
