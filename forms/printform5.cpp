@@ -228,6 +228,7 @@ void TF_Print_Form5::Preview(QObject* /*Sender*/, report::Report& Report)
 {
     const std::unique_ptr<TF_Preview> preview = windowForOneUse<TF_Preview>();
     F_Preview = preview.get();
+    previewCreated(*preview);
     preview->Execute(Report);
 }
 

@@ -11,6 +11,7 @@
 class QPrintDialog;
 class QPrinter;
 class QToolButton;
+class TF_Preview;
 
 namespace db
 {
@@ -95,6 +96,8 @@ protected:
     bool BotaoClicado = false;
 
     virtual void FormShow() {}
+    // The window Preview made, before it shows: where a form hears its viewer.
+    virtual void previewCreated(TF_Preview& preview) { Q_UNUSED(preview); }
     // Returns true when the key is swallowed.
     virtual bool FormKeyPress(QKeyEvent* event);
 

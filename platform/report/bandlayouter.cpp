@@ -1,6 +1,7 @@
 #include "bandlayouter.h"
 
 #include "pipeline.h"
+#include "report.h"
 #include "runcontext.h"
 #include "units.h"
 
@@ -179,6 +180,7 @@ int BandLayouter::layoutText(Element& e, BandBox& box, int x, int y, int availab
         return 0;
     }
     const QString text = textOf(e);
+    const size_t firstLine = box.items.size();
     int growth = 0;
     if (text.contains(kPageNumberToken) || text.contains(kPageCountToken)) {
         // The page number is known when the band lands on a page and the page count only at the
@@ -198,6 +200,13 @@ int BandLayouter::layoutText(Element& e, BandBox& box, int x, int y, int availab
             growth = qMax(0, static_cast<int>(lines.size()) * lineHeight - height);
     } else {
         addTextLine(box, style, text, x, y, width, e.align, cut);
+    }
+    if (const auto tag = tagOf(e)) {
+        for (size_t i = firstLine; i < box.items.size(); ++i) {
+            box.items[i].tag = tag;
+            box.items[i].cellX = x;
+            box.items[i].cellW = width;
+        }
     }
     if (framed)
         box.items[frameIndex].h = height + growth;
@@ -306,6 +315,24 @@ QStringList BandLayouter::wrap(const QString& text, quint16 style, int width) co
     while (lines.size() > 1 && lines.back().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+std::shared_ptr<const ItemTag> BandLayouter::tagOf(const Element& e)
+{
+    const bool fromColumn =
+        e.kind == ElementKind::Field || (e.kind == ElementKind::Memo && !e.field.isEmpty());
+    if (!fromColumn)
+        return nullptr;
+    PipelineCursor& cursor = e.boundCursor ? *e.boundCursor : m_run.cursor(e.pipeline);
+    const QStringList* keys = m_run.report().itemTagColumns(cursor.name());
+    if (!keys)
+        return nullptr;
+    auto tag = std::make_shared<ItemTag>();
+    tag->element = e.name.isEmpty() ? e.field : e.name;
+    tag->pipeline = cursor.name();
+    for (const QString& column : *keys)
+        tag->keys.insert(column, cursor.value(column));
+    return tag;
 }
 
 QString BandLayouter::textOf(Element& e)

@@ -32,6 +32,8 @@ private:
     int layoutText(Element& e, BandBox& box, int x, int y, int width);
     int layoutRegion(Element& e, BandBox& box, int x, int y);
     QString textOf(Element& e);
+    // The tag of a text printed from a pipeline's column, when its report tags that pipeline.
+    std::shared_ptr<const ItemTag> tagOf(const Element& e);
     void addTextLine(BandBox& box, quint16 style, const QString& text, int x, int y, int w,
                      HAlign align, bool cut);
     // The style in the largest smaller size of style's font in which text fits width; advance

@@ -21,6 +21,7 @@ void BandBox::append(const BandBox& other, int dx, int dy)
     for (BoxItem item : other.items) {
         item.x += dx;
         item.y += dy;
+        item.cellX += dx;
         if (item.kind == ItemKind::Line) {
             item.w += dx;
             item.h += dy;
@@ -72,18 +73,30 @@ void Page::add(const BoxItem& b, int dx, int dy)
     if (b.kind == ItemKind::Text || b.kind == ItemKind::PageText)
         item.text = addText(b.text);
     m_items.push_back(item);
+    if (b.tag)
+        m_tags.push_back({clampUnit(b.cellX + dx), item.y, clampUnit(b.cellW), item.h, b.tag});
+}
+
+const ItemTag* Page::tagAt(int x, int y) const
+{
+    for (const TaggedCell& cell : m_tags)
+        if (x >= cell.x && x < cell.x + cell.w && y >= cell.y && y < cell.y + cell.h)
+            return cell.tag.get();
+    return nullptr;
 }
 
 void Page::squeeze()
 {
     m_items.shrink_to_fit();
     m_text.squeeze();
+    m_tags.shrink_to_fit();
     m_verticals = {};
 }
 
 qsizetype Page::bytes() const
 {
-    return static_cast<qsizetype>(sizeof(Page) + m_items.capacity() * sizeof(Item)) +
+    return static_cast<qsizetype>(sizeof(Page) + m_items.capacity() * sizeof(Item) +
+                                  m_tags.capacity() * sizeof(TaggedCell)) +
            m_text.capacity();
 }
 

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QVariantMap>
 #include <QtGlobal>
+#include <memory>
 #include <vector>
 
 namespace report
@@ -35,6 +37,15 @@ struct Item {
 };
 static_assert(sizeof(Item) == 16, "pages stay compact only while an item is 16 bytes");
 
+// What a text printed from a pipeline's column stands for, when its report asked for tags
+// (Report::setItemTags): the element (its name, else its column), the pipeline and the values of
+// the key columns of the row it printed. A viewer answers a click on the text with it.
+struct ItemTag {
+    QString element;
+    QString pipeline;
+    QVariantMap keys;
+};
+
 // An item while a band is laid out: plain ints (a stretching band may be taller than a page) and
 // a QString, converted into a page Item when the band is placed.
 struct BoxItem {
@@ -43,6 +54,9 @@ struct BoxItem {
     ItemKind kind = ItemKind::Text;
     quint8 flags = 0;
     QString text;
+    // A tagged text's cell: the element's box across (cellX, cellW), the item's line down.
+    std::shared_ptr<const ItemTag> tag;
+    int cellX = 0, cellW = 0;
 
     int top() const { return kind == ItemKind::Line ? qMin(y, h) : y; }
     int bottom() const { return kind == ItemKind::Line ? qMax(y, h) : y + h; }
@@ -53,6 +67,12 @@ struct BandBox {
     std::vector<BoxItem> items;
     int height = 0;
     void append(const BandBox& other, int dx, int dy);
+};
+
+// A tagged cell of a page, in page units.
+struct TaggedCell {
+    quint16 x = 0, y = 0, w = 0, h = 0;
+    std::shared_ptr<const ItemTag> tag;
 };
 
 // A finished page: a display list, never a picture. It knows nothing of fonts; item styles are
@@ -66,6 +86,10 @@ public:
         return QString::fromUtf8(m_text.constData() + item.text);
     }
     bool isEmpty() const { return m_items.empty(); }
+    // The tagged cells, in the order they were added; the tag of the cell at a point (page
+    // units), null when no tagged cell holds it.
+    const std::vector<TaggedCell>& taggedCells() const { return m_tags; }
+    const ItemTag* tagAt(int x, int y) const;
 
     // Adds a laid-out item moved by (dx, dy). Vertical rules that continue one another (the
     // column rules of consecutive detail lines) become one line.
@@ -79,6 +103,7 @@ private:
     quint32 addText(const QString& text);
     std::vector<Item> m_items;
     QByteArray m_text;
+    std::vector<TaggedCell> m_tags;
     QHash<quint32, int> m_verticals; // last vertical line at each x and style, while building
 };
 

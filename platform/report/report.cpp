@@ -76,6 +76,17 @@ void Report::setHandler(const QString& name, Handler handler)
     m_handlers.insert(name, std::move(handler));
 }
 
+void Report::setItemTags(const QString& pipeline, const QStringList& keyColumns)
+{
+    m_tagColumns.insert(pipeline, keyColumns);
+}
+
+const QStringList* Report::itemTagColumns(const QString& pipeline) const
+{
+    const auto it = m_tagColumns.constFind(pipeline);
+    return it == m_tagColumns.constEnd() ? nullptr : &*it;
+}
+
 Element* Report::findElement(const QString& name)
 {
     return m_elements.value(name, nullptr);

@@ -45,6 +45,10 @@ public:
     void setPipeline(const QString& name, DataPipeline* pipeline);
     void setPipeline(const QString& name, db::Query& query);
     void setHandler(const QString& name, Handler handler);
+    // Tags every text printed from a column of the pipeline with the values of keyColumns in the
+    // row it printed (ItemTag on the page); set before a run. No tags unless asked.
+    void setItemTags(const QString& pipeline, const QStringList& keyColumns);
+    const QStringList* itemTagColumns(const QString& pipeline) const;
 
     // For handlers. element() and band() throw ReportError for an unknown name.
     Element& element(const QString& name);
@@ -94,6 +98,7 @@ private:
     std::map<QString, std::unique_ptr<PipelineCursor>> m_cursors;
     std::vector<std::unique_ptr<DataPipeline>> m_ownedPipelines;
     QHash<QString, Handler> m_handlers;
+    QHash<QString, QStringList> m_tagColumns; // pipeline -> key columns of its items' tags
     const RunContext* m_run = nullptr;
     Device m_device;
     QString m_outputFileName;

@@ -10,10 +10,12 @@
 #include "connection.h"
 
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QtMath>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -457,15 +459,8 @@ void ReportViewer::paintEvent(QPaintEvent* event)
     painter.fillRect(event->rect(), m_background);
     if (m_store.count() == 0)
         return;
-    const PageSetup& setup = m_store.pageSetup();
     const double scale = pixelsPerMm();
-    const QSizeF size(setup.width * scale, setup.height * scale);
-    // Centred when narrower than the window, scrolled otherwise.
-    const double x = size.width() + 2 * m_deadSpace < viewport()->width()
-                         ? (viewport()->width() - size.width()) / 2
-                         : m_deadSpace - horizontalScrollBar()->value();
-    const double y = m_deadSpace - verticalScrollBar()->value();
-    const QRectF pageRect(QPointF(x, y), size);
+    const QRectF pageRect = this->pageRect();
     painter.fillRect(pageRect.translated(3, 3), palette().color(QPalette::Shadow));
     painter.fillRect(pageRect, m_pageColor);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -475,6 +470,38 @@ void ReportViewer::paintEvent(QPaintEvent* event)
     PagePainter(m_store.styles())
         .paint(painter, m_store.page(m_page), absolutePageNo(),
                m_store.complete() ? m_store.count() : 0);
+}
+
+QRectF ReportViewer::pageRect() const
+{
+    const PageSetup& setup = m_store.pageSetup();
+    const double scale = pixelsPerMm();
+    const QSizeF size(setup.width * scale, setup.height * scale);
+    // Centred when narrower than the window, scrolled otherwise.
+    const double x = size.width() + 2 * m_deadSpace < viewport()->width()
+                         ? (viewport()->width() - size.width()) / 2
+                         : m_deadSpace - horizontalScrollBar()->value();
+    const double y = m_deadSpace - verticalScrollBar()->value();
+    return QRectF(QPointF(x, y), size);
+}
+
+QPointF ReportViewer::viewportPoint(const QPointF& pagePoint) const
+{
+    return pageRect().topLeft() + pagePoint * (pixelsPerMm() / kUnitsPerMm);
+}
+
+void ReportViewer::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_store.count() > 0) {
+        const double unitsPerPixel = kUnitsPerMm / pixelsPerMm();
+        const QPointF at = (event->position() - pageRect().topLeft()) * unitsPerPixel;
+        if (const ItemTag* tag = m_store.page(m_page).tagAt(qFloor(at.x()), qFloor(at.y()))) {
+            const ItemTag copy = *tag; // the pages may be replaced while a slot runs
+            emit itemActivated(copy);
+            return;
+        }
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
 }
 
 void ReportViewer::resizeEvent(QResizeEvent* event)

@@ -91,17 +91,22 @@ public:
     void print(QPrinter& printer);
 
     const PageStore& pages() const { return m_store; }
+    // Where a point of the page shown (hundredths of a millimetre) is in the viewport.
+    QPointF viewportPoint(const QPointF& pagePoint) const;
 
 signals:
     void pageChanged(int page);
     void statusChanged(const QString& text);
     void generationFinished();
     void cancelled();
+    // A double click on a tagged text of the page shown (Report::setItemTags).
+    void itemActivated(const report::ItemTag& tag);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void poll();
@@ -111,6 +116,8 @@ private:
     void failed(std::exception_ptr error);
     void showPage(int index);
     double pixelsPerMm() const;
+    // Where the page shown stands in the viewport, in pixels.
+    QRectF pageRect() const;
     void updateScrollBars();
     void updateStatus();
 

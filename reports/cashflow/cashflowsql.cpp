@@ -33,7 +33,7 @@ QString resource(const QString& name)
 // own and no block of the same name; each start needs its end.
 QStringList sourceBlocks(const QString& text)
 {
-    static const QRegularExpression start(QStringLiteral("/\\*(Q_[SAR]+)\\(I\\)\\*/"));
+    static const QRegularExpression start(QStringLiteral("/\\*(Q_[SARD]+)\\(I\\)\\*/"));
     QStringList names;
     for (const QRegularExpressionMatch& m : start.globalMatch(text)) {
         const QString name = m.captured(1);
@@ -53,7 +53,8 @@ QStringList sourceBlocks(const QString& text)
 }
 
 // A report query: the sources included at the marker line, the blocks of the other queries
-// switched off. letter: S daily, A analytic, R financial-group summaries.
+// switched off. letter: S daily, A analytic, R financial-group summaries, D documents of a daily
+// figure.
 QString composed(const QString& file, QChar letter)
 {
     QString text = resource(file);
@@ -84,6 +85,8 @@ QString queryText(Sql which)
         return composed(QStringLiteral("relatorio_analitico.sql"), QLatin1Char('A'));
     case Sql::Resumo:
         return composed(QStringLiteral("resumo.sql"), QLatin1Char('R'));
+    case Sql::Documentos:
+        return composed(QStringLiteral("relatorio_detalhe.sql"), QLatin1Char('D'));
     case Sql::SaldoInicial:
         return resource(QStringLiteral("saldo_inicial.sql"));
     case Sql::Totalizacao:

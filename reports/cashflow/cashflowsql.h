@@ -20,6 +20,8 @@ enum class Sql {
     Empresa,            // Q_Empresa and Q_EmpresaLocal: the company look-ups
     ParametroFluxo,     // Impressao's read of incluir_titulo_pendente_fluxo
     Parametros,         // the report's parameters as the headers print them, one row
+    Documentos,         // the documents behind one figure of the daily query: its line (ordem,
+                        // dia) and column (coluna), one row per date, document and entity
 };
 
 // The text a query component holds. Throws std::logic_error when the stored SQL breaks the

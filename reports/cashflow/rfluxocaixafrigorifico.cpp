@@ -5,14 +5,19 @@
 #include "datetimeedit.h"
 #include "dblookupcombobox.h"
 #include "dbutils.h"
+#include "documentosdialog.h"
+#include "documentosfluxo.h"
 #include "guard.h"
 #include "languagedispatcher.h"
 #include "messagebox.h"
 #include "numedit.h"
+#include "page.h"
+#include "preview.h"
 #include "printerdevice.h"
 #include "query.h"
 #include "radiogroup.h"
 #include "report.h"
+#include "reportviewer.h"
 #include "valores.h"
 
 #include <QCheckBox>
@@ -431,6 +436,29 @@ void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
         report::printReport(layout, Impressora());
     }
     mostraAlerta();
+}
+
+void TF_RFluxoCaixaFrigorifico::previewCreated(TF_Preview& preview)
+{
+    report::ReportViewer* viewer = preview.ppViewer1;
+    connect(viewer, &report::ReportViewer::itemActivated, this,
+            [this, viewer](const report::ItemTag& tag) { abreDocumentos(tag, *viewer); });
+}
+
+void TF_RFluxoCaixaFrigorifico::abreDocumentos(const report::ItemTag& tag,
+                                               report::ReportViewer& viewer)
+{
+    const std::optional<cashflow::FiguraFluxo> figura = cashflow::figuraDoItem(tag);
+    if (!figura)
+        return;
+    // The report's run holds the connection until it ends.
+    viewer.generateAll();
+    ui::guard([&] {
+        const std::unique_ptr<db::Query> documentos =
+            cashflow::abreDocumentos(*m_relatorio, *figura);
+        TF_DocumentosFluxo dialogo(figura->titulo(), *documentos, viewer.window());
+        dialogo.exec();
+    });
 }
 
 void TF_RFluxoCaixaFrigorifico::gravaPdf(const QString& caminho)

@@ -24,6 +24,8 @@ class Query;
 namespace report
 {
 class Report;
+class ReportViewer;
+struct ItemTag;
 } // namespace report
 
 // "Relatório Fluxo de Caixa": the parameter form of the meat-packing cash-flow report. The user
@@ -100,12 +102,15 @@ public:
 
 protected:
     void FormCreate();
+    void previewCreated(TF_Preview& preview) override;
 
 private:
     void montaControles();
     QWidget* campoDe(cashflow::ParametroInvalido::Campo campo) const;
     void posicionaAlerta();
     void mostraAlerta();
+    // A double click on an amount of the synthetic preview: the documents behind it.
+    void abreDocumentos(const report::ItemTag& tag, report::ReportViewer& viewer);
 
     std::unique_ptr<cashflow::RelatorioFluxo> m_relatorio;
     std::unique_ptr<QPrinter> m_impressora;

@@ -646,6 +646,10 @@ void TestCashflowSql::texts_data()
     QTest::newRow("analytic") << Sql::RelatorioAnalitico << "--analitico\nselect /*PRG #8142*/"
                               << relatorio;
     QTest::newRow("summaries") << Sql::Resumo << "select /*PRG #8142*/" << resumo;
+    QStringList documentos = resumo;
+    documentos += QStringList{"coluna", "dia", "ordem"};
+    documentos.sort();
+    QTest::newRow("documents of a figure") << Sql::Documentos << "--detalhe\nselect" << documentos;
     QTest::newRow("opening balance")
         << Sql::SaldoInicial << "select /*PRG #8142*/"
         << QStringList{"codigo_empresa_local", "data_base", "data_final", "data_inicial"};
@@ -671,10 +675,10 @@ void TestCashflowSql::texts()
     if (which == Sql::Resumo)
         QVERIFY(text.contains("--resumo\n        select /*PRG #8142*/"));
     // The report queries hold the sources once, with only their own blocks switched on.
-    if (int(which) <= int(Sql::Resumo)) {
-        const QChar letter = QString("SAR").at(int(which));
+    if (int(which) <= int(Sql::Resumo) || which == Sql::Documentos) {
+        const QChar letter = which == Sql::Documentos ? QChar(u'D') : QString("SAR").at(int(which));
         QCOMPARE(text.count("titulo_receber_fluxo as materialized"), 1);
-        static const QRegularExpression enabled("/\\*Q_([SAR]+)\\(I\\)\\*/");
+        static const QRegularExpression enabled("/\\*Q_([SARD]+)\\(I\\)\\*/");
         for (const QRegularExpressionMatch& m : enabled.globalMatch(text))
             QVERIFY2(m.captured(1).contains(letter), qPrintable(m.captured(0)));
         QVERIFY(text.contains("(R)*/")); // others' blocks are there, switched off

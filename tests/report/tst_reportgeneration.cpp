@@ -134,6 +134,7 @@ private slots:
     void handlersChangeElementsAndBands();
     void handlersMustBeRegistered();
     void numbersShrinkToFitTheirBox();
+    void itemTagsNameTheRowPrinted();
     void datasetErrorLeavesDestinationUntouched();
     void unusableDestination_data();
     void unusableDestination();
@@ -613,6 +614,55 @@ void TestReportGeneration::numbersShrinkToFitTheirBox()
                  (wide.y + styles.metrics(wide.style).ascent())) <= 1);
     QVERIFY2(texts[1].size() < 20 && QString("Descrição comprida demais").startsWith(texts[1]),
              qPrintable(texts[1]));
+}
+
+// A report that asks for tags gets, for every text printed from the pipeline's columns, the
+// element and the key values of the row it printed, over the element's whole box; labels and
+// reports that do not ask get none.
+void TestReportGeneration::itemTagsNameTheRowPrinted()
+{
+    const QByteArray json = R"({
+      "page": {"size": "custom", "width": 100, "height": 60, "margins": {"left": 0, "top": 0, "right": 0, "bottom": 0}},
+      "pipeline": "p",
+      "bands": {
+        "detail": {"height": 5, "elements": [
+          {"type": "label", "text": "Valor:", "left": 0, "width": 10},
+          {"type": "field", "name": "valor", "field": "V", "left": 20, "width": 30, "align": "right", "format": "#,0.00"},
+          {"type": "field", "field": "T", "left": 60, "width": 20}]}
+      }
+    })";
+    MemoryDatabase data;
+    data.exec("create table t (k integer, v numeric(18,2), t varchar(10))");
+    data.exec("insert into t values (1, 10, 'um'), (2, 20, 'dois')");
+    for (const bool tagged : {true, false}) {
+        db::Query q(data.alias());
+        q.setSqlText("select k, v, t from t order by k");
+        report::Report r(report::LayoutReader::read(json, "tags.json"));
+        r.setPipeline("p", q);
+        if (tagged)
+            r.setItemTags("p", {"K"});
+        report::PageStore store;
+        report::ReportRun run(r, store);
+        run.runToEnd();
+        const report::Page& page = store.page(0);
+        if (!tagged) {
+            QVERIFY(page.taggedCells().empty());
+            continue;
+        }
+        QCOMPARE(page.taggedCells().size(), size_t(4));
+        const report::TaggedCell& second = page.taggedCells()[2];
+        QCOMPARE(second.tag->element, QString("valor"));
+        QCOMPARE(second.tag->pipeline, QString("p"));
+        QCOMPARE(second.tag->keys.value("K").toInt(), 2);
+        QCOMPARE(page.taggedCells()[3].tag->element, QString("T")); // unnamed: its column
+        // The cell is the element's box across: its left end, far from the right-aligned run,
+        // still finds it; the label and the space between elements find nothing.
+        QCOMPARE(int(second.x), 2000);
+        QCOMPARE(int(second.w), 3000);
+        QCOMPARE(page.tagAt(2001, second.y + 1), second.tag.get());
+        QVERIFY(!page.tagAt(500, second.y + 1));
+        QVERIFY(!page.tagAt(5500, second.y + 1));
+    }
 }
 
 QTEST_MAIN(TestReportGeneration)

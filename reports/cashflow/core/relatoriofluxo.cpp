@@ -160,6 +160,9 @@ std::unique_ptr<report::Report> RelatorioFluxo::carregaSintetico(bool comPendent
     auto r = std::make_unique<report::Report>(report::LayoutReader::readFile(
         QStringLiteral(":/cashflow/layouts/%1.json").arg(nome.toLower())));
     r->setPipeline(QStringLiteral("ppRelatorio"), *m_relatorio);
+    // Each amount printed knows its line, for the documents behind it (documentosfluxo.h).
+    r->setItemTags(QStringLiteral("ppRelatorio"),
+                   {QStringLiteral("ORDEM"), QStringLiteral("DATA")});
     r->setPipeline(QStringLiteral("ppParametros"), *m_parametrosLinha);
     r->setPipeline(QStringLiteral("ppAlerta"), m_ppAlerta.get());
     r->setHandler(nome + QStringLiteral("BeforePrint"), [this, comPendentes](report::Report& rep) {

@@ -1,13 +1,15 @@
 -- Movements of the cash flow: the sixteen sources, one movement row each.
 --
--- This text is shared by the four report queries. The including query file holds the line
--- with the sources marker; the text below replaces it and ends with the CTE "movimento", from which
--- the query selects. What differs between the queries lives in blocks named Q_ followed by the
--- letters of the queries that keep them (S daily, A analytic, R financial-group summaries);
--- a block is switched off, with the same markers as AlternaBlocosSQL, in every other query.
--- Blocks hold no comments and do not nest.
+-- This text is shared by the four report queries and the documents of a daily figure. The
+-- including query file holds the line with the sources marker; the text below replaces it and ends
+-- with the CTE "movimento", from which the query selects. What differs between the queries lives
+-- in blocks named Q_ followed by the letters of the queries that keep them (S daily, A analytic,
+-- R financial-group summaries, D the documents of a daily figure: the daily movements with the
+-- analytic's document and entity, names outer-joined so that no movement the daily counts is
+-- lost); a block is switched off, with the same markers as AlternaBlocosSQL, in every other
+-- query. Blocks hold no comments and do not nest.
 --
--- Row: tipo_lancamento [AR], data, documento [A], nome_entidade [A], tipo, codigo_empenho,
+-- Row: tipo_lancamento [AR], data, documento [AD], nome_entidade [AD], tipo, codigo_empenho,
 -- conta_contabil [R], situacao_aprovacao, valor, tipo_data, codigo_empresa [AR].
 --
 -- The summaries give the lists of every date group and the list of the whole report from one
@@ -63,8 +65,8 @@ titulo_pagar_fluxo as materialized (
   select tp.sequencial_titulo_pagar, tp.situacao_aprovacao, tp.data_vencimento, tp.numero_titulo,
          tp.codigo_fornecedor, tp.codigo_favorecido, tp.codigo_empresa, tp.codigo_indice, tp.valor,
          kalmo_fin.pkg_titulo_pagar.valor_atualizado(tp.sequencial_titulo_pagar, :data_base) as valor_atualizado,
-         /*Q_S(I)*/ case when tp.data_vencimento < :data_inicial then 'VC'
-                         when tp.data_vencimento > :data_final then 'AV' else 'PR' end /*Q_S(F)*/
+         /*Q_SD(I)*/ case when tp.data_vencimento < :data_inicial then 'VC'
+                         when tp.data_vencimento > :data_final then 'AV' else 'PR' end /*Q_SD(F)*/
          /*Q_AR(I)*/ case when tp.data_vencimento < kalmo.soma_dias(:data_inicial, -5) then 'VC'
                            when tp.data_vencimento < :data_inicial then 'V5'
                            when tp.data_vencimento > :data_final then 'AV' else 'PR' end /*Q_AR(F)*/ as tipo_data
@@ -76,7 +78,7 @@ titulo_pagar_fluxo as materialized (
      and tp.data_emissao <= :data_base
      and (tp.codigo_empresa = :empresa or :empresa = 0)
      and (tp.codigo_empresa_local = :empresa_local or :empresa_local = 0)
-     /*Q_SAR(I)*/ and (:inclui_vencidos <> 0 or tp.data_vencimento >= :data_inicial) /*Q_SAR(F)*/
+     /*Q_SARD(I)*/ and (:inclui_vencidos <> 0 or tp.data_vencimento >= :data_inicial) /*Q_SARD(F)*/
      /*Q_AR(I)*/ and tp.data_vencimento <= :data_final /*Q_AR(F)*/
 ),
 -- One row per cost-allocation line of those titles (one per title without lines), with its share
@@ -138,7 +140,7 @@ cheque_receber_fluxo as materialized (
     from kalmo_fin.cheque_pre ch
     join kalmo_fin.especie_titulo et on et.sequencial_especie_titulo = ch.sequencial_especie_titulo
     join kalmo_ger.empenho e on e.codigo_empenho = ch.codigo_empenho
-    /*Q_S(I)*/ left /*Q_S(F)*/ join kalmo_fin.parametro_fluxo_caixa pfc on pfc.codigo_empresa = ch.codigo_empresa
+    /*Q_SD(I)*/ left /*Q_SD(F)*/ join kalmo_fin.parametro_fluxo_caixa pfc on pfc.codigo_empresa = ch.codigo_empresa
    where e.fluxo_caixa = 1
      and ch.data <= :data_base
      and (ch.codigo_empresa = :empresa or :empresa = 0)
@@ -235,7 +237,7 @@ previsao_fechamento as materialized (
                union all
                select ap.id_entidade, en.nome, NULL, 'CC', 'CG', -11, '04', :previsao_comissao
                  from kalmo_pec.assessor_pecuario ap
-                 /*Q_S(I)*/ left /*Q_S(F)*/ join kalmo_ven.entidade en on en.id_entidade = ap.id_entidade) b
+                 /*Q_SD(I)*/ left /*Q_SD(F)*/ join kalmo_ven.entidade en on en.id_entidade = ap.id_entidade) b
     left join kalmo_fis.conta_contabil cc on cc.codigo_conta_contabil = b.codigo_conta_contabil
    where b.previsao = 'S'
   union all
@@ -267,7 +269,7 @@ previsao_fechamento as materialized (
     from kalmo_mat.nota_saida ns
     join kalmo_ven.pedido pe on pe.sequencial_pedido = ns.sequencial_pedido
     join kalmo_ven.romaneio ro on ro.sequencial_romaneio = pe.sequencial_romaneio
-    /*Q_S(I)*/ left /*Q_S(F)*/ join kalmo_ven.transportadora tr on tr.sequencial_transportadora = ro.sequencial_transportadora
+    /*Q_SD(I)*/ left /*Q_SD(F)*/ join kalmo_ven.transportadora tr on tr.sequencial_transportadora = ro.sequencial_transportadora
     join empresa_previsao emp on emp.codigo_empresa = ns.codigo_empresa
    where :previsao_frete = 'S'
      and ro.codigo_modalidade_frete = 0
@@ -375,8 +377,8 @@ titulo_receber_fluxo as materialized (
                             where ti.sequencial_titulo_receber = c.sequencial_titulo_receber)
               then 1 else 0 end as exportacao,
          c.cartao_liquidado,
-         /*Q_S(I)*/ case when v.data < :data_inicial then 'VC'
-                         when v.data > :data_final then 'AV' else 'PR' end /*Q_S(F)*/
+         /*Q_SD(I)*/ case when v.data < :data_inicial then 'VC'
+                         when v.data > :data_final then 'AV' else 'PR' end /*Q_SD(F)*/
          /*Q_AR(I)*/ case when v.data < kalmo.soma_dias(:data_inicial, -5) then 'VC'
                            when v.data < :data_inicial then 'V5'
                            when v.data > :data_final then 'AV' else 'PR' end /*Q_AR(F)*/ as tipo_data,
@@ -387,7 +389,7 @@ titulo_receber_fluxo as materialized (
    cross join prorrogacao v
    where v.chave = c.chave
      and v.data_bruta = c.data_bruta
-     /*Q_SAR(I)*/ and (:inclui_vencidos <> 0 or v.data >= :data_inicial) /*Q_SAR(F)*/
+     /*Q_SARD(I)*/ and (:inclui_vencidos <> 0 or v.data >= :data_inicial) /*Q_SARD(F)*/
      /*Q_AR(I)*/ and v.data <= :data_final /*Q_AR(F)*/
 ),
 -- Cattle installments with their date extended twice.
@@ -450,7 +452,7 @@ movimento as materialized (
 -- enters with its face value.
 select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
        r.data as data,
-       /*Q_A(I)*/ 'TIT ' || r.numero_titulo as documento, cl.razao_social as nome_entidade, /*Q_A(F)*/
+       /*Q_AD(I)*/ 'TIT ' || r.numero_titulo as documento, cl.razao_social as nome_entidade, /*Q_AD(F)*/
        'R' as tipo,
        r.codigo_empenho as codigo_empenho,
        /*Q_R(I)*/ r.codigo_empenho as conta_contabil, /*Q_R(F)*/
@@ -461,6 +463,7 @@ select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
        /*Q_AR(I)*/ , r.codigo_empresa as codigo_empresa /*Q_AR(F)*/
   from titulo_receber_fluxo r
   /*Q_AR(I)*/ join kalmo_fin.cliente cl on cl.codigo_cliente = r.codigo_cliente /*Q_AR(F)*/
+  /*Q_D(I)*/ left join kalmo_fin.cliente cl on cl.codigo_cliente = r.codigo_cliente /*Q_D(F)*/
  where r.exportacao = 0
 union all
 -- S3 payable titles without exchange contract: the updated value split over the allocation lines
@@ -469,17 +472,17 @@ union all
 -- the same share of what was settled, at the contract's rate.
 select /*Q_AR(I)*/ l.tipo_lancamento, /*Q_AR(F)*/
        l.data_vencimento as data,
-       /*Q_A(I)*/ 'TIT ' || l.numero_titulo as documento,
+       /*Q_AD(I)*/ 'TIT ' || l.numero_titulo as documento,
        case when l.codigo_favorecido is not null and kalmo.visualiza_fornecedor_favorecid = 1
             then kalmo_mat.pkg_fornecedor.DESCRICAO_FORNECEDOR(l.codigo_favorecido, 'R')
-            else f.razao_social end as nome_entidade, /*Q_A(F)*/
+            else f.razao_social end as nome_entidade, /*Q_AD(F)*/
        'D' as tipo,
        l.codigo_empenho as codigo_empenho,
        /*Q_R(I)*/ l.empenho_linha as conta_contabil, /*Q_R(F)*/
        l.situacao as situacao_aprovacao,
        /*Q_AR(I)*/ SUM( /*Q_AR(F)*/
        case when cc.id_contrato_cambio is null
-            then ROUND(/*Q_S(I)*/ case when l.valor_linha = 0 then l.valor_atualizado else l.valor_parte end /*Q_S(F)*/
+            then ROUND(/*Q_SD(I)*/ case when l.valor_linha = 0 then l.valor_atualizado else l.valor_parte end /*Q_SD(F)*/
                        /*Q_AR(I)*/ l.valor_parte /*Q_AR(F)*/, 2)
             else ROUND((ROUND(l.valor_atualizado * l.parte / kalmo_fin.valor_indice(l.codigo_indice, :data_base), 2)
                         - COALESCE(liq.valor_liquidado, 0) * l.parte) * cc.valor_cambio, 2)
@@ -494,6 +497,7 @@ select /*Q_AR(I)*/ l.tipo_lancamento, /*Q_AR(F)*/
               where mcc.data_movimento <= :data_base
               group by mcc.id_contrato_cambio) liq on liq.id_contrato_cambio = cc.id_contrato_cambio
   /*Q_AR(I)*/ join kalmo_mat.fornecedor f on f.codigo_fornecedor = l.codigo_fornecedor /*Q_AR(F)*/
+  /*Q_D(I)*/ left join kalmo_mat.fornecedor f on f.codigo_fornecedor = l.codigo_fornecedor /*Q_D(F)*/
  /*Q_AR(I)*/ group by l.situacao_aprovacao, l.situacao, l.tipo_lancamento, l.coluna_fluxo_caixa,
                        l.data_vencimento, l.tipo_data, l.numero_titulo, f.razao_social, l.codigo_empenho,
                        l.codigo_favorecido, l.codigo_empresa /*Q_AR(F)*/
@@ -504,6 +508,9 @@ union all
 select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
        g.data as data,
        /*Q_A(I)*/ 'TIT ' || g.numero_titulo as documento, g.razao_social as nome_entidade, /*Q_A(F)*/
+       /*Q_D(I)*/ 'TIT ' || g.primeiro_titulo
+                  || case when g.ultimo_titulo <> g.primeiro_titulo then ' a ' || g.ultimo_titulo else '' end
+                  as documento, g.razao_social as nome_entidade, /*Q_D(F)*/
        'R' as tipo,
        g.codigo_empenho as codigo_empenho,
        /*Q_R(I)*/ g.codigo_empenho as conta_contabil, /*Q_R(F)*/
@@ -516,10 +523,13 @@ select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
   from (select i.*, SUM(i.valor_titulo) over (partition by i.id_invoice) as valor_titulo_invoice
           from (select r.data, r.tipo_data, r.codigo_empenho, ti.id_invoice,
                        /*Q_AR(I)*/ r.numero_titulo, cl.razao_social, r.codigo_empresa, /*Q_AR(F)*/
+                       /*Q_D(I)*/ MIN(r.numero_titulo) as primeiro_titulo, MAX(r.numero_titulo) as ultimo_titulo,
+                                  MIN(cl.razao_social) as razao_social, /*Q_D(F)*/
                        SUM(r.valor_aberto) as valor_titulo
                   from titulo_receber_fluxo r
                   join titulo_invoice ti on ti.sequencial_titulo_receber = r.sequencial_titulo_receber
                   /*Q_AR(I)*/ join kalmo_fin.cliente cl on cl.codigo_cliente = r.codigo_cliente /*Q_AR(F)*/
+                  /*Q_D(I)*/ left join kalmo_fin.cliente cl on cl.codigo_cliente = r.codigo_cliente /*Q_D(F)*/
                  group by r.data, r.tipo_data, r.codigo_empenho, ti.id_invoice
                           /*Q_AR(I)*/ , r.numero_titulo, cl.razao_social, r.codigo_empresa /*Q_AR(F)*/) i) g
   left join (select mcc.id_invoice,
@@ -532,7 +542,7 @@ union all
 -- S6 post-dated cheques payable: nothing once due before the base date.
 select /*Q_AR(I)*/ '06' as tipo_lancamento, /*Q_AR(F)*/
        pr.data as data,
-       /*Q_A(I)*/ 'CHE ' || c.documento as documento, c.nominal as nome_entidade, /*Q_A(F)*/
+       /*Q_AD(I)*/ 'CHE ' || c.documento as documento, c.nominal as nome_entidade, /*Q_AD(F)*/
        'D' as tipo,
        -2 as codigo_empenho,
        /*Q_R(I)*/ c.codigo_empenho as conta_contabil, /*Q_R(F)*/
@@ -547,15 +557,15 @@ union all
 -- S7 post-dated cheques receivable.
 select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
        pr.data as data,
-       /*Q_A(I)*/ 'CHE ' || CAST(c.numero_cheque AS VARCHAR(20)) as documento,
-       cl.razao_social as nome_entidade, /*Q_A(F)*/
+       /*Q_AD(I)*/ 'CHE ' || CAST(c.numero_cheque AS VARCHAR(20)) as documento,
+       cl.razao_social as nome_entidade, /*Q_AD(F)*/
        'R' as tipo,
        -5 as codigo_empenho,
        /*Q_R(I)*/ c.codigo_empenho as conta_contabil, /*Q_R(F)*/
        'A' as situacao_aprovacao,
        c.valor_aberto as valor,
-       /*Q_S(I)*/ case when pr.data < :data_inicial then 'VC'
-                       when pr.data > :data_final then 'AV' else 'PR' end /*Q_S(F)*/
+       /*Q_SD(I)*/ case when pr.data < :data_inicial then 'VC'
+                       when pr.data > :data_final then 'AV' else 'PR' end /*Q_SD(F)*/
        /*Q_AR(I)*/ case when pr.data < kalmo.soma_dias(:data_inicial, -5) then 'VC'
                          when pr.data < :data_inicial then 'V5'
                          when pr.data > :data_final then 'AV' else 'PR' end /*Q_AR(F)*/ as tipo_data
@@ -563,13 +573,14 @@ select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
   from cheque_receber_fluxo c
   left join prorrogacao pr on pr.chave = c.chave and pr.data_bruta = c.data_bruta
   /*Q_AR(I)*/ join kalmo_fin.cliente cl on cl.codigo_cliente = c.codigo_cliente /*Q_AR(F)*/
+  /*Q_D(I)*/ left join kalmo_fin.cliente cl on cl.codigo_cliente = c.codigo_cliente /*Q_D(F)*/
  where (:inclui_vencidos <> 0 or pr.data >= :data_inicial)
  /*Q_AR(I)*/ and pr.data <= :data_final /*Q_AR(F)*/
 union all
 -- S8 to S14, freight and commission forecasts, due on their entity's closing date.
 select /*Q_AR(I)*/ p.tipo_lancamento, /*Q_AR(F)*/
        pr.data as data,
-       /*Q_A(I)*/ 'PREVISAO' as documento, p.nome as nome_entidade, /*Q_A(F)*/
+       /*Q_AD(I)*/ 'PREVISAO' as documento, p.nome as nome_entidade, /*Q_AD(F)*/
        'D' as tipo,
        p.codigo_empenho as codigo_empenho,
        /*Q_R(I)*/ p.conta as conta_contabil, /*Q_R(F)*/
@@ -584,9 +595,9 @@ union all
 -- received of the order.
 select /*Q_AR(I)*/ '07' as tipo_lancamento, /*Q_AR(F)*/
        pr.data as data,
-       /*Q_A(I)*/ 'OC(Supr) ' || SUBSTR('          ' || CAST(o.numero_ordem_compra AS VARCHAR(20)),
+       /*Q_AD(I)*/ 'OC(Supr) ' || SUBSTR('          ' || CAST(o.numero_ordem_compra AS VARCHAR(20)),
                                          LENGTH(CAST(o.numero_ordem_compra AS VARCHAR(20))) + 1, 10) as documento,
-       f.razao_social as nome_entidade, /*Q_A(F)*/
+       f.razao_social as nome_entidade, /*Q_AD(F)*/
        'D' as tipo,
        -1 as codigo_empenho,
        /*Q_R(I)*/ o.codigo_empenho as conta_contabil, /*Q_R(F)*/
@@ -597,6 +608,7 @@ select /*Q_AR(I)*/ '07' as tipo_lancamento, /*Q_AR(F)*/
   from ordem_compra_fluxo o
   left join prorrogacao pr on pr.chave = o.chave and pr.data_bruta = o.data_bruta
   /*Q_AR(I)*/ join kalmo_mat.fornecedor f on f.codigo_fornecedor = o.codigo_fornecedor /*Q_AR(F)*/
+  /*Q_D(I)*/ left join kalmo_mat.fornecedor f on f.codigo_fornecedor = o.codigo_fornecedor /*Q_D(F)*/
 union all
 -- S16 cattle purchase orders less the owner's advances (step 6).
 select /*Q_AR(I)*/ '03' as tipo_lancamento, /*Q_AR(F)*/
@@ -604,6 +616,9 @@ select /*Q_AR(I)*/ '03' as tipo_lancamento, /*Q_AR(F)*/
        /*Q_A(I)*/ 'OC(Gado) ' || SUBSTR('          ' || CAST(v.id_ordem_compra_gado AS VARCHAR(20)),
                                          LENGTH(CAST(v.id_ordem_compra_gado AS VARCHAR(20))) + 1, 10) as documento,
        v.nome as nome_entidade, /*Q_A(F)*/
+       /*Q_D(I)*/ 'OC(Gado)' as documento,
+                  case when MIN(v.nome) = MAX(v.nome) then MIN(v.nome) else MIN(v.nome) || ' e outros' end
+                  as nome_entidade, /*Q_D(F)*/
        'D' as tipo,
        -9 as codigo_empenho,
        /*Q_R(I)*/ 0 as conta_contabil, /*Q_R(F)*/

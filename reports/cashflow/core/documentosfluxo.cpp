@@ -1,0 +1,95 @@
+#include "documentosfluxo.h"
+
+#include "cashflowsql.h"
+#include "page.h"
+#include "query.h"
+#include "relatoriofluxo.h"
+
+#include <algorithm>
+
+namespace cashflow
+{
+
+namespace
+{
+
+struct ColunaFluxo {
+    FiguraFluxo::Coluna coluna;
+    const char* campo;  // the daily query's column
+    const char* chave;  // the documents query's name of it
+    const char* titulo; // the layouts' heading
+};
+
+constexpr ColunaFluxo kColunas[] = {
+    {FiguraFluxo::Coluna::Receita, "VALOR_RECEITA", "RECEITA", "Contas Receber"},
+    {FiguraFluxo::Coluna::Despesa, "VALOR_DESPESA", "DESPESA", "Contas Pagar"},
+    {FiguraFluxo::Coluna::Pecuarista, "VALOR_PECUARISTA", "PECUARISTA", "Pecuarista"},
+    {FiguraFluxo::Coluna::Comissao, "VALOR_COMISSAO", "COMISSAO", "Comissões"},
+    {FiguraFluxo::Coluna::Frete, "VALOR_FRETE", "FRETE", "Fretes"},
+    {FiguraFluxo::Coluna::Pendente, "VALOR_DESPESA_PENDENTE", "PENDENTE", "Ag. Aprovação"},
+};
+
+const ColunaFluxo& colunaDe(FiguraFluxo::Coluna coluna)
+{
+    for (const ColunaFluxo& c : kColunas)
+        if (c.coluna == coluna)
+            return c;
+    return kColunas[0];
+}
+
+} // namespace
+
+QString FiguraFluxo::titulo() const
+{
+    const QString linhaTexto = linha == Linha::Vencidos ? QStringLiteral("VENCIDOS")
+                               : linha == Linha::AVencer
+                                   ? QStringLiteral("A VENCER")
+                                   : dia.toString(QStringLiteral("dd/MM/yyyy"));
+    return QStringLiteral("%1 - %2").arg(QString::fromUtf8(colunaDe(coluna).titulo), linhaTexto);
+}
+
+std::optional<FiguraFluxo> figuraDoItem(const report::ItemTag& tag)
+{
+    FiguraFluxo figura;
+    const auto coluna =
+        std::find_if(std::begin(kColunas), std::end(kColunas), [&](const ColunaFluxo& c) {
+            return tag.element.compare(QLatin1String(c.campo), Qt::CaseInsensitive) == 0;
+        });
+    if (coluna == std::end(kColunas))
+        return std::nullopt;
+    figura.coluna = coluna->coluna;
+    bool ok = false;
+    const int ordem = tag.keys.value(QStringLiteral("ORDEM")).toInt(&ok);
+    if (!ok || ordem < 1 || ordem > 3)
+        return std::nullopt;
+    figura.linha = static_cast<FiguraFluxo::Linha>(ordem);
+    if (figura.linha == FiguraFluxo::Linha::Dia) {
+        // DATA is the day as text in the connection's format (ISO on both engines).
+        const QVariant data = tag.keys.value(QStringLiteral("DATA"));
+        figura.dia = QDate::fromString(data.toString().left(10), Qt::ISODate);
+        if (!figura.dia.isValid())
+            figura.dia = data.toDate();
+        if (!figura.dia.isValid())
+            return std::nullopt;
+    }
+    return figura;
+}
+
+std::unique_ptr<db::Query> abreDocumentos(const RelatorioFluxo& relatorio,
+                                          const FiguraFluxo& figura)
+{
+    auto q = std::make_unique<db::Query>(QStringLiteral("Data_Base"));
+    q->setSqlText(queryText(Sql::Documentos));
+    relatorio.vinculaParametros(*q);
+    q->findParam(QStringLiteral("ordem"))->setInteger(static_cast<int>(figura.linha));
+    // Off a day line the day takes no part; any date keeps the statement's types the same.
+    q->findParam(QStringLiteral("dia"))
+        ->setDate(figura.linha == FiguraFluxo::Linha::Dia ? figura.dia
+                                                          : relatorio.parametros().inicio);
+    q->findParam(QStringLiteral("coluna"))
+        ->setText(QString::fromLatin1(colunaDe(figura.coluna).chave));
+    q->open();
+    return q;
+}
+
+} // namespace cashflow
