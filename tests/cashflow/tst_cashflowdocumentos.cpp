@@ -31,8 +31,8 @@ namespace
 
 // Every column kind on the overdue line, on days and after the period, with what the analytic
 // report counts otherwise: a receivable and a payable overdue by five days or less (the
-// analytic's "VENCIDOS 5 DIAS"), a payable's allocation line of value 0 (the daily query gives it
-// the whole updated value), a cheque of a company without cash-flow parameters (the analytic
+// analytic's "VENCIDOS 5 DIAS"), a payable's allocation line of value 0 beside valued lines (it
+// takes nothing), a cheque of a company without cash-flow parameters (the analytic
 // leaves it out), an export invoice with an exchange contract applied, the forecasts.
 QString movimentos()
 {

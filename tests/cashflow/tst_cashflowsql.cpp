@@ -172,8 +172,9 @@ void TestCashflowSql::dailySources_data()
     addFixtureColumns();
 
     // 1000.00 updated by 20.00 of interest, split 600/400: 612.00 cattle (column P) and 408.00
-    // ordinary. Without lines the whole value; a line of value 0 takes the whole value too; a
-    // line of an empenho outside the flow drops.
+    // ordinary. Without lines the whole value; a title's only line of value 0 takes the whole
+    // value too (80.00 freight on 03-13), but beside other lines a line of 0 takes nothing (300.00
+    // once, not again as freight); a line of an empenho outside the flow drops.
     const QString rateio =
         pagar(1, "2024-03-06", "1000") + linha(1, 209, "600") + linha(1, 200, "400") +
         insert("kalmo_fin.correcao_titulo_pagar", {{"sequencial_titulo_pagar", "1"},
@@ -181,7 +182,7 @@ void TestCashflowSql::dailySources_data()
                                                    {"valor_correcao", "20"}}) +
         pagar(2, "2024-03-07", "250") + pagar(3, "2024-03-08", "300") + linha(3, 200, "300") +
         linha(3, 210, "0") + pagar(4, "2024-03-11", "500") + linha(4, 101, "200") +
-        linha(4, 211, "300");
+        linha(4, 211, "300") + pagar(6, "2024-03-13", "80") + linha(6, 210, "0");
     // Half of a 50,909.48 payable settled: its line of 34,618.45 takes 17,309.225 of the
     // 25,454.74 still due, an exact half cent that rounds up (the line of an empenho outside
     // the flow drops).
@@ -242,8 +243,9 @@ INSERT INTO kalmo_fin.baixa_cheque_pre (sequencial_cheque_pre, data_baixa, valor
             << rateio << QVariantMap{}
             << QStringList{"2024-03-06|0.00|408.00|612.00|0.00|0.00|0.00",
                            "2024-03-07|0.00|250.00|0.00|0.00|0.00|0.00",
-                           "2024-03-08|0.00|300.00|0.00|0.00|300.00|0.00",
-                           "2024-03-11|0.00|0.00|0.00|300.00|0.00|0.00"};
+                           "2024-03-08|0.00|300.00|0.00|0.00|0.00|0.00",
+                           "2024-03-11|0.00|0.00|0.00|300.00|0.00|0.00",
+                           "2024-03-13|0.00|0.00|0.00|0.00|80.00|0.00"};
         row("a line's share at an exact half cent rounds up")
             << meioCentavo << QVariantMap{}
             << QStringList{"2024-03-12|0.00|17309.23|0.00|0.00|0.00|0.00"};

@@ -467,7 +467,9 @@ select /*Q_AR(I)*/ '01' as tipo_lancamento, /*Q_AR(F)*/
  where r.exportacao = 0
 union all
 -- S3 payable titles without exchange contract: the updated value split over the allocation lines
--- (the daily query gives the whole value to a line of value 0 too). With S5, exchange-contract
+-- (the daily query also gives the whole value to a line of value 0 when it is the title's only
+-- line, an allocation never filled in; beside other lines a line of 0 has no share, or the title
+-- would be counted once more for it). With S5, exchange-contract
 -- payables: per allocation line, the share of the updated value in the contract's currency less
 -- the same share of what was settled, at the contract's rate.
 select /*Q_AR(I)*/ l.tipo_lancamento, /*Q_AR(F)*/
@@ -482,7 +484,10 @@ select /*Q_AR(I)*/ l.tipo_lancamento, /*Q_AR(F)*/
        l.situacao as situacao_aprovacao,
        /*Q_AR(I)*/ SUM( /*Q_AR(F)*/
        case when cc.id_contrato_cambio is null
-            then ROUND(/*Q_SD(I)*/ case when l.valor_linha = 0 then l.valor_atualizado else l.valor_parte end /*Q_SD(F)*/
+            then ROUND(/*Q_SD(I)*/ case when l.valor_linha = 0
+                                      and (select count(*) from kalmo_fin.custo_titulo_pagar o
+                                            where o.sequencial_titulo_pagar = l.sequencial_titulo_pagar) = 1
+                                 then l.valor_atualizado else l.valor_parte end /*Q_SD(F)*/
                        /*Q_AR(I)*/ l.valor_parte /*Q_AR(F)*/, 2)
             else ROUND((ROUND(l.valor_atualizado * l.parte / kalmo_fin.valor_indice(l.codigo_indice, :data_base), 2)
                         - COALESCE(liq.valor_liquidado, 0) * l.parte) * cc.valor_cambio, 2)
