@@ -312,6 +312,10 @@ private slots:
                                     "do mínimo (05/03/2024).")),
                  qPrintable(f.form.lbAlertaSaldo->text()));
         QVERIFY(f.form.lbAlertaSaldo->isVisible());
+        const QString alerta =
+            QDir::temp().filePath(QStringLiteral("kalmo-rfluxo-%1-alerta.png").arg(engine));
+        f.form.grab().save(alerta); // for review
+        qInfo("screenshot: %s", qPrintable(alerta));
 
         QTemporaryDir pasta;
         const QString pdf = pasta.filePath(QStringLiteral("impresso.pdf"));
