@@ -119,6 +119,11 @@ int BandLayouter::layoutElements(std::vector<Element>& elements, BandBox& box, i
         case ElementKind::Region:
             growth = qMax(growth, layoutRegion(e, box, x, y));
             break;
+        case ElementKind::Chart:
+            // Drawn where it is placed; a stretching band grows to hold it.
+            layoutChart(e, box, x, y);
+            growth = qMax(growth, y + toUnits(e.height) - offsetY - designHeight);
+            break;
         case ElementKind::SubReport: {
             const BandBox sub = m_subReports(e, toUnits(e.width));
             box.append(sub, x, y);

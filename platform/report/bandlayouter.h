@@ -31,6 +31,8 @@ private:
                        int offsetY, int designHeight, bool stretches);
     int layoutText(Element& e, BandBox& box, int x, int y, int width);
     int layoutRegion(Element& e, BandBox& box, int x, int y);
+    // Draws a chart into box (chartlayout.cpp).
+    void layoutChart(Element& e, BandBox& box, int x, int y);
     QString textOf(Element& e);
     void addTextLine(BandBox& box, quint16 style, const QString& text, int x, int y, int w,
                      HAlign align, bool cut);
