@@ -106,10 +106,10 @@ private slots:
         }
     }
 
-    // The alert is heard from the rows the output reads: the format's statement runs once a
-    // pass of the output (twice for the synthetic PDF, counted then printed), and asking for
-    // the alert afterwards runs nothing. Asked before any output, it reads the statement in a
-    // query of its own and leaves the format's query closed.
+    // The alert is heard from the rows the output reads: the format's statement runs once for
+    // each output (also for the synthetic PDF, counted then printed from the same daily lines),
+    // and asking for the alert afterwards runs nothing. Asked before any output, it reads the
+    // statement in a query of its own and leaves the format's query closed.
     void umaLeituraPorPassagem_data() { addEngineFormatRows(); }
     void umaLeituraPorPassagem()
     {
@@ -152,7 +152,7 @@ private slots:
             Arquivo arquivo;
             const char* nome;
             int passagens;
-        } saidas[] = {{Arquivo::Pdf, "fluxo.pdf", analitico ? 1 : 2},
+        } saidas[] = {{Arquivo::Pdf, "fluxo.pdf", 1},
                       {Arquivo::Csv, "fluxo.csv", 1},
                       {Arquivo::PlanilhaRelatorio, "fluxo.xlsx", 1}};
         for (const auto& saida : saidas) {

@@ -52,6 +52,7 @@ public:
 
     void rowsStarted(const db::Query& q) override
     {
+
         const Parametros& p = m_relatorio.m_parametros;
         m_ativa = p.analitico() == m_analitica;
         m_alerta.reset();
@@ -292,6 +293,11 @@ void RelatorioFluxo::ppReportSinteticoBeforePrint(report::Report& r, bool comPen
     r.element(comPendentes ? QStringLiteral("myCheckBox2") : QStringLiteral("myCheckBox1"))
         .checked = p.vencidos;
     r.element(QStringLiteral("ppGraficoSaldo")).visible = p.grafico;
+    // The daily lines are few (one a day): held whole, they serve both passes of a file's
+    // two-pass run from one run of the statement, and the alert and the chart are known before
+    // the first line prints.
+    if (!m_relatorio->isActive())
+        m_relatorio->open();
 }
 
 const AlertaSaldo& RelatorioFluxo::alerta()
@@ -315,6 +321,7 @@ const std::vector<DiaDoGrafico>& RelatorioFluxo::grafico()
 // closed, or standing on a row of an output under way.
 void RelatorioFluxo::leFormatoAParte()
 {
+
     db::Query& formato = consultaDoFormato();
     db::Query leitura(kAlias);
     leitura.setSqlText(formato.sqlText());
