@@ -22,19 +22,6 @@ int ceilUnits(double v)
     return static_cast<int>(std::ceil(v - 1e-6));
 }
 
-BoxItem makeItem(ItemKind kind, quint16 style, int x, int y, int w, int h, quint8 flags = 0)
-{
-    BoxItem item;
-    item.kind = kind;
-    item.style = style;
-    item.x = x;
-    item.y = y;
-    item.w = w;
-    item.h = h;
-    item.flags = flags;
-    return item;
-}
-
 // Texts may run this far (0.05 mm) past their box before they are cut: rounding, not overflow.
 constexpr double kCutTolerance = 5;
 
@@ -53,6 +40,19 @@ bool isNumber(const QString& text)
 }
 
 } // namespace
+
+BoxItem makeItem(ItemKind kind, quint16 style, int x, int y, int w, int h, quint8 flags)
+{
+    BoxItem item;
+    item.kind = kind;
+    item.style = style;
+    item.x = x;
+    item.y = y;
+    item.w = w;
+    item.h = h;
+    item.flags = flags;
+    return item;
+}
 
 BandLayouter::BandLayouter(RunContext& run, SubReportRunner subReports)
     : m_run(run), m_subReports(std::move(subReports))

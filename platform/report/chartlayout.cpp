@@ -16,19 +16,6 @@ namespace report
 namespace
 {
 
-BoxItem item(ItemKind kind, quint16 style, int x, int y, int w, int h, quint8 flags = 0)
-{
-    BoxItem i;
-    i.kind = kind;
-    i.style = style;
-    i.x = x;
-    i.y = y;
-    i.w = w;
-    i.h = h;
-    i.flags = flags;
-    return i;
-}
-
 // A step of 1, 2 or 5 times a power of ten giving about `ticks` intervals over span.
 double niceStep(double span, int ticks)
 {
@@ -88,15 +75,15 @@ void BandLayouter::layoutChart(Element& e, BandBox& box, int x, int y)
     const int lineHeight = static_cast<int>(std::ceil(metrics.lineSpacing()));
     const int gap = toUnits(1.5);
     const auto addText = [&](const QString& s, int left, int top) {
-        BoxItem t = item(ItemKind::Text, text, left, top,
-                         static_cast<int>(std::ceil(metrics.advance(s))), lineHeight);
+        BoxItem t = makeItem(ItemKind::Text, text, left, top,
+                             static_cast<int>(std::ceil(metrics.advance(s))), lineHeight);
         t.text = s;
         box.items.push_back(std::move(t));
     };
 
     // The frame: never cut by a page break, outlined when the layout says so.
-    box.items.push_back(item(ItemKind::Rect, styles.box(QColor(), e.outline, e.weight), x, y, width,
-                             height, ItemKeepWhole));
+    box.items.push_back(makeItem(ItemKind::Rect, styles.box(QColor(), e.outline, e.weight), x, y,
+                                 width, height, ItemKeepWhole));
 
     // The value axis: round steps over the values and zero.
     double low = 0, high = 0;
@@ -155,8 +142,8 @@ void BandLayouter::layoutChart(Element& e, BandBox& box, int x, int y)
             const int first = i;
             while (i < n && v[i] && *v[i] < 0)
                 ++i;
-            box.items.push_back(item(ItemKind::Rect, shade, slotLeft(first), top,
-                                     slotLeft(i) - slotLeft(first), bottom - top));
+            box.items.push_back(makeItem(ItemKind::Rect, shade, slotLeft(first), top,
+                                         slotLeft(i) - slotLeft(first), bottom - top));
         }
     }
 
@@ -164,11 +151,11 @@ void BandLayouter::layoutChart(Element& e, BandBox& box, int x, int y)
     const quint16 grid = styles.line(spec.gridColor, 0.25);
     for (const auto& [v, label] : ticks) {
         const int ty = yOf(v);
-        box.items.push_back(item(ItemKind::Line, grid, left, ty, right, ty));
+        box.items.push_back(makeItem(ItemKind::Line, grid, left, ty, right, ty));
         addText(label, left - gap / 2 - static_cast<int>(std::ceil(metrics.advance(label))),
                 ty - lineHeight / 2);
     }
-    box.items.push_back(item(ItemKind::Line, grid, left, top, left, bottom));
+    box.items.push_back(makeItem(ItemKind::Line, grid, left, top, left, bottom));
 
     // Bars from zero, then lines through the slots' centres, then zero over the bars.
     const int zero = yOf(0);
@@ -182,12 +169,12 @@ void BandLayouter::layoutChart(Element& e, BandBox& box, int x, int y)
             if (!v || yOf(*v) == zero)
                 continue;
             const int end = yOf(*v);
-            box.items.push_back(item(ItemKind::Rect, style, centre(i) - barWidth / 2,
-                                     qMin(zero, end), barWidth, std::abs(end - zero)));
+            box.items.push_back(makeItem(ItemKind::Rect, style, centre(i) - barWidth / 2,
+                                         qMin(zero, end), barWidth, std::abs(end - zero)));
         }
     }
     box.items.push_back(
-        item(ItemKind::Line, styles.line(spec.zeroColor, 0.75), left, zero, right, zero));
+        makeItem(ItemKind::Line, styles.line(spec.zeroColor, 0.75), left, zero, right, zero));
     for (size_t s = 0; s < spec.series.size(); ++s) {
         const ChartSeries& series = spec.series[s];
         if (series.kind != ChartSeries::Kind::Line)
@@ -198,11 +185,11 @@ void BandLayouter::layoutChart(Element& e, BandBox& box, int x, int y)
             if (!v[i])
                 continue;
             if (n == 1) // one point: a short dash across its slot
-                box.items.push_back(item(ItemKind::Line, style, centre(i) - barWidth / 2,
-                                         yOf(*v[i]), centre(i) + barWidth / 2, yOf(*v[i])));
+                box.items.push_back(makeItem(ItemKind::Line, style, centre(i) - barWidth / 2,
+                                             yOf(*v[i]), centre(i) + barWidth / 2, yOf(*v[i])));
             else if (i + 1 < n && v[i + 1])
-                box.items.push_back(item(ItemKind::Line, style, centre(i), yOf(*v[i]),
-                                         centre(i + 1), yOf(*v[i + 1])));
+                box.items.push_back(makeItem(ItemKind::Line, style, centre(i), yOf(*v[i]),
+                                             centre(i + 1), yOf(*v[i + 1])));
         }
     }
 
@@ -228,10 +215,10 @@ void BandLayouter::layoutChart(Element& e, BandBox& box, int x, int y)
         const int mark = lineHeight / 2;
         legend -= mark + gap / 2;
         box.items.push_back(s->kind == ChartSeries::Kind::Bars
-                                ? item(ItemKind::Rect, styles.box(s->color, QColor(), 0), legend,
-                                       y + (lineHeight - mark) / 2, mark, mark)
-                                : item(ItemKind::Line, styles.line(s->color, s->weight), legend,
-                                       y + lineHeight / 2, legend + mark, y + lineHeight / 2));
+                                ? makeItem(ItemKind::Rect, styles.box(s->color, QColor(), 0),
+                                           legend, y + (lineHeight - mark) / 2, mark, mark)
+                                : makeItem(ItemKind::Line, styles.line(s->color, s->weight), legend,
+                                           y + lineHeight / 2, legend + mark, y + lineHeight / 2));
         legend -= 2 * gap;
     }
 }

@@ -3,6 +3,7 @@
 // out, as the PDF prints them (the synthetic summary, the head of the analytic report) and as a
 // row dump of the same report finds them.
 #include "cashflowfixture.h"
+#include "parametrosfixture.h"
 #include "pdftext.h"
 #include "query.h"
 #include "relatoriofluxo.h"
@@ -70,15 +71,9 @@ private slots:
         QTemporaryDir pasta;
         cashflow::RelatorioFluxo relatorio;
         for (const Caso& caso : casos) {
-            cashflow::Parametros p;
-            p.empresaLocal = 1;
-            p.inicio = d11;
-            p.fim = QDate(2024, 3, 15);
-            p.dataBase = d11;
-            p.saldoInicial = 1000;
+            cashflow::Parametros p = semanaDoSaldoCurto(analitico);
             p.saldoMinimo = caso.minimo;
             p.vencidos = caso.vencidos;
-            p.formato = analitico ? cashflow::Formato::Analitico : cashflow::Formato::Sintetico;
 
             const QString pdf = pasta.filePath(QStringLiteral("fluxo.pdf"));
             relatorio.grava(p, 1, cashflow::RelatorioFluxo::Arquivo::Pdf, pdf);
@@ -129,14 +124,8 @@ private slots:
         db::Query& formato = analitico ? relatorio.Q_RelatorioAnalitico() : relatorio.Q_Relatorio();
         formato.addRowObserver(&conta);
 
-        cashflow::Parametros p;
-        p.empresaLocal = 1;
-        p.inicio = QDate(2024, 3, 11);
-        p.fim = QDate(2024, 3, 15);
-        p.dataBase = p.inicio;
-        p.saldoInicial = 1000;
+        cashflow::Parametros p = semanaDoSaldoCurto(analitico);
         p.saldoMinimo = 400;
-        p.formato = analitico ? cashflow::Formato::Analitico : cashflow::Formato::Sintetico;
         const QString esperado = QStringLiteral(
             "Saldo mínimo 400,00: o saldo fica abaixo do mínimo em 12/03/2024. Menor saldo: "
             "-400,00 em 14/03/2024.");

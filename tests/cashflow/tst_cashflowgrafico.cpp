@@ -5,6 +5,7 @@
 #include "cashflowfixture.h"
 #include "pagepainter.h"
 #include "pagestore.h"
+#include "parametrosfixture.h"
 #include "relatoriofluxo.h"
 #include "report.h"
 
@@ -97,12 +98,7 @@ private slots:
         env.exec(QString::fromUtf8(kSaldoCurto));
         useCompany1(env);
 
-        cashflow::Parametros p;
-        p.empresaLocal = 1;
-        p.inicio = QDate(2024, 3, 11);
-        p.fim = QDate(2024, 3, 15);
-        p.dataBase = p.inicio;
-        p.saldoInicial = 1000;
+        cashflow::Parametros p = semanaDoSaldoCurto();
         p.vencidos = vencidos;
         cashflow::RelatorioFluxo relatorio;
 
