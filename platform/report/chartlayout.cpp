@@ -107,7 +107,8 @@ void BandLayouter::layoutChart(Element& e, BandBox& box, int x, int y)
     int labelWidth = 0;
     for (double v = low; v <= high + step / 2; v += step) {
         const double tick = std::abs(v) < step / 2 ? 0 : v;
-        const QString label = m_run.formatter().number(tick / divisor, spec.yFormat) + suffix;
+        const QString label = m_run.formatter().number(tick / divisor, spec.yFormat) +
+                              (tick == 0 ? QString() : suffix);
         labelWidth = qMax(labelWidth, static_cast<int>(std::ceil(metrics.advance(label))));
         ticks.emplace_back(tick, label);
     }
