@@ -52,7 +52,6 @@ public:
 
     void rowsStarted(const db::Query& q) override
     {
-
         const Parametros& p = m_relatorio.m_parametros;
         m_ativa = p.analitico() == m_analitica;
         m_alerta.reset();
@@ -92,8 +91,8 @@ private:
 namespace
 {
 
-// A pipeline of rows the report core works out itself, each row taken as the pipeline goes to
-// its first row: by then the rows of the format's query have passed.
+// A pipeline of rows the report core works out itself, asked for each time the pipeline goes to
+// its first row (the engine does when a run starts, a handler may again later).
 class LinhasCalculadas : public report::DataPipeline
 {
 public:
