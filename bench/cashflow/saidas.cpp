@@ -4,9 +4,11 @@
 //   kalmo-bench-cashflow-saidas --database URL --inicio DD/MM/AAAA --fim DD/MM/AAAA
 //                               --data-base DD/MM/AAAA [--runs N]
 //
-// alerta:   the synthetic report to PDF (the overdue option and the four forecasts on), the alert
-//           included, against the alert's own computation over the same daily rows (run as the
-//           query's afterOpen runs it). alerta/relatorio is what the alert adds.  target <= 0.05
+// grafico:  the synthetic report to PDF (the overdue option and the four forecasts on) with the
+//           balance chart, against the same report without it. The alert is worked out as the
+//           rows pass in both (the layouts always print it); ratio is what the chart adds,
+//           plain_execs and chart_execs how many times the daily statement ran per report.
+//                                                                                 target <= 1.05
 // planilha: the analytic report as the workbook shaped like the report against the row dump of
 //           the same query (both read the query; the dump is the print form's typed workbook).
 //                                                                                  target <= 1.3
@@ -29,6 +31,14 @@
 
 namespace
 {
+
+// Counts the runs of a query's statement.
+struct ContaExecucoes : db::RowObserver {
+    int vezes = 0;
+    void rowsStarted(const db::Query&) override { ++vezes; }
+    void rowRead(const db::Query&, const std::vector<QVariant>&) override {}
+    void rowsEnded(const db::Query&) override {}
+};
 
 double mediana(int runs, const std::function<void()>& f)
 {
@@ -92,24 +102,25 @@ int main(int argc, char** argv)
     cashflow::RelatorioFluxo relatorio;
     using Arquivo = cashflow::RelatorioFluxo::Arquivo;
 
-    // The synthetic report, and the alert alone over its rows.
-    const double pdf = mediana(runs, [&] {
-        relatorio.grava(p, 1, Arquivo::Pdf, pasta.filePath(QStringLiteral("fluxo.pdf")));
-    });
-    relatorio.prepara(p, 1);
-    relatorio.Q_Relatorio().open();
-    const int linhas = relatorio.Q_Relatorio().recordCount();
-    // Many passes per timed run: one pass is far below the clock's resolution.
-    constexpr int kPassagens = 1000;
-    const double alerta = mediana(runs,
-                                  [&] {
-                                      for (int i = 0; i < kPassagens; ++i)
-                                          cashflow::calculaAlerta(relatorio.Q_Relatorio(), p);
-                                  }) /
-                          kPassagens;
-    relatorio.encerra();
-    std::printf("alerta engine=%s lines=%d report_pdf=%.4f alert=%.6f ratio=%.5f\n", motor, linhas,
-                pdf, alerta, alerta / pdf);
+    // The synthetic report without the chart and with it; how often its statement runs.
+    ContaExecucoes execucoes;
+    relatorio.Q_Relatorio().addRowObserver(&execucoes);
+    const auto sintetico = [&](bool grafico) {
+        p.grafico = grafico;
+        execucoes.vezes = 0;
+        const double t = mediana(runs, [&] {
+            relatorio.grava(p, 1, Arquivo::Pdf, pasta.filePath(QStringLiteral("fluxo.pdf")));
+        });
+        return std::pair(t, execucoes.vezes / (runs + 1));
+    };
+    const auto [simples, execSimples] = sintetico(false);
+    const auto [comGrafico, execGrafico] = sintetico(true);
+    p.grafico = false;
+    relatorio.Q_Relatorio().removeRowObserver(&execucoes);
+    std::printf("grafico engine=%s days=%zu plain_pdf=%.4f chart_pdf=%.4f ratio=%.4f "
+                "plain_execs=%d chart_execs=%d\n",
+                motor, relatorio.grafico().size(), simples, comGrafico, comGrafico / simples,
+                execSimples, execGrafico);
     std::fflush(stdout);
 
     // The analytic report: the row dump and the workbook shaped like the report.

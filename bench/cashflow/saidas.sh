@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The shortfall alert's share of the synthetic report's time and the report-shaped workbook of
-# the analytic report against the row dump (kalmo-bench-cashflow-saidas), on a SQLite demo
-# database of kalmo-demodb made once under BUILD_DIR/bench-cashflow; a 30-day period from the
-# reference date.
+# The balance chart's share of the synthetic report's time (the alert included) and the
+# report-shaped workbook of the analytic report against the row dump (kalmo-bench-cashflow-saidas),
+# on a SQLite demo database of kalmo-demodb made once under BUILD_DIR/bench-cashflow; a 30-day
+# period from the reference date.
 #
 #   bench/cashflow/saidas.sh [BUILD_DIR]     (default build)
 #   ESCALA (1000), REFERENCIA (2025-03-14), RUNS (5)

@@ -4,6 +4,8 @@
 #include "error.h"
 #include "sqltext.h"
 
+#include <algorithm>
+
 namespace db
 {
 
@@ -165,10 +167,14 @@ bool Query::fetchBatch(size_t count) const
         m_stream.reset();
         throw;
     }
+    const size_t first = m_rows.size();
     for (auto& r : batch)
         m_rows.push_back(std::move(r));
-    if (!more)
+    notifyRows(first);
+    if (!more) {
         m_stream.reset();
+        notifyEnded();
+    }
     return !batch.empty() || more;
 }
 
@@ -215,6 +221,39 @@ void Query::requireBackwards(int row, const char* operation) const
                                 .arg(QLatin1String(operation)));
 }
 
+void Query::addRowObserver(RowObserver* observer)
+{
+    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void Query::removeRowObserver(RowObserver* observer)
+{
+    std::erase(m_observers, observer);
+}
+
+void Query::notifyStarted() const
+{
+    for (RowObserver* o : m_observers)
+        o->rowsStarted(*this);
+}
+
+// The rows held from index from on, just read.
+void Query::notifyRows(size_t from) const
+{
+    if (m_observers.empty())
+        return;
+    for (size_t i = from; i < m_rows.size(); ++i)
+        for (RowObserver* o : m_observers)
+            o->rowRead(*this, m_rows[i]);
+}
+
+void Query::notifyEnded() const
+{
+    for (RowObserver* o : m_observers)
+        o->rowsEnded(*this);
+}
+
 int Query::recordCount() const
 {
     if (m_mode == FetchMode::OnDemand)
@@ -249,6 +288,11 @@ void Query::open(FetchMode mode)
     m_state = State::Browse;
     m_attachedTo = &database();
     m_attachedTo->attachDataset(this);
+    notifyStarted();
+    if (!m_stream) { // a whole result: every row is here already
+        notifyRows(0);
+        notifyEnded();
+    }
     first();
     if (afterOpen)
         afterOpen(*this);
@@ -281,8 +325,10 @@ void Query::execSql()
 // A forward-only query that has passed its first row runs its statement again.
 void Query::first()
 {
-    if (m_base > 0 && m_state != State::Inactive)
+    if (m_base > 0 && m_state != State::Inactive) {
         startStream();
+        notifyStarted();
+    }
     const bool any = holds(0);
     m_pos = any ? 0 : -1;
     m_bof = true;

@@ -19,6 +19,20 @@ namespace db
 class Query;
 class RowStream;
 
+// Hears the rows of a query's statement as they come from the database, in order, whoever moves
+// the cursor (a report, an export, a grid): rowsStarted when the statement runs (on open, and
+// again when a forward-only query going back to its first row runs it anew), rowRead for each
+// row, rowsEnded once the statement has none left. A statement that fails or is closed before
+// its end never ends. A whole result is heard while open() reads it.
+class KALMO_DB_EXPORT RowObserver
+{
+public:
+    virtual ~RowObserver() = default;
+    virtual void rowsStarted(const Query& query) = 0;
+    virtual void rowRead(const Query& query, const std::vector<QVariant>& row) = 0;
+    virtual void rowsEnded(const Query& query) = 0;
+};
+
 // A named parameter. One value serves every occurrence of the name in the text.
 class KALMO_DB_EXPORT Param
 {
@@ -108,6 +122,10 @@ public:
     std::function<void(Query&)> beforeOpen;
     std::function<void(Query&)> afterOpen;
 
+    // Observers of the rows read (not owned; each must outlive the query or be removed).
+    void addRowObserver(RowObserver* observer);
+    void removeRowObserver(RowObserver* observer);
+
     void open(); // runs beforeOpen, executes, fetches, runs afterOpen
     void open(FetchMode mode);
     FetchMode fetchMode() const { return m_mode; }
@@ -170,6 +188,9 @@ private:
     void fetchRest() const;
     void dropPassed();
     void requireBackwards(int row, const char* operation) const;
+    void notifyStarted() const;
+    void notifyRows(size_t from) const;
+    void notifyEnded() const;
     std::vector<QVariant>& row(int index) { return m_rows[static_cast<size_t>(index - m_base)]; }
     void checkIndex(int index) const;
 
@@ -192,6 +213,7 @@ private:
     State m_state = State::Inactive;
     qint64 m_rowsAffected = -1;
     Database* m_attachedTo = nullptr;
+    std::vector<RowObserver*> m_observers;
 };
 
 } // namespace db

@@ -23,19 +23,6 @@ int ceilUnits(double v)
     return static_cast<int>(std::ceil(v - 1e-6));
 }
 
-BoxItem makeItem(ItemKind kind, quint16 style, int x, int y, int w, int h, quint8 flags = 0)
-{
-    BoxItem item;
-    item.kind = kind;
-    item.style = style;
-    item.x = x;
-    item.y = y;
-    item.w = w;
-    item.h = h;
-    item.flags = flags;
-    return item;
-}
-
 // Texts may run this far (0.05 mm) past their box before they are cut: rounding, not overflow.
 constexpr double kCutTolerance = 5;
 
@@ -54,6 +41,19 @@ bool isNumber(const QString& text)
 }
 
 } // namespace
+
+BoxItem makeItem(ItemKind kind, quint16 style, int x, int y, int w, int h, quint8 flags)
+{
+    BoxItem item;
+    item.kind = kind;
+    item.style = style;
+    item.x = x;
+    item.y = y;
+    item.w = w;
+    item.h = h;
+    item.flags = flags;
+    return item;
+}
 
 BandLayouter::BandLayouter(RunContext& run, SubReportRunner subReports)
     : m_run(run), m_subReports(std::move(subReports))
@@ -119,6 +119,11 @@ int BandLayouter::layoutElements(std::vector<Element>& elements, BandBox& box, i
             break;
         case ElementKind::Region:
             growth = qMax(growth, layoutRegion(e, box, x, y));
+            break;
+        case ElementKind::Chart:
+            // Drawn where it is placed; a stretching band grows to hold it.
+            layoutChart(e, box, x, y);
+            growth = qMax(growth, y + toUnits(e.height) - offsetY - designHeight);
             break;
         case ElementKind::SubReport: {
             const BandBox sub = m_subReports(e, toUnits(e.width));

@@ -10,6 +10,9 @@ namespace report
 
 class RunContext;
 
+// A laid-out item of a kind and style in a box (for a line, from (x, y) to (w, h)).
+BoxItem makeItem(ItemKind kind, quint16 style, int x, int y, int w, int h, quint8 flags = 0);
+
 // Lays one band out into display items, as the band stands now (its elements' texts, values,
 // visibility and the pipelines' current rows). Memos are wrapped into one item per line, which
 // is what lets a tall band be split between pages; regions and sub-reports grow with their
@@ -31,6 +34,8 @@ private:
                        int offsetY, int designHeight, bool stretches);
     int layoutText(Element& e, BandBox& box, int x, int y, int width);
     int layoutRegion(Element& e, BandBox& box, int x, int y);
+    // Draws a chart into box (chartlayout.cpp).
+    void layoutChart(Element& e, BandBox& box, int x, int y);
     QString textOf(Element& e);
     // The tag of a text printed from a pipeline's column, when its report tags that pipeline.
     std::shared_ptr<const ItemTag> tagOf(const Element& e);

@@ -14,7 +14,7 @@ namespace
 bool movesWhole(const BoxItem& item)
 {
     return item.kind == ItemKind::Text || item.kind == ItemKind::PageText ||
-           item.kind == ItemKind::CheckBox;
+           item.kind == ItemKind::CheckBox || (item.flags & ItemKeepWhole);
 }
 
 // Splits box at cut: what ends above stays in head, what starts below goes to the tail (moved

@@ -24,7 +24,8 @@ enum class ElementKind {
     Shape,     // rectangle with fill and outline
     Region,    // a container of elements that stretches with its content
     SubReport, // a child layout on another pipeline, drawn inside a region
-    CheckBox   // an X in a box when set, an empty box when not
+    CheckBox,  // an X in a box when set, an empty box when not
+    Chart      // a pipeline's rows drawn as lines and bars over a value axis
 };
 
 enum class HAlign { Left, Center, Right };
@@ -54,6 +55,34 @@ struct FontSpec {
 // event handlers reach every element by name and change the few things they may change (text,
 // value, checked state, visibility) without knowing its kind. Fields that do not apply to a kind
 // keep their defaults and are ignored.
+// A chart's series: a column of the chart's pipeline drawn as a line through one point a row, or
+// as one bar a row from zero to the value.
+struct ChartSeries {
+    enum class Kind { Line, Bars };
+    Kind kind = Kind::Line;
+    QString field;
+    QString title; // in the legend
+    QColor color = Qt::black;
+    double weight = 1.0;         // points, a line's
+    bool shadeBelowZero = false; // a line's: the rows where it is below zero get a shaded slot
+};
+
+// What a chart element draws: its pipeline's rows along the horizontal axis, one slot a row in
+// the pipeline's order, labelled by a column; the series over a value axis with zero marked.
+struct ChartSpec {
+    QString xField;  // the slots' labels
+    QString xFormat; // their display format
+    QString yFormat = QStringLiteral("#,0.##");
+    // Value labels of large amounts are shown in thousands or millions with these suffixes
+    // (empty: never); a label of the axis then reads "250 mil" rather than "250.000".
+    QString thousands;
+    QString millions;
+    QColor zeroColor = Qt::black;
+    QColor gridColor = QColor(0xd0, 0xd0, 0xd0);
+    QColor shade = QColor(0xf4, 0xd0, 0xd0);
+    std::vector<ChartSeries> series;
+};
+
 struct Element {
     ElementKind kind = ElementKind::Label;
     QString name;
@@ -102,6 +131,8 @@ struct Element {
     std::vector<Element> children;
     // Sub-report: the child layout it runs.
     std::shared_ptr<Layout> subLayout;
+    // Chart: its axes and series (the rows come from pipeline, its title is text).
+    std::shared_ptr<const ChartSpec> chart;
 
     // State while a report runs. value is what a handler gave a variable; calcValue is the running
     // sum or count of a calc. The generator binds field elements to their pipeline column once per

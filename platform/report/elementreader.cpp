@@ -19,7 +19,7 @@ ElementKind readKind(JsonFields& f)
     return static_cast<ElementKind>(
         f.choice(QStringLiteral("type"),
                  {"label", "field", "memo", "calc", "variable", "systemVariable", "line", "shape",
-                  "region", "subReport", "checkBox"},
+                  "region", "subReport", "checkBox", "chart"},
                  0));
 }
 
@@ -47,6 +47,55 @@ DataType readDataType(JsonFields& f, DataType fallback)
         f.choice(QStringLiteral("dataType"),
                  {"string", "integer", "float", "currency", "date", "dateTime", "boolean"},
                  static_cast<int>(fallback)));
+}
+
+ChartSpec readChart(JsonFields& f, Element& e, const ElementContext& context)
+{
+    e.font = readFont(f, QStringLiteral("font"), context.font);
+    e.color = f.color(QStringLiteral("color"), e.color);
+    e.outline = f.color(QStringLiteral("outline"), QColor());
+    e.weight = f.number(QStringLiteral("weight"), e.weight, 0, 20);
+    e.text = f.text(QStringLiteral("text"));
+    e.pipeline = f.text(QStringLiteral("pipeline"));
+    if (e.pipeline.isEmpty())
+        f.fail(QStringLiteral("a chart needs a \"pipeline\""));
+    if (e.width <= 0 || e.height <= 0)
+        f.fail(QStringLiteral("a chart needs a \"width\" and a \"height\""));
+    ChartSpec c;
+    JsonFields x(f.object(QStringLiteral("x")), f.path(), f.element() + QStringLiteral(".x"));
+    c.xField = x.text(QStringLiteral("field"));
+    c.xFormat = x.text(QStringLiteral("format"));
+    x.finish(QStringLiteral("chart axis"));
+    if (c.xField.isEmpty())
+        f.fail(QStringLiteral("a chart needs an \"x\" with a \"field\""));
+    JsonFields y(f.object(QStringLiteral("y")), f.path(), f.element() + QStringLiteral(".y"));
+    c.yFormat = y.text(QStringLiteral("format"), c.yFormat);
+    c.thousands = y.text(QStringLiteral("thousands"));
+    c.millions = y.text(QStringLiteral("millions"));
+    c.zeroColor = y.color(QStringLiteral("zeroColor"), c.zeroColor);
+    c.gridColor = y.color(QStringLiteral("gridColor"), c.gridColor);
+    y.finish(QStringLiteral("chart axis"));
+    c.shade = f.color(QStringLiteral("belowZero"), c.shade);
+    const QJsonArray series = f.array(QStringLiteral("series"));
+    for (int i = 0; i < series.size(); ++i) {
+        JsonFields s(series[i].toObject(), f.path(),
+                     QStringLiteral("%1.series[%2]").arg(f.element()).arg(i));
+        ChartSeries one;
+        one.kind =
+            static_cast<ChartSeries::Kind>(s.choice(QStringLiteral("kind"), {"line", "bars"}, 0));
+        one.field = s.text(QStringLiteral("field"));
+        one.title = s.text(QStringLiteral("title"));
+        one.color = s.color(QStringLiteral("color"), one.color);
+        one.weight = s.number(QStringLiteral("weight"), one.weight, 0, 20);
+        one.shadeBelowZero = s.boolean(QStringLiteral("shadeBelowZero"), false);
+        s.finish(QStringLiteral("chart series"));
+        if (one.field.isEmpty())
+            s.fail(QStringLiteral("a chart series needs a \"field\""));
+        c.series.push_back(std::move(one));
+    }
+    if (c.series.empty())
+        f.fail(QStringLiteral("a chart needs at least one of \"series\""));
+    return c;
 }
 
 void readKindKeys(JsonFields& f, Element& e, const ElementContext& context)
@@ -140,6 +189,9 @@ void readKindKeys(JsonFields& f, Element& e, const ElementContext& context)
         if (e.pipeline.isEmpty())
             f.fail(QStringLiteral("a sub-report needs a \"pipeline\""));
         e.subLayout->pipeline = e.pipeline;
+        break;
+    case ElementKind::Chart:
+        e.chart = std::make_shared<const ChartSpec>(readChart(f, e, context));
         break;
     case ElementKind::CheckBox:
         e.checked = f.boolean(QStringLiteral("checked"), false);

@@ -86,6 +86,8 @@ QString elementKindName(ElementKind kind)
         return QStringLiteral("subReport");
     case ElementKind::CheckBox:
         return QStringLiteral("checkBox");
+    case ElementKind::Chart:
+        return QStringLiteral("chart");
     }
     return {};
 }

@@ -19,7 +19,14 @@ enum class ItemKind : quint8 {
     CheckBox  // a box, crossed when ItemChecked is set
 };
 
-enum ItemFlag : quint8 { ItemChecked = 1, ItemAlignCenter = 2, ItemAlignRight = 4 };
+// ItemKeepWhole marks an item that a page break never cuts (a chart's frame): the band is split
+// above it, and the item goes to the next page with all below it.
+enum ItemFlag : quint8 {
+    ItemChecked = 1,
+    ItemAlignCenter = 2,
+    ItemAlignRight = 4,
+    ItemKeepWhole = 8
+};
 
 inline constexpr QChar kPageNumberToken = QChar(0x01);
 inline constexpr QChar kPageCountToken = QChar(0x02);

@@ -265,6 +265,11 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
                            }));
     });
     lbSaldoMinimo = rotulo(QStringLiteral("Saldo Mínimo"), area, xRotulo, 0, NumEdit2);
+    cbGraficoSaldo = new QCheckBox(QStringLiteral("Gráfico do saldo"), area);
+    cbGraficoSaldo->setObjectName(QStringLiteral("cbGraficoSaldo"));
+    cbGraficoSaldo->setToolTip(QStringLiteral(
+        "O relatório sintético termina com um gráfico do saldo dia a dia, com as receitas e as "
+        "despesas de cada dia."));
     lbAlertaSaldo = new QLabel(area);
     lbAlertaSaldo->setObjectName(QStringLiteral("lbAlertaSaldo"));
     lbAlertaSaldo->setWordWrap(true);
@@ -284,7 +289,8 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
                                 cbComprasGado,
                                 cbPrevisoesComissao,
                                 cbPrevisoesFrete,
-                                NumEdit2};
+                                NumEdit2,
+                                cbGraficoSaldo};
     for (qsizetype i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
@@ -300,6 +306,7 @@ void TF_RFluxoCaixaFrigorifico::posicionaAlerta()
     const int y = gbOpcaoDeImpressao->y() + gbOpcaoDeImpressao->height() + 8;
     NumEdit2->setGeometry(110, y, 134, 23);
     lbSaldoMinimo->move(12, y + 4);
+    cbGraficoSaldo->setGeometry(270, y + 2, 250, 20);
     lbAlertaSaldo->setGeometry(12, y + 28, kLargura - 24, 36);
 }
 
@@ -347,12 +354,14 @@ void TF_RFluxoCaixaFrigorifico::rgFormatoClick()
         setFixedHeight(kAlturaAnalitico + kAlturaAlerta - kBordas);
         CheckGrupoFinanceiro->setEnabled(true);
         CheckGrupoFinanceiro->setChecked(false);
+        cbGraficoSaldo->setEnabled(false); // the chart belongs to the synthetic report
     } else {
         Panel2->hide();
         gbOpcaoDeImpressao->setFixedHeight(kAlturaOpcoes - kAlturaPanel2);
         setFixedHeight(kAlturaAnalitico + kAlturaAlerta - kAlturaPanel2 - kBordas);
         CheckGrupoFinanceiro->setChecked(false);
         CheckGrupoFinanceiro->setEnabled(false);
+        cbGraficoSaldo->setEnabled(true);
     }
     posicionaAlerta();
 }
@@ -393,6 +402,7 @@ cashflow::Parametros TF_RFluxoCaixaFrigorifico::parametros() const
     p.previsaoGado = cbComprasGado->isChecked();
     p.previsaoComissao = cbPrevisoesComissao->isChecked();
     p.previsaoFrete = cbPrevisoesFrete->isChecked();
+    p.grafico = cbGraficoSaldo->isChecked();
     p.idioma = DataModule_Library ? DataModule_Library->siLangDispatcher_Main->activeLanguage() : 1;
     return p;
 }

@@ -63,7 +63,8 @@ public:
     QCheckBox* cbPrevisoesFrete;
     TNumEdit* NumEdit2; // "Saldo Mínimo", the shortfall alert's threshold
     QLabel* lbSaldoMinimo;
-    QLabel* lbAlertaSaldo; // the shortfall alert of the last preview or printout
+    QLabel* lbAlertaSaldo;     // the shortfall alert of the last preview or printout
+    QCheckBox* cbGraficoSaldo; // "Gráfico do saldo": the synthetic report closes with a chart
 
     // The company look-ups, on the alias "Data_Base".
     db::Query* Q_Empresa;

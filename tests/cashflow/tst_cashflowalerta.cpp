@@ -3,7 +3,9 @@
 // out, as the PDF prints them (the synthetic summary, the head of the analytic report) and as a
 // row dump of the same report finds them.
 #include "cashflowfixture.h"
+#include "parametrosfixture.h"
 #include "pdftext.h"
+#include "query.h"
 #include "relatoriofluxo.h"
 
 #include <QTemporaryDir>
@@ -69,15 +71,9 @@ private slots:
         QTemporaryDir pasta;
         cashflow::RelatorioFluxo relatorio;
         for (const Caso& caso : casos) {
-            cashflow::Parametros p;
-            p.empresaLocal = 1;
-            p.inicio = d11;
-            p.fim = QDate(2024, 3, 15);
-            p.dataBase = d11;
-            p.saldoInicial = 1000;
+            cashflow::Parametros p = semanaDoSaldoCurto(analitico);
             p.saldoMinimo = caso.minimo;
             p.vencidos = caso.vencidos;
-            p.formato = analitico ? cashflow::Formato::Analitico : cashflow::Formato::Sintetico;
 
             const QString pdf = pasta.filePath(QStringLiteral("fluxo.pdf"));
             relatorio.grava(p, 1, cashflow::RelatorioFluxo::Arquivo::Pdf, pdf);
@@ -103,6 +99,61 @@ private slots:
                             pasta.filePath(QStringLiteral("fluxo.csv")));
             QCOMPARE(relatorio.alerta().texto(), caso.texto);
         }
+    }
+
+    // The alert is heard from the rows the output reads: the format's statement runs once for
+    // each output (also for the synthetic PDF, counted then printed from the same daily lines),
+    // and asking for the alert afterwards runs nothing. Asked before any output, it reads the
+    // statement in a query of its own and leaves the format's query closed.
+    void umaLeituraPorPassagem_data() { addEngineFormatRows(); }
+    void umaLeituraPorPassagem()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, analitico);
+        Env env(engine);
+        env.exec(QString::fromUtf8(kSaldoCurto));
+        useCompany1(env);
+
+        struct Conta : db::RowObserver {
+            int vezes = 0;
+            void rowsStarted(const db::Query&) override { ++vezes; }
+            void rowRead(const db::Query&, const std::vector<QVariant>&) override {}
+            void rowsEnded(const db::Query&) override {}
+        } conta;
+        cashflow::RelatorioFluxo relatorio;
+        db::Query& formato = analitico ? relatorio.Q_RelatorioAnalitico() : relatorio.Q_Relatorio();
+        formato.addRowObserver(&conta);
+
+        cashflow::Parametros p = semanaDoSaldoCurto(analitico);
+        p.saldoMinimo = 400;
+        const QString esperado = QStringLiteral(
+            "Saldo mínimo 400,00: o saldo fica abaixo do mínimo em 12/03/2024. Menor saldo: "
+            "-400,00 em 14/03/2024.");
+
+        relatorio.prepara(p, 1);
+        QCOMPARE(relatorio.alerta().texto(), esperado);
+        QCOMPARE(conta.vezes, 0);
+        QVERIFY(!formato.isActive());
+
+        QTemporaryDir pasta;
+        using Arquivo = cashflow::RelatorioFluxo::Arquivo;
+        const struct {
+            Arquivo arquivo;
+            const char* nome;
+            int passagens;
+        } saidas[] = {{Arquivo::Pdf, "fluxo.pdf", 1},
+                      {Arquivo::Csv, "fluxo.csv", 1},
+                      {Arquivo::PlanilhaRelatorio, "fluxo.xlsx", 1}};
+        for (const auto& saida : saidas) {
+            conta.vezes = 0;
+            relatorio.grava(p, 1, saida.arquivo, pasta.filePath(QLatin1String(saida.nome)));
+            QCOMPARE(relatorio.alerta().texto(), esperado);
+            QVERIFY2(
+                conta.vezes == saida.passagens,
+                qPrintable(
+                    QStringLiteral("%1: %2 runs").arg(QLatin1String(saida.nome)).arg(conta.vezes)));
+        }
+        formato.removeRowObserver(&conta);
     }
 
     // An out-of-range minimum is refused before anything runs, naming its own field.

@@ -4,6 +4,7 @@
 // against the report's own figures to the cent.
 #include "cashflowfixture.h"
 #include "formstest.h"
+#include "parametrosfixture.h"
 #include "relatoriofluxo.h"
 
 #include <QDir>
@@ -75,14 +76,8 @@ private slots:
         env.exec(QString::fromUtf8(kSaldoCurto));
         useCompany1(env);
 
-        cashflow::Parametros p;
-        p.empresaLocal = 1;
-        p.inicio = QDate(2024, 3, 11);
-        p.fim = QDate(2024, 3, 15);
-        p.dataBase = p.inicio;
-        p.saldoInicial = 1000;
+        cashflow::Parametros p = semanaDoSaldoCurto(analitico);
         p.vencidos = true;
-        p.formato = analitico ? cashflow::Formato::Analitico : cashflow::Formato::Sintetico;
 
         QTemporaryDir pasta;
         const QString xlsx = pasta.filePath(QStringLiteral("fluxo.xlsx"));

@@ -293,6 +293,12 @@ private slots:
         QCOMPARE(f.form.parametros().saldoMinimo, 1000000.0);
         QVERIFY(f.form.NumEdit2->y() > f.form.gbOpcaoDeImpressao->geometry().bottom());
         QVERIFY(f.form.lbAlertaSaldo->text().isEmpty());
+        // "Gráfico do saldo", on the same row, is off until ticked.
+        QVERIFY(!f.form.parametros().grafico);
+        QCOMPARE(f.form.cbGraficoSaldo->y() / 10, f.form.NumEdit2->y() / 10);
+        f.form.cbGraficoSaldo->setChecked(true);
+        QVERIFY(f.form.parametros().grafico);
+        f.form.cbGraficoSaldo->setChecked(false);
 
         bool visto = false;
         int paginas = 0;

@@ -61,6 +61,8 @@ class TestStreaming : public QObject
 private slots:
     void modesGiveTheSameRows_data();
     void modesGiveTheSameRows();
+    void observersHearEachRun_data();
+    void observersHearEachRun();
     void forwardOnlyRules_data() { testsupport::addEngineColumn(); }
     void forwardOnlyRules();
     void statementWhileStreaming_data() { testsupport::addEngineColumn(); }
@@ -103,6 +105,77 @@ void TestStreaming::modesGiveTheSameRows()
     QCOMPARE(streamed.recordCount(), 1000);
     // Walked again: on demand from the rows held, forward only by running the statement again.
     QCOMPARE(walk(streamed), expected);
+}
+
+namespace
+{
+
+// What an observer heard: the runs started and ended, and the rows.
+struct Heard : RowObserver {
+    int started = 0, ended = 0;
+    QList<QVariantList> rows;
+    void rowsStarted(const Query&) override { ++started; }
+    void rowRead(const Query&, const std::vector<QVariant>& row) override
+    {
+        rows << QVariantList(row.begin(), row.end());
+    }
+    void rowsEnded(const Query&) override { ++ended; }
+};
+
+} // namespace
+
+void TestStreaming::observersHearEachRun_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("mode");
+    for (const QString& engine : testsupport::engines())
+        for (auto [name, mode] : {std::pair{"whole", Query::FetchMode::Whole},
+                                  std::pair{"on demand", Query::FetchMode::OnDemand},
+                                  std::pair{"forward only", Query::FetchMode::ForwardOnly}})
+            QTest::newRow(qPrintable(engine + QLatin1Char(' ') + QLatin1String(name)))
+                << engine << int(mode);
+}
+
+// Every row of a run is heard once, in order, whoever walks the cursor; the end is heard once
+// the statement has no rows left; walking again is a new run only where the statement runs
+// again (forward only).
+void TestStreaming::observersHearEachRun()
+{
+    QFETCH(int, mode);
+    const auto fetchMode = Query::FetchMode(mode);
+    TestDatabase tdb(testsupport::currentEngine(), false);
+    Attached a(tdb);
+    Query whole;
+    whole.setSqlText(kSeries);
+    whole.open();
+    const QList<QVariantList> expected = walk(whole);
+
+    Query q;
+    q.setSqlText(kSeries);
+    Heard heard, other;
+    q.addRowObserver(&heard);
+    q.addRowObserver(&other);
+    q.removeRowObserver(&other);
+    q.open(fetchMode);
+    QCOMPARE(heard.started, 1);
+    QCOMPARE(heard.ended, fetchMode == Query::FetchMode::Whole ? 1 : 0);
+    QCOMPARE(heard.rows.size(), q.rowsFetched());
+    walk(q);
+    QCOMPARE(heard.ended, 1);
+    QCOMPARE(heard.rows, expected);
+    walk(q);
+    const bool again = fetchMode == Query::FetchMode::ForwardOnly;
+    QCOMPARE(heard.started, again ? 2 : 1);
+    QCOMPARE(heard.ended, again ? 2 : 1);
+    QCOMPARE(heard.rows.size(), again ? 2000 : 1000);
+    QCOMPARE(other.started, 0);
+
+    // Closed before its end, a run is never ended.
+    q.close();
+    q.open(fetchMode);
+    q.next();
+    q.close();
+    QCOMPARE(heard.ended, fetchMode == Query::FetchMode::Whole ? 2 : (again ? 2 : 1));
 }
 
 void TestStreaming::forwardOnlyRules()

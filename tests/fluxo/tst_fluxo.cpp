@@ -349,6 +349,12 @@ void TestFluxo::refusals_data()
         row("minimum balance beyond the exact range")
             << QStringList{"--saldo-minimo", "-10000000000000"} << QString() << 2
             << "9999999999999.99";
+        // The chart is a page of the synthetic report's PDF.
+        row("chart of the analytic report")
+            << QStringList{"--grafico", "--formato", "analitico"} << QString() << 2
+            << "--grafico só vale com o formato sintético";
+        row("chart in a CSV") << QStringList{"--grafico", "--saida", "<dir>/fluxo.csv"} << QString()
+                              << 2 << "--grafico só vale com o formato sintético";
         // The workbook's shape means nothing for a PDF or a CSV.
         row("workbook shape without a workbook")
             << QStringList{"--planilha", "relatorio"} << QString() << 2

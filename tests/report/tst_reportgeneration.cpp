@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <optional>
 #include <unistd.h>
 
 namespace
@@ -131,6 +132,7 @@ private slots:
     void footerPreparedTwiceCountsOnce();
     void calcSumsAreDecimal_data();
     void calcSumsAreDecimal();
+    void chartDrawsItsRowsAndIsNeverCut();
     void handlersChangeElementsAndBands();
     void handlersMustBeRegistered();
     void numbersShrinkToFitTheirBox();
@@ -367,6 +369,78 @@ void TestReportGeneration::footerPreparedTwiceCountsOnce()
     QVERIFY(pdf.find("21", 2)); // printed once, on the page it moved to
     QCOMPARE(pdf.count("300"), 1);
     QVERIFY(pdf.find("321", 3));
+}
+
+// A chart reads its pipeline's rows when its band is laid out: one slot a row, a line segment
+// between neighbouring points (a null value leaves its point out), a bar a non-null value from
+// zero. A band split between pages is cut above it, never through it.
+void TestReportGeneration::chartDrawsItsRowsAndIsNeverCut()
+{
+    const QByteArray json = R"({
+      "page": {"size": "custom", "width": 100, "height": 100, "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+      "bands": {
+        "summary": {"height": 10, "stretch": true, "elements": [
+          {"type": "memo", "text": "a b c d e f g h i j k l m n o", "width": 4, "stretch": true},
+          {"type": "chart", "name": "g", "pipeline": "pontos", "top": 50, "width": 80, "height": 40,
+           "x": {"field": "D", "format": "dd/mm"}, "y": {"zeroColor": "#ff0000"},
+           "series": [{"kind": "bars", "field": "B", "color": "#00ff00"},
+                      {"kind": "line", "field": "V", "color": "#0000ff", "weight": 2}]}]}
+      }
+    })";
+    MemoryDatabase data;
+    data.exec("create table pontos (d date, v real, b real)");
+    data.exec("insert into pontos values ('2026-03-01', 10, 5), ('2026-03-02', -20, null), "
+              "('2026-03-03', null, -5), ('2026-03-04', 30, 0), ('2026-03-05', 40, 1)");
+    db::Query q(data.alias());
+    q.setSqlText("select d, v, b from pontos order by d");
+    report::Report r(report::LayoutReader::read(json, "chart.json"));
+    r.setPipeline("pontos", q);
+    report::PageStore pages;
+    r.print(pages, false);
+    QCOMPARE(pages.count(), 2);
+
+    const report::StyleTable& styles = *pages.styles();
+    const auto itemsOf = [&](int page, report::ItemKind kind, QRgb colour) {
+        std::vector<report::Item> found;
+        for (const report::Item& i : pages.page(page).items()) {
+            const report::Style& s = styles.at(i.style);
+            if (i.kind == kind && (kind == report::ItemKind::Rect ? s.fill : s.color) == colour)
+                found.push_back(i);
+        }
+        return found;
+    };
+    const auto frame = [&](int page) {
+        for (const report::Item& i : pages.page(page).items())
+            if (i.flags & report::ItemKeepWhole)
+                return std::optional<report::Item>(i);
+        return std::optional<report::Item>();
+    };
+    // The memo's lines ran past the page; the chart went whole to the next page.
+    QVERIFY(!frame(0));
+    QVERIFY(frame(1));
+    QCOMPARE(int(frame(1)->h), 4000);
+    QVERIFY(itemsOf(0, report::ItemKind::Line, qRgb(0, 0, 255)).empty());
+
+    // Points 1-2 and 4-5 are joined; the null third leaves 2-3 and 3-4 out.
+    const auto line = itemsOf(1, report::ItemKind::Line, qRgb(0, 0, 255));
+    QCOMPARE(line.size(), size_t(2));
+    const auto zero = itemsOf(1, report::ItemKind::Line, qRgb(255, 0, 0));
+    QCOMPARE(zero.size(), size_t(1));
+    const int z = zero[0].y;
+    const double unit = (z - line[0].y) / 10.0; // the height of 1
+    QVERIFY(std::abs(line[0].h - (z + 20 * unit)) <= 1);
+    QVERIFY(std::abs(line[1].y - (z - 30 * unit)) <= 1);
+    QVERIFY(std::abs(line[1].h - (z - 40 * unit)) <= 1);
+    const int slot = (line[1].x - line[0].x) / 3;
+    QVERIFY(std::abs(line[0].w - line[0].x - slot) <= 1);
+
+    // Bars for 5, -5 and 1 (a null and a zero draw none), above and below zero.
+    const auto bars = itemsOf(1, report::ItemKind::Rect, qRgb(0, 255, 0));
+    QCOMPARE(bars.size(), size_t(3));
+    QCOMPARE(bars[0].y + bars[0].h, z);
+    QCOMPARE(int(bars[1].y), z);
+    QVERIFY(std::abs(bars[1].h - 5 * unit) <= 1);
+    QVERIFY(std::abs(bars[2].x + bars[2].w / 2 - line[1].w) <= 1);
 }
 
 // A calc adds its rows as decimals: a hundred thousand tenths make exactly 10000, and a binary

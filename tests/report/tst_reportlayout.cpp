@@ -146,6 +146,21 @@ void TestReportLayout::malformed_data()
     QTest::newRow("detail without a pipeline")
         << QByteArray(R"({"bands": {"detail": {}}})") << "layout"
         << "needs a \"pipeline\"";
+    QTest::newRow("chart without a pipeline")
+        << QByteArray(
+               R"({"bands": {"summary": {"elements": [{"type": "chart", "name": "g", "width": 100, "height": 50, "x": {"field": "D"}, "series": [{"field": "V"}]}]}}})")
+        << "g"
+        << "needs a \"pipeline\"";
+    QTest::newRow("chart without series")
+        << QByteArray(
+               R"({"bands": {"summary": {"elements": [{"type": "chart", "name": "g", "pipeline": "p", "width": 100, "height": 50, "x": {"field": "D"}}]}}})")
+        << "g"
+        << "at least one of \"series\"";
+    QTest::newRow("misspelt key of a chart series")
+        << QByteArray(
+               R"({"bands": {"summary": {"elements": [{"type": "chart", "name": "g", "pipeline": "p", "width": 100, "height": 50, "x": {"field": "D"}, "series": [{"field": "V", "colour": "red"}]}]}}})")
+        << "g.series[0]"
+        << "\"colour\"";
     QTest::newRow("page header in a sub-report")
         << QByteArray(
                R"({"bands": {"title": {"elements": [{"type": "region", "width": 10, "elements": [{"type": "subReport", "name": "sub", "width": 10, "pipeline": "p", "layout": {"bands": {"pageHeader": {"name": "cab"}}}}]}]}}})")

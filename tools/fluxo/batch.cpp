@@ -250,6 +250,7 @@ cashflow::Parametros parameters(const Options& options)
     p.previsaoGado = options.previsaoGado;
     p.previsaoComissao = options.previsaoComissao;
     p.previsaoFrete = options.previsaoFrete;
+    p.grafico = options.grafico;
     return p;
 }
 

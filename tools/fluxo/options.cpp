@@ -174,6 +174,11 @@ const std::vector<OptionSpec>& optionSpecs()
              o.resumoGrupo = true;
              return QString();
          }},
+        {"grafico", false,
+         [](Options& o, const QString&) {
+             o.grafico = true;
+             return QString();
+         }},
         {"idioma", true,
          [](Options& o, const QString& v) {
              static const QRegularExpression oneToThree(QStringLiteral("^[123]$"));
@@ -299,6 +304,11 @@ ParseResult parseArguments(const QStringList& arguments)
                                    .arg(QLatin1String(analyticOnly));
                 break;
             }
+    // The chart is a page of the synthetic report.
+    if (result.error.isEmpty() && seen.contains(QStringLiteral("grafico")) &&
+        (result.options.format == Format::Analytic || result.options.outputKind != OutputKind::Pdf))
+        result.error =
+            QStringLiteral("--grafico só vale com o formato sintético e --saida ARQUIVO.pdf");
     if (result.error.isEmpty() && seen.contains(QStringLiteral("planilha")) &&
         result.options.outputKind != OutputKind::Xlsx)
         result.error = QStringLiteral("--planilha só vale com --saida ARQUIVO.xlsx");
@@ -311,7 +321,7 @@ QString usageText()
         "Uso: kalmo-fluxo --database URL --inicio DD/MM/AAAA --fim DD/MM/AAAA\n"
         "                 --data-base DD/MM/AAAA [--empresa N] [--empresa-local N]\n"
         "                 [--empresa-atual N] [--saldo-inicial VALOR] [--saldo-minimo VALOR]\n"
-        "                 [--vencidos]\n"
+        "                 [--vencidos] [--grafico]\n"
         "                 [--previsoes LISTA] [--formato sintetico|analitico]\n"
         "                 [--ordenacao documento|entidade|data] [--resumo-grupo]\n"
         "                 [--idioma 1|2|3] --saida ARQUIVO.pdf|ARQUIVO.xlsx|ARQUIVO.csv\n"
@@ -335,6 +345,8 @@ QString usageText()
         "                         primeiro dia em que o saldo do período fica abaixo dele (ou\n"
         "                         que não fica) e o menor saldo com o seu dia\n"
         "  --vencidos             inclui valores vencidos\n"
+        "  --grafico              o sintético termina com o gráfico do saldo dia a dia (com as\n"
+        "                         receitas e as despesas de cada dia); só com .pdf\n"
         "  --previsoes LISTA      previsões incluídas, separadas por vírgula: compras, gado,\n"
         "                         comissoes, fretes\n"
         "  --formato              sintetico (padrão) ou analitico\n"

@@ -34,6 +34,7 @@ struct Options {
     Format format = Format::Synthetic;
     Ordering ordering = Ordering::Document;
     bool resumoGrupo = false;
+    bool grafico = false; // the synthetic report closes with the balance chart
     int idioma = 1;
     QString output;
     OutputKind outputKind = OutputKind::Pdf;

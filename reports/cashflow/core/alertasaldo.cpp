@@ -104,39 +104,40 @@ void CalculoAlerta::avalia(const QDate& dia, double saldo)
     }
 }
 
-AlertaSaldo calculaAlerta(db::Query& consulta, const Parametros& p)
+AlertaDasLinhas::AlertaDasLinhas(const db::Query& consulta, const Parametros& p)
+    : m_calculo(p), m_ordem(consulta.columnIndex(QStringLiteral("ORDEM"))),
+      m_data(consulta.columnIndex(QStringLiteral("DATA"))),
+      // The analytic query numbers its buckets 1 and 2 (overdue), 3 (the period's days), 4
+      // (after it) and gives each document's amounts; the daily one numbers them 1, 2, 3 and
+      // gives the day's net.
+      m_periodo(p.analitico() ? 3 : 2)
 {
-    CalculoAlerta calculo(p);
-    const int ordem = consulta.columnIndex(QStringLiteral("ORDEM"));
-    const int data = consulta.columnIndex(QStringLiteral("DATA"));
-    // The analytic query numbers its buckets 1 and 2 (overdue), 3 (the period's days), 4 (after
-    // it) and gives each document's amounts; the daily one numbers them 1, 2, 3 and gives the
-    // day's net.
-    const int periodo = p.analitico() ? 3 : 2;
-    QList<int> somadas;
-    QList<int> subtraidas;
     if (p.analitico()) {
-        somadas << consulta.columnIndex(QStringLiteral("VALOR_RECEITA"));
+        m_somadas << consulta.columnIndex(QStringLiteral("VALOR_RECEITA"));
         for (const char* coluna :
              {"VALOR_DESPESA", "VALOR_PECUARISTA", "VALOR_COMISSAO", "VALOR_FRETE"})
-            subtraidas << consulta.columnIndex(QLatin1String(coluna));
+            m_subtraidas << consulta.columnIndex(QLatin1String(coluna));
     } else {
-        somadas << consulta.columnIndex(QStringLiteral("SALDO_DIA"));
+        m_somadas << consulta.columnIndex(QStringLiteral("SALDO_DIA"));
     }
-    for (consulta.first(); !consulta.eof(); consulta.next()) {
-        decimal::Sum liquido;
-        for (int c : somadas)
-            liquido.add(consulta.field(c).asFloat());
-        for (int c : subtraidas)
-            liquido.subtract(consulta.field(c).asFloat());
-        const qint64 faixa = consulta.field(ordem).asInteger();
-        if (faixa < periodo)
-            calculo.antesDoPeriodo(liquido.value());
-        else if (faixa == periodo)
-            calculo.noDia(consulta.field(data).asDate(), liquido.value());
-    }
-    consulta.first();
-    return calculo.resultado();
+}
+
+void AlertaDasLinhas::linha(const std::vector<QVariant>& valores)
+{
+    const auto valor = [&](int coluna) {
+        return coluna >= 0 && coluna < static_cast<int>(valores.size()) ? valores[coluna]
+                                                                        : QVariant();
+    };
+    decimal::Sum liquido;
+    for (int c : m_somadas)
+        liquido.add(db::variantToFloat(valor(c)));
+    for (int c : m_subtraidas)
+        liquido.subtract(db::variantToFloat(valor(c)));
+    const qint64 faixa = db::variantToInteger(valor(m_ordem));
+    if (faixa < m_periodo)
+        m_calculo.antesDoPeriodo(liquido.value());
+    else if (faixa == m_periodo)
+        m_calculo.noDia(db::variantToDate(valor(m_data)), liquido.value());
 }
 
 } // namespace cashflow

@@ -3,7 +3,10 @@
 #include "parametros.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariant>
+#include <vector>
 
 #include "decimal.h"
 
@@ -60,8 +63,23 @@ private:
     bool m_temMenor = false;
 };
 
-// The alert from the rows of the format's query (Q_Relatorio or Q_RelatorioAnalitico), read from
-// the first row to the last; the cursor is left on the first row.
-AlertaSaldo calculaAlerta(db::Query& consulta, const Parametros& p);
+// The alert from the rows of the format's query (Q_Relatorio or Q_RelatorioAnalitico), handed
+// over one at a time in the query's order as they are read (db::RowObserver).
+class AlertaDasLinhas
+{
+public:
+    // The columns are looked up in consulta, open on the format's statement.
+    AlertaDasLinhas(const db::Query& consulta, const Parametros& p);
+    void linha(const std::vector<QVariant>& valores);
+    AlertaSaldo resultado() { return m_calculo.resultado(); }
+
+private:
+    CalculoAlerta m_calculo;
+    int m_ordem;
+    int m_data;
+    int m_periodo;
+    QList<int> m_somadas;
+    QList<int> m_subtraidas;
+};
 
 } // namespace cashflow

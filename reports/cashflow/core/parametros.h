@@ -31,6 +31,8 @@ struct Parametros {
     bool previsaoGado = false;
     bool previsaoComissao = false;
     bool previsaoFrete = false;
+    // The synthetic report closes with a chart of the running balance day by day.
+    bool grafico = false;
     // The interface language the output is asked in (1 Portuguese, 2 Spanish, 3 English), for
     // the messages of a run made without the form; the layouts print in Portuguese in every
     // language, as the ERP's do.

@@ -38,68 +38,153 @@ struct EncerraAoSair {
 
 } // namespace
 
-// The shortfall alert of the output as a one-row pipeline.
-class AlertaPipeline : public report::DataPipeline
+// Hears the rows of one of the format queries as they are read (by the layout, an export or a
+// reading of its own) and, once the statement has given them all, publishes the alert and, for
+// the daily query, the chart's days. A statement run again (the second pass of a two-pass
+// layout) is heard again and gives the same figures.
+class RelatorioFluxo::LeituraDoFormato : public db::RowObserver
 {
 public:
-    explicit AlertaPipeline(RelatorioFluxo& relatorio) : m_relatorio(relatorio) {}
-
-    bool isActive() const override { return m_aberto; }
-    void open() override
+    LeituraDoFormato(RelatorioFluxo& relatorio, bool analitica)
+        : m_relatorio(relatorio), m_analitica(analitica)
     {
-        const AlertaSaldo& a = m_relatorio.alerta();
-        const auto diaOuNulo = [](const QDate& d) {
-            return d.isValid() ? QVariant(d) : QVariant();
-        };
-        m_valores = {a.saldoMinimo,
-                     a.abaixo() ? QStringLiteral("S") : QStringLiteral("N"),
-                     diaOuNulo(a.diaAbaixo),
-                     a.menorSaldo,
-                     diaOuNulo(a.diaMenorSaldo),
-                     a.texto()};
-        m_aberto = true;
     }
-    void first() override { m_fim = false; }
-    void next() override { m_fim = true; }
-    bool eof() const override { return m_fim || !m_aberto; }
-    int columnCount() const override { return static_cast<int>(std::size(kColunas)); }
-    QString columnName(int column) const override { return QLatin1String(kColunas[column].nome); }
-    report::DataType columnType(int column) const override { return kColunas[column].tipo; }
-    QVariant value(int column) const override { return m_valores.value(column); }
-    // Each output reads its own alert.
-    void fecha() { m_aberto = false; }
+
+    void rowsStarted(const db::Query& q) override
+    {
+        const Parametros& p = m_relatorio.m_parametros;
+        m_ativa = p.analitico() == m_analitica;
+        m_alerta.reset();
+        m_grafico.reset();
+        if (!m_ativa)
+            return;
+        m_alerta.emplace(q, p);
+        if (!m_analitica)
+            m_grafico.emplace(q, p);
+    }
+    void rowRead(const db::Query&, const std::vector<QVariant>& linha) override
+    {
+        if (!m_ativa)
+            return;
+        m_alerta->linha(linha);
+        if (m_grafico)
+            m_grafico->linha(linha);
+    }
+    void rowsEnded(const db::Query&) override
+    {
+        if (!m_ativa)
+            return;
+        m_relatorio.m_alerta = m_alerta->resultado();
+        if (m_grafico)
+            m_relatorio.m_grafico = m_grafico->resultado();
+        m_ativa = false;
+    }
 
 private:
+    RelatorioFluxo& m_relatorio;
+    const bool m_analitica;
+    bool m_ativa = false;
+    std::optional<AlertaDasLinhas> m_alerta;
+    std::optional<GraficoDasLinhas> m_grafico;
+};
+
+namespace
+{
+
+// A pipeline of rows the report core works out itself, asked for each time the pipeline goes to
+// its first row (the engine does when a run starts, a handler may again later).
+class LinhasCalculadas : public report::DataPipeline
+{
+public:
     struct Coluna {
         const char* nome;
         report::DataType tipo;
     };
-    static constexpr Coluna kColunas[] = {
-        {"SALDO_MINIMO", report::DataType::Float},   {"ABAIXO", report::DataType::String},
-        {"DIA_ABAIXO", report::DataType::Date},      {"MENOR_SALDO", report::DataType::Float},
-        {"DIA_MENOR_SALDO", report::DataType::Date}, {"ALERTA", report::DataType::String}};
+    LinhasCalculadas(std::vector<Coluna> colunas, std::function<QList<QList<QVariant>>()> linhas)
+        : m_colunas(std::move(colunas)), m_linhas(std::move(linhas))
+    {
+    }
 
-    RelatorioFluxo& m_relatorio;
-    QList<QVariant> m_valores;
+    bool isActive() const override { return m_aberto; }
+    void open() override { m_aberto = true; }
+    void first() override
+    {
+        m_valores = m_aberto ? m_linhas() : QList<QList<QVariant>>();
+        m_atual = 0;
+    }
+    void next() override { ++m_atual; }
+    bool eof() const override { return m_atual >= m_valores.size(); }
+    int columnCount() const override { return static_cast<int>(m_colunas.size()); }
+    QString columnName(int column) const override
+    {
+        return QLatin1String(m_colunas[static_cast<size_t>(column)].nome);
+    }
+    report::DataType columnType(int column) const override
+    {
+        return m_colunas[static_cast<size_t>(column)].tipo;
+    }
+    QVariant value(int column) const override { return m_valores.value(m_atual).value(column); }
+    // Each output reads its own rows.
+    void fecha()
+    {
+        m_aberto = false;
+        m_valores.clear();
+    }
+
+private:
+    std::vector<Coluna> m_colunas;
+    std::function<QList<QList<QVariant>>()> m_linhas;
+    QList<QList<QVariant>> m_valores;
+    qsizetype m_atual = 0;
     bool m_aberto = false;
-    bool m_fim = true;
 };
+
+QVariant diaOuNulo(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+} // namespace
 
 RelatorioFluxo::RelatorioFluxo()
     : m_relatorio(novaConsulta(Sql::Relatorio)),
       m_relatorioAnalitico(novaConsulta(Sql::RelatorioAnalitico)),
       m_resumo(novaConsulta(Sql::Resumo)), m_totalizacao(novaConsulta(Sql::Totalizacao)),
       m_parametrosLinha(novaConsulta(Sql::Parametros)),
-      m_ppAlerta(std::make_unique<AlertaPipeline>(*this))
+      m_leituraSintetica(std::make_unique<LeituraDoFormato>(*this, false)),
+      m_leituraAnalitica(std::make_unique<LeituraDoFormato>(*this, true))
 {
-    // The alert is worked out from the rows of the format's query as soon as they are read, by
-    // whichever output reads them.
-    const auto calculaAoAbrir = [this](db::Query& q) {
-        if (&q == &consultaDoFormato())
-            m_alerta = calculaAlerta(q, m_parametros);
-    };
-    m_relatorio->afterOpen = calculaAoAbrir;
-    m_relatorioAnalitico->afterOpen = calculaAoAbrir;
+    using report::DataType;
+    // The alert, before the analytic report's rows (its head prints it) or once the synthetic
+    // report's have passed (its summary prints it: the summary's handler goes back to the
+    // first row).
+    m_ppAlerta = std::make_unique<LinhasCalculadas>(
+        std::vector<LinhasCalculadas::Coluna>{{"SALDO_MINIMO", DataType::Float},
+                                              {"ABAIXO", DataType::String},
+                                              {"DIA_ABAIXO", DataType::Date},
+                                              {"MENOR_SALDO", DataType::Float},
+                                              {"DIA_MENOR_SALDO", DataType::Date},
+                                              {"ALERTA", DataType::String}},
+        [this]() -> QList<QList<QVariant>> {
+            if (!m_alerta && !m_parametros.analitico())
+                return {}; // the engine opens it with the others, before any row has passed
+            const AlertaSaldo& a = alerta();
+            return {{a.saldoMinimo, simNao(a.abaixo()), diaOuNulo(a.diaAbaixo), a.menorSaldo,
+                     diaOuNulo(a.diaMenorSaldo), a.texto()}};
+        });
+    m_ppGrafico = std::make_unique<LinhasCalculadas>(
+        std::vector<LinhasCalculadas::Coluna>{{"DIA", DataType::Date},
+                                              {"SALDO", DataType::Float},
+                                              {"RECEITAS", DataType::Float},
+                                              {"DESPESAS", DataType::Float}},
+        [this] {
+            QList<QList<QVariant>> linhas;
+            for (const DiaDoGrafico& d : grafico())
+                linhas.append({d.dia, d.saldo, d.receitas, -d.despesas});
+            return linhas;
+        });
+    m_relatorio->addRowObserver(m_leituraSintetica.get());
+    m_relatorioAnalitico->addRowObserver(m_leituraAnalitica.get());
     m_relatorio->beforeOpen = [this](db::Query& q) { vinculaParametros(q); };
     m_parametrosLinha->beforeOpen = [this](db::Query& q) { vinculaParametros(q); };
     m_relatorioAnalitico->beforeOpen = [this](db::Query& q) {
@@ -118,6 +203,8 @@ RelatorioFluxo::~RelatorioFluxo()
     m_ppReport1.reset();
     m_ppReport2.reset();
     m_analitico.reset();
+    m_relatorio->removeRowObserver(m_leituraSintetica.get());
+    m_relatorioAnalitico->removeRowObserver(m_leituraAnalitica.get());
 }
 
 void RelatorioFluxo::vinculaParametros(db::Query& query) const
@@ -165,9 +252,13 @@ std::unique_ptr<report::Report> RelatorioFluxo::carregaSintetico(bool comPendent
                    {QStringLiteral("ORDEM"), QStringLiteral("DATA")});
     r->setPipeline(QStringLiteral("ppParametros"), *m_parametrosLinha);
     r->setPipeline(QStringLiteral("ppAlerta"), m_ppAlerta.get());
+    r->setPipeline(QStringLiteral("ppGrafico"), m_ppGrafico.get());
     r->setHandler(nome + QStringLiteral("BeforePrint"), [this, comPendentes](report::Report& rep) {
         ppReportSinteticoBeforePrint(rep, comPendentes);
     });
+    // The rows have passed: the alert is known, and its row is read again.
+    r->setHandler(QStringLiteral("ppSummaryBandSinteticoBeforePrint"),
+                  [](report::Report& rep) { rep.pipeline(QStringLiteral("ppAlerta")).start(); });
     return r;
 }
 
@@ -203,23 +294,54 @@ void RelatorioFluxo::ppReportSinteticoBeforePrint(report::Report& r, bool comPen
     r.element(QStringLiteral("ppPrevisaoFrete") + sufixo).checked = p.previsaoFrete;
     r.element(comPendentes ? QStringLiteral("myCheckBox2") : QStringLiteral("myCheckBox1"))
         .checked = p.vencidos;
+    r.element(QStringLiteral("ppGraficoSaldo")).visible = p.grafico;
+    // The daily lines are few (one a day): held whole, they serve both passes of a file's
+    // two-pass run from one run of the statement, and the alert and the chart are known before
+    // the first line prints.
+    if (!m_relatorio->isActive())
+        m_relatorio->open();
 }
 
 const AlertaSaldo& RelatorioFluxo::alerta()
 {
-    if (!m_alerta) {
-        db::Query& consulta = consultaDoFormato();
-        if (consulta.isActive())
-            m_alerta = calculaAlerta(consulta, m_parametros);
-        else
-            consulta.open(); // its afterOpen works the alert out
-    }
+    if (!m_alerta)
+        leFormatoAParte();
     return *m_alerta;
+}
+
+const std::vector<DiaDoGrafico>& RelatorioFluxo::grafico()
+{
+    static const std::vector<DiaDoGrafico> nenhum;
+    if (m_parametros.analitico())
+        return nenhum;
+    if (!m_grafico)
+        leFormatoAParte();
+    return *m_grafico;
+}
+
+// The format's statement read once, forward, by a query of its own: the format's query may be
+// closed, or standing on a row of an output under way.
+void RelatorioFluxo::leFormatoAParte()
+{
+
+    db::Query& formato = consultaDoFormato();
+    db::Query leitura(kAlias);
+    leitura.setSqlText(formato.sqlText());
+    leitura.beforeOpen = formato.beforeOpen;
+    LeituraDoFormato ouvinte(*this, m_parametros.analitico());
+    leitura.addRowObserver(&ouvinte);
+    leitura.open(db::Query::FetchMode::ForwardOnly);
+    leitura.last();
 }
 
 report::DataPipeline& RelatorioFluxo::ppAlerta()
 {
     return *m_ppAlerta;
+}
+
+report::DataPipeline& RelatorioFluxo::ppGrafico()
+{
+    return *m_ppGrafico;
 }
 
 db::Query& RelatorioFluxo::consultaDoFormato()
@@ -255,7 +377,9 @@ report::Report& RelatorioFluxo::prepara(const Parametros& parametros, qint64 emp
 
     encerra();
     m_alerta.reset();
-    static_cast<AlertaPipeline&>(*m_ppAlerta).fecha();
+    m_grafico.reset();
+    static_cast<LinhasCalculadas&>(*m_ppAlerta).fecha();
+    static_cast<LinhasCalculadas&>(*m_ppGrafico).fecha();
     // The financial-group lists are read afresh for each output.
     m_resumo->close();
     if (parametros.analitico())
@@ -287,7 +411,6 @@ void RelatorioFluxo::grava(const Parametros& parametros, qint64 empresaAtual, Ar
         });
         break;
     }
-    alerta(); // while the rows are at hand
 }
 
 // The chosen company as the form's list names it, for the workbook's properties.

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "alertasaldo.h"
-#include <functional>
-
+#include "graficosaldo.h"
 #include "parametros.h"
+
+#include <functional>
 
 #include <QString>
 #include <memory>
@@ -66,10 +67,15 @@ public:
     static std::optional<double> saldoProposto(qint64 empresaLocal, const QDate& dataBase,
                                                const QDate& inicio, const QDate& fim);
 
-    // The shortfall alert of the output being made (or last made): computed once per output from
-    // the format's query as it opens, whatever reads it (the layout, a workbook, a CSV); opens the
-    // query when nothing has yet.
+    // The shortfall alert of the output being made (or last made). It is worked out from the rows
+    // of the format's query as they pass, whoever reads them (the layout, a workbook, a CSV), and
+    // is known once they have all passed. Asked before that (the analytic report's head, or after
+    // an output that stopped early), it reads the format's statement once, forward, in a query of
+    // its own, and leaves the format's query as it stands.
     const AlertaSaldo& alerta();
+    // The balance chart's days of the synthetic report, known as the alert is (from the daily
+    // query's rows as they pass, else from a reading of its own). Empty for the analytic format.
+    const std::vector<DiaDoGrafico>& grafico();
 
     // The parameters of the output being made.
     const Parametros& parametros() const { return m_parametros; }
@@ -88,6 +94,9 @@ public:
     // The alert as one row (pipeline "ppAlerta"): SALDO_MINIMO, ABAIXO ("S"/"N"), DIA_ABAIXO,
     // MENOR_SALDO, DIA_MENOR_SALDO and ALERTA, the sentence. Both formats print it from here.
     report::DataPipeline& ppAlerta();
+    // The balance chart's days as rows (pipeline "ppGrafico"): DIA, SALDO, RECEITAS and
+    // DESPESAS (counted expenses, negative, so that their bars hang below zero).
+    report::DataPipeline& ppGrafico();
     // The query the format reads.
     db::Query& consultaDoFormato();
     // The company's financial parameter incluir_titulo_pendente_fluxo of the output.
@@ -99,6 +108,8 @@ public:
     void vinculaParametros(db::Query& query) const;
 
 private:
+    class LeituraDoFormato;
+    void leFormatoAParte();
     std::unique_ptr<report::Report> carregaSintetico(bool comPendentes);
     void ppReportSinteticoBeforePrint(report::Report& r, bool comPendentes);
     void leParametroFinanceiro(qint64 empresaAtual);
@@ -111,8 +122,12 @@ private:
     std::unique_ptr<db::Query> m_resumo;
     std::unique_ptr<db::Query> m_totalizacao;
     std::unique_ptr<db::Query> m_parametrosLinha;
+    std::unique_ptr<LeituraDoFormato> m_leituraSintetica;
+    std::unique_ptr<LeituraDoFormato> m_leituraAnalitica;
     std::optional<AlertaSaldo> m_alerta;
+    std::optional<std::vector<DiaDoGrafico>> m_grafico;
     std::unique_ptr<report::DataPipeline> m_ppAlerta;
+    std::unique_ptr<report::DataPipeline> m_ppGrafico;
     std::unique_ptr<report::Report> m_ppReport1;
     std::unique_ptr<report::Report> m_ppReport2;
     std::unique_ptr<AnaliticoFluxo> m_analitico;
