@@ -84,15 +84,15 @@ private slots:
             QVERIFY2(a.diaMenorSaldo == caso.diaMenor, caso.nome);
             QCOMPARE(a.texto(), caso.texto);
 
-            // Printed where the format puts it: the synthetic summary after the totals, the
-            // analytic head before the first date group.
+            // Printed in the summary of either format, after the last line: the synthetic
+            // report's totals, the analytic report's last date group.
             const PdfText lido = PdfText::read(pdf);
             QVERIFY2(lido.error.isEmpty(), qPrintable(lido.error));
-            const QString pagina = lido.pageText(analitico ? 1 : lido.pages);
+            const QString pagina = lido.pageText(lido.pages);
             const qsizetype onde = pagina.indexOf(caso.texto);
             QVERIFY2(onde >= 0, qPrintable(caso.texto + QStringLiteral(" not in ") + pagina));
             if (analitico)
-                QVERIFY2(onde < pagina.indexOf(QStringLiteral("FORNECEDOR A")), caso.nome);
+                QVERIFY2(onde > pagina.lastIndexOf(QStringLiteral("FORNECEDOR A")), caso.nome);
 
             // The row dump reads the same query and finds the same alert.
             relatorio.grava(p, 1, cashflow::RelatorioFluxo::Arquivo::Csv,

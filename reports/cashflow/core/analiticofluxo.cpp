@@ -223,10 +223,12 @@ void AnaliticoFluxo::ppGroupFooterBand3BeforePrint(report::Report& r)
 }
 
 // The closing financial-group list, for the whole report.
-void AnaliticoFluxo::ppSummaryBand3BeforePrint(report::Report&)
+void AnaliticoFluxo::ppSummaryBand3BeforePrint(report::Report& r)
 {
     if (m_relatorio.parametros().comResumos())
         abreResumo();
+    // The rows have passed: the alert is known, and its row is read again.
+    r.pipeline(QStringLiteral("ppAlerta")).start();
 }
 
 // The financial-group lists of the output, all from one statement, read when the output starts

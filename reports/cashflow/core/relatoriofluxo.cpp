@@ -155,9 +155,8 @@ RelatorioFluxo::RelatorioFluxo()
       m_leituraAnalitica(std::make_unique<LeituraDoFormato>(*this, true))
 {
     using report::DataType;
-    // The alert, before the analytic report's rows (its head prints it) or once the synthetic
-    // report's have passed (its summary prints it: the summary's handler goes back to the
-    // first row).
+    // The alert, once the report's rows have passed: both formats print it in their summary,
+    // whose handler goes back to the pipeline's first row.
     m_ppAlerta = std::make_unique<LinhasCalculadas>(
         std::vector<LinhasCalculadas::Coluna>{{"SALDO_MINIMO", DataType::Float},
                                               {"ABAIXO", DataType::String},
@@ -166,7 +165,7 @@ RelatorioFluxo::RelatorioFluxo()
                                               {"DIA_MENOR_SALDO", DataType::Date},
                                               {"ALERTA", DataType::String}},
         [this]() -> QList<QList<QVariant>> {
-            if (!m_alerta && !m_parametros.analitico())
+            if (!m_alerta)
                 return {}; // the engine opens it with the others, before any row has passed
             const AlertaSaldo& a = alerta();
             return {{a.saldoMinimo, simNao(a.abaixo()), diaOuNulo(a.diaAbaixo), a.menorSaldo,

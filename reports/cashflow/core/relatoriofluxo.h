@@ -69,8 +69,8 @@ public:
 
     // The shortfall alert of the output being made (or last made). It is worked out from the rows
     // of the format's query as they pass, whoever reads them (the layout, a workbook, a CSV), and
-    // is known once they have all passed. Asked before that (the analytic report's head, or after
-    // an output that stopped early), it reads the format's statement once, forward, in a query of
+    // is known once they have all passed. Asked before that (before any output, or after an
+    // output that stopped early), it reads the format's statement once, forward, in a query of
     // its own, and leaves the format's query as it stands.
     const AlertaSaldo& alerta();
     // The balance chart's days of the synthetic report, known as the alert is (from the daily
