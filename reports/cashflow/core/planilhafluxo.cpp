@@ -119,14 +119,19 @@ public:
     }
     // The heading row frozen, with an autofilter down to the grid's last row. Rows go to the
     // file as they are finished, so this comes before the first of them.
-    void cabecalhos(int linha, const QStringList& titulos, int ultimaLinha)
+    void cabecalhos(int linha, const QStringList& titulos)
     {
         for (int c = 0; c < titulos.size(); ++c)
             texto(linha, c, titulos[c], m_cabecalho);
         worksheet_freeze_panes(m_sheet, static_cast<lxw_row_t>(linha + 1), 0);
+    }
+    // The autofilter over the heading and the grid, once the grid's last row is known (the
+    // workbook keeps it for the end, so it may come after the rows).
+    void filtro(int linha, int ultimaLinha, int colunas)
+    {
         m_file.check(worksheet_autofilter(m_sheet, static_cast<lxw_row_t>(linha), 0,
                                           static_cast<lxw_row_t>(std::max(ultimaLinha, linha)),
-                                          static_cast<lxw_col_t>(titulos.size() - 1)),
+                                          static_cast<lxw_col_t>(colunas - 1)),
                      linha, 0);
     }
     // Columns as wide as their content.
@@ -216,7 +221,7 @@ void sintetico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
                         QStringLiteral("Saldo Atual")};
     if (cab.comPendentes)
         titulos << QStringLiteral("Ag. Aprovação");
-    f.cabecalhos(cabecalho, titulos, cabecalho + q.recordCount());
+    f.cabecalhos(cabecalho, titulos);
 
     const int cData = q.columnIndex(QStringLiteral("DATA"));
     const int cOrdem = q.columnIndex(QStringLiteral("ORDEM"));
@@ -254,8 +259,8 @@ void sintetico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
         if (cab.comPendentes)
             f.moeda(linha, 9, valor(q, cPendente));
     }
-    q.first();
     const int ultima = linha - 1;
+    f.filtro(cabecalho, ultima, static_cast<int>(titulos.size()));
 
     // Totals of the amount columns; the running balance's is the last line's.
     f.texto(linha, 0, QStringLiteral("TOTAL"), f.negrito());
@@ -308,16 +313,8 @@ void analitico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
     constexpr int kPrimeiraMoeda = 5, kPendente = 10, kSaldo = 11;
 
     const int cRotulo = q.columnIndex(QStringLiteral("DESCRICAO_DATA"));
-    // The grid: each document and each date group's subtotal row.
-    int grupos = 0;
-    QString ultimoRotulo;
-    for (q.first(); !q.eof(); q.next()) {
-        const QString r = q.field(cRotulo).asText();
-        if (grupos == 0 || r != ultimoRotulo)
-            ++grupos;
-        ultimoRotulo = r;
-    }
-    f.cabecalhos(cabecalho, titulos, cabecalho + q.recordCount() + grupos);
+    // The grid: each document and each date group's subtotal row, in one reading of the rows.
+    f.cabecalhos(cabecalho, titulos);
     const int cData = q.columnIndex(QStringLiteral("DATA"));
     const int cDocumento = q.columnIndex(QStringLiteral("DOCUMENTO"));
     const int cEntidade = q.columnIndex(QStringLiteral("NOME_ENTIDADE"));
@@ -391,8 +388,8 @@ void analitico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
     }
     if (linha != primeira)
         fechaGrupo();
-    q.first();
     const int ultima = linha - 1;
+    f.filtro(cabecalho, ultima, static_cast<int>(titulos.size()));
 
     // Grand total: SUBTOTAL leaves the groups' subtotals out.
     f.texto(linha, 0, QStringLiteral("TOTAL"), f.negrito());
@@ -417,8 +414,8 @@ void analitico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
 void escrevePlanilhaRelatorio(forms::XlsxFile& file, db::Query& consulta, const Parametros& p,
                               const CabecalhoPlanilha& cabecalho)
 {
-    if (!consulta.isActive())
-        consulta.open();
+    if (!consulta.isActive()) // read once, as it comes: the rows stream
+        consulta.open(db::Query::FetchMode::ForwardOnly);
     propriedades(file, p, cabecalho,
                  p.analitico() ? QStringLiteral("Fluxo de Caixa Analítico")
                                : QStringLiteral("Fluxo de Caixa"));
