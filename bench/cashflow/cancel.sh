@@ -16,9 +16,8 @@ RUNS=${RUNS:-5}
 REFERENCIA=${REFERENCIA:-2025-03-14}
 export QT_QPA_PLATFORM=offscreen
 . bench/lib.sh
-br() { date -d "$1" +%d/%m/%Y; }
-OUT=$(mktemp -d)
-trap 'rm -rf "$OUT"' EXIT
+bench_scratch
+bench_period "$REFERENCIA"
 now_ms() { date +%s%3N; }
 running() { # a statement of the report still active on the server (the database is the bench's own)
     psql "$URL" -Atc "SELECT count(*) FROM pg_stat_activity WHERE state = 'active'
@@ -28,8 +27,8 @@ running() { # a statement of the report still active on the server (the database
 exits=()
 stops=()
 for ((i = 0; i < RUNS; i++)); do
-    "$BUILD/bin/kalmo-fluxo" --database "$URL" --inicio "$(br "$REFERENCIA")" \
-        --fim "$(br "$REFERENCIA + 29 days")" --data-base "$(br "$REFERENCIA")" \
+    "$BUILD/bin/kalmo-fluxo" --database "$URL" --inicio "$INICIO" --fim "$FIM" \
+        --data-base "$INICIO" \
         --empresa-local 0 --vencidos --previsoes compras,gado,comissoes,fretes \
         --formato analitico --resumo-grupo --saida "$OUT/a.pdf" > /dev/null 2>&1 &
     pid=$!

@@ -56,20 +56,11 @@ for prog in kalmo-demodb kalmo-bench-cashflow kalmo-fluxo; do
     [ -x "$BIN/$prog" ] || { echo "run.sh: $BIN/$prog not built" >&2; exit 1; }
 done
 mkdir -p "$CACHE"
-# The demo databases' application role gets a password made here once and kept beside them.
-if [ ! -s "$CACHE/role-password" ]; then
-    (umask 077 && head -c 18 /dev/urandom | base64 > "$CACHE/role-password")
-fi
-KALMO_ROLE_PASSWORD=$(cat "$CACHE/role-password")
-export KALMO_ROLE_PASSWORD
-OUT=$(mktemp -d)
-trap 'rm -rf "$OUT"' EXIT
-
 . bench/lib.sh
-
-br() { date -d "$1" +%d/%m/%Y; }
-INICIO=$(br "$REFERENCIA")
-FIM=$(br "$REFERENCIA + 29 days")
+# The demo databases' application role gets a password made here once and kept beside them.
+bench_role_password "$CACHE"
+bench_scratch
+bench_period "$REFERENCIA"
 DATA_BASE=$INICIO
 now() { date +%s.%N; }
 

@@ -24,7 +24,7 @@ if [ ! -f "$db" ]; then
         --data-referencia "$REFERENCIA" > /dev/null
     mv "$db.part" "$db"
 fi
-br() { date -d "$1" +%d/%m/%Y; }
+. bench/lib.sh
+bench_period "$REFERENCIA"
 QT_QPA_PLATFORM=offscreen "$BUILD/bin/kalmo-bench-cashflow-saidas" --database "sqlite:$db" \
-    --inicio "$(br "$REFERENCIA")" --fim "$(br "$REFERENCIA + 29 days")" \
-    --data-base "$(br "$REFERENCIA")" --runs "$RUNS"
+    --inicio "$INICIO" --fim "$FIM" --data-base "$INICIO" --runs "$RUNS"

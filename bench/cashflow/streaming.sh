@@ -27,15 +27,10 @@ RUNS=${RUNS:-1}
 REFERENCIA=${REFERENCIA:-2025-03-14}
 PG_URL=${PG_URL:-postgresql://kalmo@127.0.0.1:55432/postgres}
 export QT_QPA_PLATFORM=offscreen
-KALMO_ROLE_PASSWORD=$(cat "$CACHE/role-password")
-export KALMO_ROLE_PASSWORD
-OUT=$(mktemp -d)
-trap 'rm -rf "$OUT"' EXIT
 . bench/lib.sh
-
-br() { date -d "$1" +%d/%m/%Y; }
-INICIO=$(br "$REFERENCIA")
-FIM=$(br "$REFERENCIA + 29 days")
+bench_role_password "$CACHE"
+bench_scratch
+bench_period "$REFERENCIA"
 
 url_of() { # engine scale
     if [ "$1" = sqlite ]; then
