@@ -11,6 +11,7 @@
 #include "pdftext.h"
 #include "testdb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -131,7 +132,8 @@ QString normalizedPdf(const QString& path, const QString& user)
 // Compares text with the stored golden file, or rewrites the file when asked to.
 void compareGolden(const QString& name, const QString& text)
 {
-    const QString path = QStringLiteral(KALMO_GOLDEN_DIR "/") + name;
+    const QString path =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/" KALMO_GOLDEN_DIR "/") + name;
     QFile file(path);
     if (qEnvironmentVariableIsSet("KALMO_GOLDEN_REWRITE") &&
         testsupport::currentEngine() == testsupport::engines().front()) {

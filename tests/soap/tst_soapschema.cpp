@@ -49,7 +49,8 @@ struct Program {
 Program run(const QStringList& args)
 {
     QProcess p;
-    p.start(QStringLiteral(KALMO_SOAP_PROGRAM), args);
+    // kalmo-soap is built beside the test programs.
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kalmo-soap"), args);
     p.waitForFinished(60000);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }

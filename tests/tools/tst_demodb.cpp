@@ -10,6 +10,7 @@
 #include "session.h"
 #include "value.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
@@ -96,7 +97,8 @@ Run runProgram(const QStringList& args, const QString& rolePassword = {})
     if (!rolePassword.isEmpty())
         env.insert(QStringLiteral("KALMO_ROLE_PASSWORD"), rolePassword);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KALMO_DEMODB_PROGRAM), args);
+    // kalmo-demodb is built beside the test programs.
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kalmo-demodb"), args);
     if (!p.waitForFinished(120000))
         p.kill();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
