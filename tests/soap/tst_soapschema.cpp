@@ -43,6 +43,28 @@ xmlNodePtr firstElement(xmlNodePtr node)
     return nullptr;
 }
 
+// A unit's schema documents written to a scratch folder and compiled by libxml2 (nullptr, with
+// the messages in g_errors, where they do not compile).
+xmlSchemaPtr compiledSchema(const ws::Unit& unit)
+{
+    QTemporaryDir dir;
+    QString entry;
+    for (const SchemaDocument& doc : schemaDocuments(ws::moduleOf(unit))) {
+        QFile f(dir.filePath(doc.fileName));
+        if (!f.open(QIODevice::WriteOnly))
+            return nullptr;
+        f.write(doc.xml);
+        if (entry.isEmpty())
+            entry = f.fileName();
+    }
+    g_errors.clear();
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(entry.toUtf8().constData());
+    xmlSchemaSetParserErrors(parser, collect, collect, nullptr);
+    xmlSchemaPtr schema = xmlSchemaParse(parser);
+    xmlSchemaFreeParserCtxt(parser);
+    return schema;
+}
+
 struct Program {
     int status = -1;
     QByteArray out, err;
@@ -80,20 +102,7 @@ private slots:
     {
         QFETCH(QString, unit);
         const ws::Unit& u = *ws::findUnit(unit);
-        QTemporaryDir dir;
-        QString entry;
-        for (const SchemaDocument& doc : schemaDocuments(ws::moduleOf(u))) {
-            QFile f(dir.filePath(doc.fileName));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(doc.xml);
-            if (entry.isEmpty())
-                entry = f.fileName();
-        }
-        g_errors.clear();
-        xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(entry.toUtf8().constData());
-        xmlSchemaSetParserErrors(parser, collect, collect, nullptr);
-        xmlSchemaPtr schema = xmlSchemaParse(parser);
-        xmlSchemaFreeParserCtxt(parser);
+        xmlSchemaPtr schema = compiledSchema(u);
         QVERIFY2(schema && g_errors.isEmpty(), qPrintable(g_errors.join('\n')));
 
         std::set<QString> seen; // kalmo-soap exemplo picks an operation's first interface
@@ -129,18 +138,7 @@ private slots:
     void paymentCardResponse()
     {
         const ws::Unit& u = *ws::findUnit("WS_PamCard");
-        QTemporaryDir dir;
-        QString entry;
-        for (const SchemaDocument& doc : schemaDocuments(ws::moduleOf(u))) {
-            QFile f(dir.filePath(doc.fileName));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(doc.xml);
-            if (entry.isEmpty())
-                entry = f.fileName();
-        }
-        xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(entry.toUtf8().constData());
-        xmlSchemaPtr schema = xmlSchemaParse(parser);
-        xmlSchemaFreeParserCtxt(parser);
+        xmlSchemaPtr schema = compiledSchema(u);
         QVERIFY(schema);
         const InterfaceInfo& iface = *u.interfaces[0];
         Message answer;
