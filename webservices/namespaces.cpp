@@ -1,5 +1,7 @@
 #include "webservices.h"
 
+#include "envelope.h"
+
 #include <QSettings>
 
 namespace ws
@@ -21,6 +23,7 @@ struct Settings {
     QString routing;      // the route-planning service
     QString traceability; // the meat-cut traceability reader
     QString paymentCard;  // the freight payment-card service
+    QString maxEnvelope;  // the largest envelope the reader takes, in megabytes
 
     Settings()
     {
@@ -47,6 +50,7 @@ struct Settings {
         routing = get("KALMO_SOAP_ROUTING_NAMESPACE", "routing_namespace", dotNet);
         traceability = get("KALMO_SOAP_TRACEABILITY_NAMESPACE", "traceability_namespace", dotNet);
         paymentCard = get("KALMO_SOAP_PAYMENT_CARD_NAMESPACE", "payment_card_namespace", dotNet);
+        maxEnvelope = get("KALMO_SOAP_MAX_ENVELOPE_MB", "max_envelope_mb", "64");
     }
 };
 
@@ -89,6 +93,13 @@ QString namespaceOf(QStringView key)
     return s.dataContractBase + QLatin1String("Dominio.ObjetosDeValor.") + key.toString();
 }
 
+QString joinAction(const QString& ns, const QString& tail)
+{
+    if (ns.endsWith(QLatin1Char('/')) && tail.startsWith(QLatin1Char('/')))
+        return ns + tail.mid(1);
+    return ns + tail;
+}
+
 const Unit* findUnit(const QString& name)
 {
     for (const Unit& u : units())
@@ -107,6 +118,11 @@ soap::Module moduleOf(const Unit& unit)
 
 void registerAll()
 {
+    // A limit that is not a positive whole number of megabytes makes the reader refuse every
+    // envelope, naming the setting, rather than read without one.
+    bool ok = false;
+    const qint64 mb = settings().maxEnvelope.trimmed().toLongLong(&ok);
+    soap::setMaxEnvelopeSize(ok && mb > 0 && mb <= 4096 ? mb * 1024 * 1024 : 0);
     for (const Unit& u : units())
         u.registrar();
 }

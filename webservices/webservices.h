@@ -32,11 +32,17 @@ const Unit* findUnit(const QString& name);
 // A unit as a module for the schema and WSDL writers.
 soap::Module moduleOf(const Unit& unit);
 
-// Registers every unit in load order. The library calls it once at load.
+// Registers every unit in load order and applies the envelope size limit setting
+// (KALMO_SOAP_MAX_ENVELOPE_MB or max_envelope_mb in [soap]; 64 by default). The library calls it
+// once at load.
 void registerAll();
 
 // The namespace a definition key stands for: a literal URN, a service namespace (a setting) or a
 // data-contract path under the data-contract base (a setting).
 QString namespaceOf(QStringView key);
+
+// A SOAPAction template made of a namespace and what follows it ("/%operationName%"), with one
+// slash between them where the namespace ends in one.
+QString joinAction(const QString& ns, const QString& tail);
 
 } // namespace ws

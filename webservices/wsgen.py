@@ -12,7 +12,7 @@ Definition notation, one statement a line (# starts a comment line):
     rule transporte|ravex|plain   how members get their flags (see flagsOf)
     classes pair|single  complex class plus element class, or one class under the XML name
     interface NAME {GUID} ns=KEY encoding=ENC action=TEMPLATE|none style=document|rpc
-              info=transporte|explicit|none
+              info=transporte|explicit|none [transport=soap|http-get|http-post]
     op NAME(param: T, var param: T, out param: T): RESULT
     derive INTERFACE strings|same: OP OP...   operations of another interface, by name
     method OP attributes=TEXT flags=N          (info=explicit)
@@ -49,6 +49,14 @@ PRIMITIVES = {
     'anyType': ('AnyType', 'QVariant', 'soap::anyTypeType', 'ref'),
     'XML': ('Xml', 'soap::XmlDocument', 'soap::xmlType', 'ref'),
     'StreamBody': ('Stream', 'soap::StreamBody', 'soap::streamType', 'stream'),
+}
+
+# How an interface's messages travel: SOAP envelopes, or the plain HTTP GET and POST bindings that
+# some services publish beside their SOAP binding (described in WSDL, never enveloped).
+TRANSPORTS = {
+    'soap': 'soap::Transport::Soap',
+    'http-get': 'soap::Transport::HttpGet',
+    'http-post': 'soap::Transport::HttpPost',
 }
 
 # Namespace keys whose items or types live in a standard namespace.
@@ -679,7 +687,7 @@ def gen_types_def(u, scope, w):
             w(r)
         w('};')
         w(f'constinit const soap::InterfaceInfo {i.name}_info{{{cstr(i.name)}, {cstr(i.guid)}, {cstr(u.name)}, '
-          f'{i.name}_operations, {len(i.resolved)}}};')
+          f'{i.name}_operations, {len(i.resolved)}, {TRANSPORTS[i.props.get("transport", "soap")]}}};')
         w('')
 
 
@@ -721,7 +729,8 @@ def gen_registration(model, out):
             action = i.props.get('action', '')
             if action != 'none':
                 if action.startswith('{ns}'):
-                    b(f'    soap::RegisterDefaultSOAPAction({info}, {key(nsk)} + {qstr(action[4:])});')
+                    # One slash between a namespace that ends in one and the operation.
+                    b(f'    soap::RegisterDefaultSOAPAction({info}, joinAction({key(nsk)}, {qstr(action[4:])}));')
                 else:
                     b(f'    soap::RegisterDefaultSOAPAction({info}, {qstr(action)});')
             if i.props.get('style') == 'document':

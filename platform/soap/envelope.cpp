@@ -1,5 +1,6 @@
 #include "envelope.h"
 
+#include "envelope_p.h"
 #include "schema.h"
 
 #include <QStringEncoder>
@@ -14,9 +15,12 @@ namespace soap
 namespace
 {
 
-const QString soapNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-const QString xsiNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
-const QString xsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+using detail::ParamInfo;
+using detail::paramInfo;
+using detail::soapEncodingNs;
+using detail::soapNs;
+using detail::xsdNs;
+using detail::xsiNs;
 
 using registry::namespaceOf;
 using registry::xmlNameOf;
@@ -24,28 +28,6 @@ using registry::xmlNameOf;
 const InterfaceEntry& entryOf(const InterfaceInfo& iface)
 {
     return registry::registered(iface);
-}
-
-struct ParamInfo {
-    QString element;
-    int flags = 0;
-    QString itemName;
-};
-
-ParamInfo paramInfo(const InterfaceInfo& iface, const Operation& op, const QString& param,
-                    const TypeInfo* type)
-{
-    ParamInfo info{param, 0, {}};
-    if (const ParamEntry* p =
-            registry::paramInfo(QString::fromUtf8(iface.name), QString::fromUtf8(op.name), param)) {
-        if (!p->externalName.isEmpty())
-            info.element = p->externalName;
-        info.flags = p->flags;
-        info.itemName = attributeValue(p->attributes, QStringLiteral("ArrayItemName"));
-    }
-    if (info.itemName.isEmpty() && type && type->kind == Kind::Array)
-        info.itemName = xmlNameOf(*type->item);
-    return info;
 }
 
 class Writer
@@ -67,6 +49,9 @@ public:
         for (const TypeEntry* e : registry::types())
             declare(e->ns);
         w.writeStartElement(soapNs, QStringLiteral("Envelope"));
+        // RPC messages are SOAP-encoded (use="encoded" in the description).
+        if (m_rpc)
+            w.writeAttribute(soapNs, QStringLiteral("encodingStyle"), soapEncodingNs);
         w.writeStartElement(soapNs, QStringLiteral("Body"));
     }
 
@@ -79,10 +64,12 @@ public:
     void wrapper(const QString& name) { w.writeStartElement(m_iface.ns, name); }
     void endWrapper() { w.writeEndElement(); }
 
-    void param(const QString& name, const TypeInfo& type, const Value& v, const ParamInfo& info)
+    void param(const QString& name, const TypeInfo& type, const Value& v, const ParamInfo& info,
+               const QString& where)
     {
         if (v.state == Value::State::Absent)
             return;
+        m_where = where;
         const bool unqualified = m_rpc || (info.flags & IsUnqualified);
         startElement(unqualified ? QString() : m_iface.ns, name);
         if (v.state == Value::State::Nil) {
@@ -102,6 +89,7 @@ public:
                     members(*v.objects[static_cast<std::size_t>(i)]);
                 else
                     scalarContent(*type.item, v.items[i], 0);
+                m_where = where;
                 w.writeEndElement();
             }
         } else {
@@ -150,11 +138,40 @@ private:
         w.writeAttribute(xsiNs, QStringLiteral("type"), qname);
     }
 
+    // Text as XML 1.0 carries it: a character it cannot carry is refused, naming the value it is
+    // in; a carriage return is a character reference, since a parser turns a raw one into a line
+    // feed.
+    void characters(const QString& text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            bool bad =
+                (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+            if (QChar::isHighSurrogate(c)) {
+                bad = i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+                i += bad ? 0 : 1;
+            } else if (QChar::isLowSurrogate(c))
+                bad = true;
+            if (bad)
+                throw SoapError(QStringLiteral("%1 holds U+%2, a character XML 1.0 cannot carry")
+                                    .arg(m_where)
+                                    .arg(int(c), 4, 16, QLatin1Char('0')));
+        }
+        qsizetype from = 0;
+        for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0;
+             cr = text.indexOf(QLatin1Char('\r'), from)) {
+            w.writeCharacters(text.mid(from, cr - from));
+            w.writeEntityReference(QStringLiteral("#13"));
+            from = cr + 1;
+        }
+        w.writeCharacters(from == 0 ? text : text.mid(from));
+    }
+
     // The content of a scalar element; Xml content is markup, copied token by token.
     void scalarContent(const TypeInfo& type, const QString& text, int flags)
     {
         if (type.kind != Kind::Xml) {
-            w.writeCharacters(text);
+            characters(text);
             return;
         }
         QXmlStreamReader r(text);
@@ -162,7 +179,10 @@ private:
             r.readNext();
             if (r.isStartDocument() || r.isEndDocument())
                 continue;
-            w.writeCurrentToken(r);
+            if (r.isCharacters() && !r.isCDATA())
+                characters(r.text().toString());
+            else
+                w.writeCurrentToken(r);
         }
         if (r.hasError())
             throw SoapError(
@@ -177,6 +197,7 @@ private:
         if (!a.stored(object))
             return;
         const QString name = QString::fromUtf8(m.name);
+        m_where = QStringLiteral("member %1 of %2").arg(name, QString::fromUtf8(cls.name));
         const QString ns = m.has(IsUnqualified) ? QString() : classNs;
         const TypeInfo& type = *m.type;
         if (type.kind == Kind::Class) {
@@ -200,7 +221,7 @@ private:
                     if (type.item->kind == Kind::Class)
                         members(*a.itemObject(object, i));
                     else
-                        w.writeCharacters(a.itemText(object, *type.item, i));
+                        characters(a.itemText(object, *type.item, i));
                     w.writeEndElement();
                 }
             };
@@ -244,180 +265,7 @@ private:
     QXmlStreamWriter w;
     bool m_rpc = false;
     std::map<QString, QString> m_prefixes;
-};
-
-// Copies the reader's start element keeping its prefix: a prefix declared on an ancestor outside
-// the copied markup is declared again on the element.
-void copyStartElement(const QXmlStreamReader& r, QXmlStreamWriter& w)
-{
-    bool declared = r.namespaceUri().isEmpty();
-    for (const QXmlStreamNamespaceDeclaration& d : r.namespaceDeclarations()) {
-        w.writeNamespace(d.namespaceUri().toString(), d.prefix().toString());
-        declared = declared || d.prefix() == r.prefix();
-    }
-    if (!declared)
-        w.writeNamespace(r.namespaceUri().toString(), r.prefix().toString());
-    if (r.namespaceUri().isEmpty())
-        w.writeStartElement(r.name().toString());
-    else
-        w.writeStartElement(r.namespaceUri().toString(), r.name().toString());
-    w.writeAttributes(r.attributes());
-}
-
-class Reader
-{
-public:
-    explicit Reader(const QByteArray& bytes) : r(bytes) {}
-
-    QXmlStreamReader r;
-
-    [[noreturn]] void fail(const QString& what)
-    {
-        throw SoapError(QStringLiteral("%1 (line %2)").arg(what).arg(r.lineNumber()));
-    }
-
-    void expect(const QString& ns, const QString& name)
-    {
-        if (!r.readNextStartElement())
-            fail(r.hasError() ? r.errorString() : QStringLiteral("expected %1").arg(name));
-        if (r.name() != name || (!ns.isNull() && r.namespaceUri() != ns))
-            fail(QStringLiteral("expected %1, found %2").arg(name, r.name().toString()));
-    }
-
-    bool isNil() const
-    {
-        const QStringView v = r.attributes().value(xsiNs, QStringLiteral("nil"));
-        return v == u"true" || v == u"1";
-    }
-
-    // Text of the current element, or its markup when it holds XML.
-    QString content(const TypeInfo& type, bool outer)
-    {
-        if (type.kind != Kind::Xml) {
-            QString text = r.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-            if (r.hasError())
-                fail(r.errorString());
-            return text.isNull() ? QString(QLatin1String("")) : text;
-        }
-        QString markup;
-        QXmlStreamWriter w(&markup);
-        int depth = 0;
-        if (outer) {
-            copyStartElement(r, w);
-            depth = 1;
-        }
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.isEndElement() && depth == 0)
-                break;
-            if (r.isStartElement())
-                copyStartElement(r, w);
-            else
-                w.writeCurrentToken(r);
-            if (r.isStartElement())
-                ++depth;
-            else if (r.isEndElement() && --depth == 0 && outer)
-                break;
-        }
-        if (r.hasError())
-            fail(r.errorString());
-        return markup;
-    }
-
-    std::unique_ptr<Remotable> object(const TypeInfo& type)
-    {
-        std::unique_ptr<Remotable> o(type.create());
-        members(*o);
-        return o;
-    }
-
-    void members(Remotable& object)
-    {
-        const TypeInfo& cls = object.type().declaring();
-        // Items of unbounded members arrive as siblings; they are set when the object ends.
-        std::map<const Member*, std::pair<QStringList, std::vector<std::unique_ptr<Remotable>>>>
-            unbounded;
-        while (r.readNextStartElement()) {
-            const Member* m = nullptr;
-            for (std::size_t i = 0; i < cls.memberCount && !m; ++i)
-                if (r.name() == QLatin1String(cls.members[i].name))
-                    m = &cls.members[i];
-            if (!m)
-                fail(QStringLiteral("%1 has no member %2")
-                         .arg(QString::fromUtf8(cls.name), r.name().toString()));
-            const Accessor& a = *m->access;
-            const TypeInfo& type = *m->type;
-            if (type.kind == Kind::Array && m->has(IsUnbounded)) {
-                auto& acc = unbounded[m];
-                if (type.item->kind == Kind::Class)
-                    acc.second.push_back(object_or_nil(*type.item));
-                else
-                    acc.first << content(*type.item, false);
-                continue;
-            }
-            if (isNil()) {
-                r.skipCurrentElement();
-                a.setNil(object);
-            } else if (type.kind == Kind::Class) {
-                a.setObject(object, this->object(type));
-            } else if (type.kind == Kind::Array) {
-                QStringList texts;
-                std::vector<std::unique_ptr<Remotable>> objects;
-                while (r.readNextStartElement()) {
-                    if (type.item->kind == Kind::Class)
-                        objects.push_back(object_or_nil(*type.item));
-                    else
-                        texts << content(*type.item, false);
-                }
-                if (type.item->kind == Kind::Class)
-                    a.setObjectItems(object, std::move(objects));
-                else
-                    a.setTextItems(object, *type.item, texts);
-            } else {
-                a.setText(object, type, content(type, m->has(IsRef)));
-            }
-        }
-        if (r.hasError())
-            fail(r.errorString());
-        for (auto& [m, acc] : unbounded) {
-            if (m->type->item->kind == Kind::Class)
-                m->access->setObjectItems(object, std::move(acc.second));
-            else
-                m->access->setTextItems(object, *m->type->item, acc.first);
-        }
-    }
-
-    std::unique_ptr<Remotable> object_or_nil(const TypeInfo& type)
-    {
-        if (isNil()) {
-            r.skipCurrentElement();
-            return nullptr;
-        }
-        return object(type);
-    }
-
-    Value value(const TypeInfo& type)
-    {
-        Value v;
-        if (isNil()) {
-            r.skipCurrentElement();
-            return Value::nil();
-        }
-        v.state = Value::State::Set;
-        if (type.kind == Kind::Class) {
-            v.object = object(type);
-        } else if (type.kind == Kind::Array) {
-            while (r.readNextStartElement()) {
-                if (type.item->kind == Kind::Class)
-                    v.objects.push_back(object_or_nil(*type.item));
-                else
-                    v.items << content(*type.item, false);
-            }
-        } else {
-            v.text = content(type, false);
-        }
-        return v;
-    }
+    QString m_where; // the value being written, for messages
 };
 
 QString sampleText(const TypeInfo& type)
@@ -496,6 +344,43 @@ std::unique_ptr<Remotable> exampleObject(const TypeInfo& type, std::vector<const
 
 } // namespace
 
+namespace detail
+{
+
+ParamInfo paramInfo(const InterfaceInfo& iface, const Operation& op, const QString& param,
+                    const TypeInfo* type)
+{
+    ParamInfo info{param, 0, {}};
+    if (const ParamEntry* p =
+            registry::paramInfo(QString::fromUtf8(iface.name), QString::fromUtf8(op.name), param)) {
+        if (!p->externalName.isEmpty())
+            info.element = p->externalName;
+        info.flags = p->flags;
+        info.itemName = attributeValue(p->attributes, QStringLiteral("ArrayItemName"));
+    }
+    if (info.itemName.isEmpty() && type && type->kind == Kind::Array)
+        info.itemName = xmlNameOf(*type->item);
+    return info;
+}
+
+const Parameter* parameter(const Operation& op, const QString& name)
+{
+    for (std::size_t i = 0; i < op.paramCount; ++i)
+        if (name == QLatin1String(op.params[i].name))
+            return &op.params[i];
+    return nullptr;
+}
+
+void requireSoap(const InterfaceInfo& iface)
+{
+    if (iface.transport != Transport::Soap)
+        throw SoapError(QStringLiteral("%1 is a plain HTTP binding: its messages are not SOAP "
+                                       "envelopes")
+                            .arg(QString::fromUtf8(iface.name)));
+}
+
+} // namespace detail
+
 Value Value::scalar(QString text)
 {
     Value v;
@@ -532,6 +417,7 @@ QString resultName(const InterfaceInfo& iface, const Operation& operation)
 
 QByteArray writeMessage(const Message& message)
 {
+    detail::requireSoap(*message.iface);
     const InterfaceEntry& iface = entryOf(*message.iface);
     const Operation& op = *message.operation;
     QString text;
@@ -539,22 +425,27 @@ QByteArray writeMessage(const Message& message)
     w.start();
     const QString opName = QString::fromUtf8(op.name);
     w.wrapper(message.response ? opName + QLatin1String("Response") : opName);
-    if (message.response) {
-        if (!message.values.empty() && op.result) {
-            const QString name = resultName(*message.iface, op);
-            w.param(name, *op.result, message.values.front().second,
-                    paramInfo(*message.iface, op, name, op.result));
+    const QString result =
+        message.response && op.result ? resultName(*message.iface, op) : QString();
+    for (const auto& [name, value] : message.values) {
+        const TypeInfo* type = nullptr;
+        if (!result.isEmpty() && name == result) {
+            type = op.result;
+        } else if (const Parameter* p = detail::parameter(op, name)) {
+            // A request carries the in and var parameters, a response the var and out ones.
+            const bool carried =
+                message.response ? p->direction != Direction::In : p->direction != Direction::Out;
+            if (!carried)
+                throw SoapError(QStringLiteral("%1: parameter %2 does not travel in the %3")
+                                    .arg(opName, name,
+                                         message.response ? QStringLiteral("response")
+                                                          : QStringLiteral("request")));
+            type = p->type;
         }
-    } else {
-        for (const auto& [name, value] : message.values) {
-            const Parameter* p = nullptr;
-            for (std::size_t i = 0; i < op.paramCount && !p; ++i)
-                if (name == QLatin1String(op.params[i].name))
-                    p = &op.params[i];
-            if (!p)
-                throw SoapError(QStringLiteral("%1 has no parameter %2").arg(opName, name));
-            w.param(name, *p->type, value, paramInfo(*message.iface, op, name, p->type));
-        }
+        if (!type)
+            throw SoapError(QStringLiteral("%1 has no parameter %2").arg(opName, name));
+        w.param(name, *type, value, paramInfo(*message.iface, op, name, type),
+                QStringLiteral("parameter %1 of %2").arg(name, opName));
     }
     w.endWrapper();
     w.finish();
@@ -562,61 +453,21 @@ QByteArray writeMessage(const Message& message)
     const QString encoding = iface.encoding.isEmpty() ? QStringLiteral("UTF-8") : iface.encoding;
     QByteArray out = "<?xml version=\"1.0\" encoding=\"" + encoding.toLatin1() + "\"?>";
     if (encoding.compare(QLatin1String("ISO-8859-1"), Qt::CaseInsensitive) == 0) {
-        // Characters outside Latin-1 travel as character references.
-        for (const QChar c : std::as_const(text)) {
-            if (c.unicode() < 0x100)
-                out.append(static_cast<char>(c.unicode()));
-            else
-                out.append("&#" + QByteArray::number(c.unicode()) + ';');
+        // Characters outside Latin-1 travel as character references (one for a surrogate pair).
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char32_t c = text[i].unicode();
+            if (c < 0x100) {
+                out.append(static_cast<char>(c));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < text.size()) {
+                out.append("&#" + QByteArray::number(QChar::surrogateToUcs4(text[i], text[i + 1])) +
+                           ';');
+                ++i;
+            } else
+                out.append("&#" + QByteArray::number(c) + ';');
         }
     } else
         out.append(text.toUtf8());
     return out;
-}
-
-Message readMessage(const QByteArray& envelope, const InterfaceInfo& iface, bool response)
-{
-    const InterfaceEntry& entry = entryOf(iface);
-    Reader r(envelope);
-    r.expect(soapNs, QStringLiteral("Envelope"));
-    r.expect(soapNs, QStringLiteral("Body"));
-    if (!r.r.readNextStartElement())
-        r.fail(QStringLiteral("empty body"));
-    if (r.r.namespaceUri() != entry.ns)
-        r.fail(
-            QStringLiteral("operation element in namespace %1").arg(r.r.namespaceUri().toString()));
-    QString opName = r.r.name().toString();
-    if (response) {
-        if (!opName.endsWith(QLatin1String("Response")))
-            r.fail(QStringLiteral("%1 is not a response").arg(opName));
-        opName.chop(8);
-    }
-    const Operation* op = iface.operation(opName);
-    if (!op)
-        r.fail(QStringLiteral("%1 has no operation %2").arg(QString::fromUtf8(iface.name), opName));
-    Message m;
-    m.iface = &iface;
-    m.operation = op;
-    m.response = response;
-    const QString result = response ? resultName(iface, *op) : QString();
-    while (r.r.readNextStartElement()) {
-        const QString name = r.r.name().toString();
-        const TypeInfo* type = nullptr;
-        if (response && name == result)
-            type = op->result;
-        for (std::size_t i = 0; i < op->paramCount && !type && !response; ++i) {
-            const ParamInfo info =
-                paramInfo(iface, *op, QString::fromUtf8(op->params[i].name), nullptr);
-            if (name == info.element)
-                type = op->params[i].type;
-        }
-        if (!type)
-            r.fail(QStringLiteral("%1 has no parameter %2").arg(opName, name));
-        m.values.emplace_back(name, r.value(*type));
-    }
-    if (r.r.hasError())
-        r.fail(r.r.errorString());
-    return m;
 }
 
 Message exampleRequest(const InterfaceInfo& iface, const Operation& operation)

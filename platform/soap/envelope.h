@@ -44,20 +44,51 @@ struct KALMO_SOAP_EXPORT Value {
     static Value nil();
 };
 
+// A request holds the in and var parameters, in order; a response the result (under its element
+// name, see resultName) followed by the var and out parameters, in order.
 struct Message {
     const InterfaceInfo* iface = nullptr;
     const Operation* operation = nullptr;
     bool response = false;
-    std::vector<std::pair<QString, Value>> values; // parameters in order, or the one result
+    std::vector<std::pair<QString, Value>> values;
 };
 
-// The envelope of a message, encoded as the interface names (UTF-8 when it names none).
+// A SOAP Fault read in place of a message: the service's faultcode, faultstring, faultactor and
+// the markup inside its detail element (empty where the fault has none).
+class KALMO_SOAP_EXPORT SoapFault : public SoapError
+{
+public:
+    SoapFault(const QString& code, const QString& text, const QString& actor,
+              const QString& detail);
+    QString code;
+    QString text;
+    QString actor;
+    QString detail;
+};
+
+// The envelope of a message, encoded as the interface names (UTF-8 when it names none). Throws
+// SoapError on a value XML 1.0 cannot carry (control characters other than tab, line feed and
+// carriage return, U+FFFE, U+FFFF, lone surrogates), naming the parameter or member; a carriage
+// return is written as &#13; so that it reads back as itself.
 KALMO_SOAP_EXPORT QByteArray writeMessage(const Message& message);
 
 // Reads an envelope of one of iface's operations (a request, or with response the answer).
-// Throws SoapError on anything the registrations do not describe.
+// Strict: throws SoapError on anything the registrations do not describe (see
+// docs/webservices.md for the list), SoapFault on a SOAP Fault. An envelope larger than
+// maxEnvelopeSize() is refused before any parsing.
 KALMO_SOAP_EXPORT Message readMessage(const QByteArray& envelope, const InterfaceInfo& iface,
                                       bool response = false);
+
+// The size limit of readMessage, in bytes (64 MB unless set; 0 or less refuses every envelope,
+// the state of a limit setting that could not be read).
+constexpr qint64 defaultMaxEnvelopeSize = qint64(64) * 1024 * 1024;
+KALMO_SOAP_EXPORT void setMaxEnvelopeSize(qint64 bytes);
+KALMO_SOAP_EXPORT qint64 maxEnvelopeSize();
+
+// Texts longer than this many characters are taken from the envelope's bytes once the parser is
+// done with them, so that a large value is never held twice. Tests and the fuzz run set 0 to take
+// every text that way and compare.
+KALMO_SOAP_EXPORT void setLargeTextThreshold(qsizetype characters);
 
 // The element name of an operation's result: the registered ReturnName, else "return" for RPC
 // and the operation's name followed by Result for document messages.

@@ -39,14 +39,19 @@ struct Operation {
     const TypeInfo* result; // nullptr: no result
 };
 
-// An invokable interface as the bindings declare it: name, GUID, the unit that declares it and
-// its operations in interface order.
+// How an interface's messages travel: SOAP envelopes, or a service's plain HTTP GET or POST
+// binding (parameters as form fields, the result as a bare XML document).
+enum class Transport : std::uint8_t { Soap, HttpGet, HttpPost };
+
+// An invokable interface as the bindings declare it: name, GUID, the unit that declares it, its
+// operations in interface order and its transport.
 struct InterfaceInfo {
     const char* name;
     const char* guid;
     const char* unit;
     const Operation* operations;
     std::size_t operationCount;
+    Transport transport = Transport::Soap;
 
     KALMO_SOAP_EXPORT const Operation* operation(const QString& opName) const;
 };

@@ -15,8 +15,10 @@ std::atomic<qint64> g_live{0};
 
 [[noreturn]] void badText(const TypeInfo& type, const QString& text)
 {
+    // A hostile text may be megabytes long: its start is enough to recognise it.
+    const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
     throw SoapError(
-        QStringLiteral("\"%1\" is not a valid %2").arg(text, QString::fromUtf8(type.xmlName)));
+        QStringLiteral("\"%1\" is not a valid %2").arg(shown, QString::fromUtf8(type.xmlName)));
 }
 } // namespace
 
@@ -141,6 +143,23 @@ double parseDouble(const QString& text)
     if (!ok)
         badText(doubleType, text);
     return v;
+}
+
+QByteArray parseBase64(const QString& text)
+{
+    QByteArray compact;
+    compact.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        if (c.unicode() > 0x7F)
+            badText(streamType, text);
+        compact.append(static_cast<char>(c.unicode()));
+    }
+    auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || compact.size() % 4 != 0)
+        badText(streamType, text);
+    return *decoded;
 }
 
 QString doubleText(double value)

@@ -189,6 +189,7 @@ KALMO_SOAP_EXPORT QString scalarText(const TypeInfo& type, qint64 integer);
 KALMO_SOAP_EXPORT qint64 parseInteger(const TypeInfo& type, const QString& text);
 KALMO_SOAP_EXPORT bool parseBoolean(const QString& text);
 KALMO_SOAP_EXPORT double parseDouble(const QString& text);
+KALMO_SOAP_EXPORT QByteArray parseBase64(const QString& text); // white space between groups allowed
 KALMO_SOAP_EXPORT QString doubleText(double value);
 KALMO_SOAP_EXPORT int enumIndex(const TypeInfo& type, const QString& text);
 KALMO_SOAP_EXPORT QString enumText(const TypeInfo& type, int index);
@@ -261,7 +262,7 @@ template <class T> void setValueText(T& v, const TypeInfo& type, const QString& 
     else if constexpr (std::is_same_v<T, XmlDocument>)
         v.xml = text;
     else if constexpr (std::is_same_v<T, StreamBody>)
-        v.bytes = QByteArray::fromBase64(text.toLatin1());
+        v.bytes = parseBase64(text);
     else if constexpr (std::is_same_v<T, TXSDecimal*> || std::is_same_v<T, TXSDateTime*>) {
         auto fresh = std::make_unique<std::remove_pointer_t<T>>();
         fresh->setText(text);

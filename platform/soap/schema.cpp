@@ -19,6 +19,8 @@ const QString xsNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 const QString wsdlNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
 const QString soapBindingNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/");
 const QString soapEncodingNs = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
+const QString httpBindingNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/http/");
+const QString mimeNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/mime/");
 
 using registry::xmlNameOf;
 
@@ -150,12 +152,12 @@ private:
         w.writeAttribute(QStringLiteral("name"), name);
         w.writeStartElement(xsNs, QStringLiteral("sequence"));
         for (std::size_t i = 0; i < t.memberCount; ++i)
-            member(t.members[i]);
+            member(t, t.members[i]);
         w.writeEndElement();
         w.writeEndElement();
     }
 
-    void member(const Member& m)
+    void member(const TypeInfo& cls, const Member& m)
     {
         const TypeInfo& type = *m.type;
         if (type.kind == Kind::Xml && m.has(IsRef)) {
@@ -170,19 +172,49 @@ private:
         }
         w.writeStartElement(xsNs, QStringLiteral("element"));
         w.writeAttribute(QStringLiteral("name"), QString::fromUtf8(m.name));
-        if (type.kind == Kind::Xml) {
-            anyContent();
-        } else if (m.has(IsUnbounded) && type.kind == Kind::Array) {
+        const QString itemName = registry::itemName(cls, QString::fromUtf8(m.name));
+        const bool ownItems =
+            type.kind == Kind::Array && !m.has(IsUnbounded) && itemName != xmlNameOf(*type.item);
+        if (m.has(IsUnbounded) && type.kind == Kind::Array) {
             w.writeAttribute(QStringLiteral("type"), qname(*type.item));
             w.writeAttribute(QStringLiteral("maxOccurs"), QStringLiteral("unbounded"));
-        } else
+        } else if (type.kind != Kind::Xml && !ownItems)
             w.writeAttribute(QStringLiteral("type"), qname(type));
-        if (m.has(IsOptional) || m.has(IsUnbounded))
+        flags(m.flags);
+        if (type.kind == Kind::Xml)
+            anyContent();
+        else if (ownItems)
+            items(type, itemName);
+        w.writeEndElement();
+    }
+
+    void flags(int f)
+    {
+        if (f & (IsOptional | IsUnbounded))
             w.writeAttribute(QStringLiteral("minOccurs"), QStringLiteral("0"));
-        if (m.has(IsNillable))
+        if (f & IsNillable)
             w.writeAttribute(QStringLiteral("nillable"), QStringLiteral("true"));
-        if (m.has(IsUnqualified))
+        if (f & IsUnqualified)
             w.writeAttribute(QStringLiteral("form"), QStringLiteral("unqualified"));
+    }
+
+    // An array whose items carry a name of their own (not the item type's): its type in place.
+    // Items are unqualified when the array's element is.
+    void items(const TypeInfo& t, const QString& itemName, bool unqualified = false)
+    {
+        w.writeStartElement(xsNs, QStringLiteral("complexType"));
+        w.writeStartElement(xsNs, QStringLiteral("sequence"));
+        w.writeStartElement(xsNs, QStringLiteral("element"));
+        w.writeAttribute(QStringLiteral("name"), itemName);
+        w.writeAttribute(QStringLiteral("type"), qname(*t.item));
+        w.writeAttribute(QStringLiteral("minOccurs"), QStringLiteral("0"));
+        w.writeAttribute(QStringLiteral("maxOccurs"), QStringLiteral("unbounded"));
+        if (t.item->kind == Kind::Class || t.item->kind == Kind::String)
+            w.writeAttribute(QStringLiteral("nillable"), QStringLiteral("true"));
+        if (unqualified)
+            w.writeAttribute(QStringLiteral("form"), QStringLiteral("unqualified"));
+        w.writeEndElement();
+        w.writeEndElement();
         w.writeEndElement();
     }
 
@@ -243,23 +275,20 @@ private:
                 if (param.direction == Direction::Out)
                     continue;
                 const QString pname = QString::fromUtf8(param.name);
-                const ParamEntry* info =
-                    registry::paramInfo(QString::fromUtf8(iface.name), name, pname);
-                parameter(pname, *param.type,
-                          !e.document || (info && (info->flags & IsUnqualified)));
+                parameter(iface, e, op, pname, *param.type);
             }
             wrapperEnd();
         }
+        // The response: the result, then the var and out parameters.
         const QString response = name + QLatin1String("Response");
         if (names.insert(response).second) {
             wrapperStart(response);
-            if (op.result) {
-                const QString rname = resultName(iface, op);
-                const ParamEntry* info =
-                    registry::paramInfo(QString::fromUtf8(iface.name), name, rname);
-                parameter(rname, *op.result,
-                          !e.document || (info && (info->flags & IsUnqualified)));
-            }
+            if (op.result)
+                parameter(iface, e, op, resultName(iface, op), *op.result);
+            for (std::size_t p = 0; p < op.paramCount; ++p)
+                if (op.params[p].direction != Direction::In)
+                    parameter(iface, e, op, QString::fromUtf8(op.params[p].name),
+                              *op.params[p].type);
             wrapperEnd();
         }
     }
@@ -279,18 +308,28 @@ private:
         w.writeEndElement();
     }
 
-    void parameter(const QString& name, const TypeInfo& type, bool unqualified)
+    void parameter(const InterfaceInfo& iface, const InterfaceEntry& e, const Operation& op,
+                   const QString& name, const TypeInfo& type)
     {
+        const ParamEntry* info =
+            registry::paramInfo(QString::fromUtf8(iface.name), QString::fromUtf8(op.name), name);
+        const bool unqualified = !e.document || (info && (info->flags & IsUnqualified));
+        const QString itemName =
+            info ? attributeValue(info->attributes, QStringLiteral("ArrayItemName")) : QString();
+        const bool ownItems =
+            type.kind == Kind::Array && !itemName.isEmpty() && itemName != xmlNameOf(*type.item);
         w.writeStartElement(xsNs, QStringLiteral("element"));
         w.writeAttribute(QStringLiteral("name"), name);
-        if (type.kind == Kind::Xml)
-            anyContent();
-        else
+        if (type.kind != Kind::Xml && !ownItems)
             w.writeAttribute(QStringLiteral("type"), qname(type));
         w.writeAttribute(QStringLiteral("minOccurs"), QStringLiteral("0"));
         w.writeAttribute(QStringLiteral("nillable"), QStringLiteral("true"));
         if (unqualified)
             w.writeAttribute(QStringLiteral("form"), QStringLiteral("unqualified"));
+        if (type.kind == Kind::Xml)
+            anyContent();
+        else if (ownItems)
+            items(type, itemName, unqualified);
         w.writeEndElement();
     }
 
@@ -409,6 +448,73 @@ std::vector<SchemaDocument> schemaDocuments(const Module& module)
     return docs;
 }
 
+namespace
+{
+
+void soapBinding(QXmlStreamWriter& w, const InterfaceInfo& iface, const InterfaceEntry& e)
+{
+    w.writeEmptyElement(soapBindingNs, QStringLiteral("binding"));
+    w.writeAttribute(QStringLiteral("style"),
+                     e.document ? QStringLiteral("document") : QStringLiteral("rpc"));
+    w.writeAttribute(QStringLiteral("transport"),
+                     QStringLiteral("http://schemas.xmlsoap.org/soap/http"));
+    for (std::size_t o = 0; o < iface.operationCount; ++o) {
+        const QString name = QString::fromUtf8(iface.operations[o].name);
+        w.writeStartElement(wsdlNs, QStringLiteral("operation"));
+        w.writeAttribute(QStringLiteral("name"), name);
+        w.writeEmptyElement(soapBindingNs, QStringLiteral("operation"));
+        w.writeAttribute(QStringLiteral("soapAction"), e.soapAction(name));
+        for (const char* dir : {"input", "output"}) {
+            w.writeStartElement(wsdlNs, QLatin1String(dir));
+            w.writeEmptyElement(soapBindingNs, QStringLiteral("body"));
+            if (e.document)
+                w.writeAttribute(QStringLiteral("use"), QStringLiteral("literal"));
+            else {
+                w.writeAttribute(QStringLiteral("use"), QStringLiteral("encoded"));
+                w.writeAttribute(QStringLiteral("namespace"), e.ns);
+                w.writeAttribute(QStringLiteral("encodingStyle"), soapEncodingNs);
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+}
+
+// A plain HTTP binding: the operation's name as the path, the parameters as a query string (GET)
+// or a form (POST), the answer a bare XML document.
+void httpBinding(QXmlStreamWriter& w, const InterfaceInfo& iface)
+{
+    const bool get = iface.transport == Transport::HttpGet;
+    w.writeEmptyElement(httpBindingNs, QStringLiteral("binding"));
+    w.writeAttribute(QStringLiteral("verb"), get ? QStringLiteral("GET") : QStringLiteral("POST"));
+    for (std::size_t o = 0; o < iface.operationCount; ++o) {
+        const Operation& op = iface.operations[o];
+        const QString name = QString::fromUtf8(op.name);
+        w.writeStartElement(wsdlNs, QStringLiteral("operation"));
+        w.writeAttribute(QStringLiteral("name"), name);
+        w.writeEmptyElement(httpBindingNs, QStringLiteral("operation"));
+        w.writeAttribute(QStringLiteral("location"), QLatin1Char('/') + name);
+        w.writeStartElement(wsdlNs, QStringLiteral("input"));
+        if (get)
+            w.writeEmptyElement(httpBindingNs, QStringLiteral("urlEncoded"));
+        else {
+            w.writeEmptyElement(mimeNs, QStringLiteral("content"));
+            w.writeAttribute(QStringLiteral("type"),
+                             QStringLiteral("application/x-www-form-urlencoded"));
+        }
+        w.writeEndElement();
+        w.writeStartElement(wsdlNs, QStringLiteral("output"));
+        if (op.result) {
+            w.writeEmptyElement(mimeNs, QStringLiteral("mimeXml"));
+            w.writeAttribute(QStringLiteral("part"), QStringLiteral("Body"));
+        }
+        w.writeEndElement();
+        w.writeEndElement();
+    }
+}
+
+} // namespace
+
 QByteArray wsdlDocument(const Module& module)
 {
     const Closure c = closure(module);
@@ -419,6 +525,8 @@ QByteArray wsdlDocument(const Module& module)
     w.writeStartDocument();
     w.writeNamespace(wsdlNs, QStringLiteral("wsdl"));
     w.writeNamespace(soapBindingNs, QStringLiteral("soap"));
+    w.writeNamespace(httpBindingNs, QStringLiteral("http"));
+    w.writeNamespace(mimeNs, QStringLiteral("mime"));
     declarePrefixes(w, prefixes);
     w.writeStartElement(wsdlNs, QStringLiteral("definitions"));
     w.writeAttribute(QStringLiteral("name"), module.name);
@@ -438,6 +546,7 @@ QByteArray wsdlDocument(const Module& module)
     for (const InterfaceInfo* iface : module.interfaces) {
         const InterfaceEntry& e = interfaceEntry(*iface);
         const QString iname = QString::fromUtf8(iface->name);
+        const bool http = iface->transport != Transport::Soap;
         for (std::size_t o = 0; o < iface->operationCount; ++o) {
             const Operation& op = iface->operations[o];
             const QString name = QString::fromUtf8(op.name);
@@ -446,27 +555,36 @@ QByteArray wsdlDocument(const Module& module)
                 w.writeAttribute(QStringLiteral("name"), iname + QLatin1Char('_') + name +
                                                              (response ? QLatin1String("Response")
                                                                        : QLatin1String("Request")));
-                if (e.document) {
-                    w.writeStartElement(wsdlNs, QStringLiteral("part"));
-                    w.writeAttribute(QStringLiteral("name"), QStringLiteral("parameters"));
-                    w.writeAttribute(QStringLiteral("element"),
-                                     qn(e.ns, response ? name + QLatin1String("Response") : name));
-                    w.writeEndElement();
-                } else if (!response) {
+                const auto part = [&](const QString& partName, const QString& attribute,
+                                      const QString& value) {
+                    w.writeEmptyElement(wsdlNs, QStringLiteral("part"));
+                    w.writeAttribute(QStringLiteral("name"), partName);
+                    w.writeAttribute(attribute, value);
+                };
+                if (e.document && !http) {
+                    part(QStringLiteral("parameters"), QStringLiteral("element"),
+                         qn(e.ns, response ? name + QLatin1String("Response") : name));
+                } else if (http && response) {
+                    // The answer of a plain HTTP binding is the result's element itself.
+                    if (op.result)
+                        part(QStringLiteral("Body"), QStringLiteral("element"),
+                             types.qname(*op.result).startsWith(QLatin1String("xs:"))
+                                 ? qn(e.ns, name + QLatin1String("Result"))
+                                 : types.qname(op.result->declaring()));
+                } else {
+                    // RPC and HTTP requests: a part per parameter that travels (in and var
+                    // parameters in the request; the result, var and out parameters in the
+                    // response).
+                    if (response && op.result)
+                        part(resultName(*iface, op), QStringLiteral("type"),
+                             types.qname(*op.result));
                     for (std::size_t p = 0; p < op.paramCount; ++p) {
-                        if (op.params[p].direction == Direction::Out)
+                        const Direction d = op.params[p].direction;
+                        if (response ? d == Direction::In : d == Direction::Out)
                             continue;
-                        w.writeStartElement(wsdlNs, QStringLiteral("part"));
-                        w.writeAttribute(QStringLiteral("name"),
-                                         QString::fromUtf8(op.params[p].name));
-                        w.writeAttribute(QStringLiteral("type"), types.qname(*op.params[p].type));
-                        w.writeEndElement();
+                        part(QString::fromUtf8(op.params[p].name), QStringLiteral("type"),
+                             types.qname(*op.params[p].type));
                     }
-                } else if (op.result) {
-                    w.writeStartElement(wsdlNs, QStringLiteral("part"));
-                    w.writeAttribute(QStringLiteral("name"), resultName(*iface, op));
-                    w.writeAttribute(QStringLiteral("type"), types.qname(*op.result));
-                    w.writeEndElement();
                 }
                 w.writeEndElement();
             }
@@ -489,31 +607,10 @@ QByteArray wsdlDocument(const Module& module)
         w.writeStartElement(wsdlNs, QStringLiteral("binding"));
         w.writeAttribute(QStringLiteral("name"), iname + QLatin1String("Binding"));
         w.writeAttribute(QStringLiteral("type"), qn(e.ns, iname));
-        w.writeEmptyElement(soapBindingNs, QStringLiteral("binding"));
-        w.writeAttribute(QStringLiteral("style"),
-                         e.document ? QStringLiteral("document") : QStringLiteral("rpc"));
-        w.writeAttribute(QStringLiteral("transport"),
-                         QStringLiteral("http://schemas.xmlsoap.org/soap/http"));
-        for (std::size_t o = 0; o < iface->operationCount; ++o) {
-            const QString name = QString::fromUtf8(iface->operations[o].name);
-            w.writeStartElement(wsdlNs, QStringLiteral("operation"));
-            w.writeAttribute(QStringLiteral("name"), name);
-            w.writeEmptyElement(soapBindingNs, QStringLiteral("operation"));
-            w.writeAttribute(QStringLiteral("soapAction"), e.soapAction(name));
-            for (const char* dir : {"input", "output"}) {
-                w.writeStartElement(wsdlNs, QLatin1String(dir));
-                w.writeEmptyElement(soapBindingNs, QStringLiteral("body"));
-                if (e.document)
-                    w.writeAttribute(QStringLiteral("use"), QStringLiteral("literal"));
-                else {
-                    w.writeAttribute(QStringLiteral("use"), QStringLiteral("encoded"));
-                    w.writeAttribute(QStringLiteral("namespace"), e.ns);
-                    w.writeAttribute(QStringLiteral("encodingStyle"), soapEncodingNs);
-                }
-                w.writeEndElement();
-            }
-            w.writeEndElement();
-        }
+        if (http)
+            httpBinding(w, *iface);
+        else
+            soapBinding(w, *iface, e);
         w.writeEndElement();
     }
     w.writeEndElement();

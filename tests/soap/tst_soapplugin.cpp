@@ -66,7 +66,7 @@ private slots:
         QTest::newRow("IMDFe") << "IMDFe" << tempuri << "utf-8" << tempuri + "IMDFe/BuscarMDFes"
                                << true << "BuscarMDFes" << 11;
         QTest::newRow("tracking") << "SiviraFullWebServiceSoap" << tempuri << "utf-8"
-                                  << tempuri + "/Autenticar" << true << "Autenticar" << 27;
+                                  << tempuri + "Autenticar" << true << "Autenticar" << 27;
         QTest::newRow("tracking GET") << "SiviraFullWebServiceHttpGet" << tempuri << "utf-8"
                                       << "" << false << "Autenticar" << 11;
         QTest::newRow("CEP") << "ISDMCep"

@@ -6,6 +6,8 @@
 #include "schema.h"
 #include "webservices.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,6 +41,28 @@ xmlNodePtr firstElement(xmlNodePtr node)
         if (n->type == XML_ELEMENT_NODE)
             return n;
     return nullptr;
+}
+
+// A unit's schema documents written to a scratch folder and compiled by libxml2 (nullptr, with
+// the messages in g_errors, where they do not compile).
+xmlSchemaPtr compiledSchema(const ws::Unit& unit)
+{
+    QTemporaryDir dir;
+    QString entry;
+    for (const SchemaDocument& doc : schemaDocuments(ws::moduleOf(unit))) {
+        QFile f(dir.filePath(doc.fileName));
+        if (!f.open(QIODevice::WriteOnly))
+            return nullptr;
+        f.write(doc.xml);
+        if (entry.isEmpty())
+            entry = f.fileName();
+    }
+    g_errors.clear();
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(entry.toUtf8().constData());
+    xmlSchemaSetParserErrors(parser, collect, collect, nullptr);
+    xmlSchemaPtr schema = xmlSchemaParse(parser);
+    xmlSchemaFreeParserCtxt(parser);
+    return schema;
 }
 
 struct Program {
@@ -79,20 +103,7 @@ private slots:
     {
         QFETCH(QString, unit);
         const ws::Unit& u = *ws::findUnit(unit);
-        QTemporaryDir dir;
-        QString entry;
-        for (const SchemaDocument& doc : schemaDocuments(ws::moduleOf(u))) {
-            QFile f(dir.filePath(doc.fileName));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(doc.xml);
-            if (entry.isEmpty())
-                entry = f.fileName();
-        }
-        g_errors.clear();
-        xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(entry.toUtf8().constData());
-        xmlSchemaSetParserErrors(parser, collect, collect, nullptr);
-        xmlSchemaPtr schema = xmlSchemaParse(parser);
-        xmlSchemaFreeParserCtxt(parser);
+        xmlSchemaPtr schema = compiledSchema(u);
         QVERIFY2(schema && g_errors.isEmpty(), qPrintable(g_errors.join('\n')));
 
         std::set<QString> seen; // kalmo-soap exemplo picks an operation's first interface
@@ -122,6 +133,65 @@ private slots:
         }
         xmlSchemaFree(schema);
         QVERIFY(validated > 0 || u.interfaceCount == 0);
+    }
+
+    // The payment card's answer, its items named "fields", validates against the unit's schema.
+    void paymentCardResponse()
+    {
+        const ws::Unit& u = *ws::findUnit("WS_PamCard");
+        xmlSchemaPtr schema = compiledSchema(u);
+        QVERIFY(schema);
+        const InterfaceInfo& iface = *u.interfaces[0];
+        Message answer;
+        answer.iface = &iface;
+        answer.operation = iface.operation("execute");
+        answer.response = true;
+        Value items;
+        items.state = Value::State::Set;
+        std::unique_ptr<Remotable> item(registry::findClass("fieldTO")->type->create());
+        item->type().members[0].access->setText(*item, stringType, "viagem.id");
+        items.objects.push_back(std::move(item));
+        answer.values.emplace_back("return", std::move(items));
+        const QByteArray wire = writeMessage(answer);
+        QVERIFY(wire.contains("<return><fields><key>viagem.id</key></fields></return>"));
+        xmlDocPtr doc = xmlReadMemory(wire.constData(), int(wire.size()), "r.xml", nullptr, 0);
+        g_errors.clear();
+        xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema);
+        xmlSchemaSetValidErrors(valid, collect, collect, nullptr);
+        const int rc = xmlSchemaValidateOneElement(
+            valid, firstElement(firstElement(xmlDocGetRootElement(doc))));
+        xmlSchemaFreeValidCtxt(valid);
+        xmlFreeDoc(doc);
+        xmlSchemaFree(schema);
+        QVERIFY2(rc == 0, qPrintable(g_errors.join('\n')));
+    }
+
+    // The tracking unit: SOAP binding with one slash in its actions, plain HTTP bindings beside
+    // it; the postal-code unit: out parameters in its answers, SOAP encoding.
+    void wsdlBindings()
+    {
+        const QByteArray ravex = wsdlDocument(ws::moduleOf(*ws::findUnit("WSIntegracaoRavex")));
+        QVERIFY(ravex.contains("soapAction=\"http://tempuri.org/Autenticar\""));
+        QVERIFY(!ravex.contains("tempuri.org//"));
+        QVERIFY(ravex.contains("<http:binding verb=\"GET\"/>"));
+        QVERIFY(ravex.contains("<http:binding verb=\"POST\"/>"));
+        QVERIFY(ravex.contains("<http:operation location=\"/Autenticar\"/>"));
+        QCOMPARE(ravex.count("<soap:binding "), 1);
+        const QByteArray cep = wsdlDocument(ws::moduleOf(*ws::findUnit("WS_CEP")));
+        const qsizetype at = cep.indexOf("name=\"ISDMCep_AS_GetRecordsResponse\"");
+        const QByteArray response = cep.mid(at, cep.indexOf("</wsdl:message>", at) - at);
+        QVERIFY2(response.contains("<wsdl:part name=\"return\"") &&
+                     response.contains("<wsdl:part name=\"Params\"") &&
+                     response.contains("<wsdl:part name=\"OwnerData\"") &&
+                     response.contains("<wsdl:part name=\"RecsOut\" type=\"xs:int\"/>"),
+                 response.constData());
+        QVERIFY(cep.contains("use=\"encoded\""));
+        const QByteArray request = run({"exemplo", "WS_CEP", "AS_GetRecords"}).out;
+        QVERIFY(
+            request.contains("soap:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\""));
+        QVERIFY(!request.contains("RecsOut"));
+        const QByteArray atm = run({"exemplo", "U_AverbacaoSeguroATM", "listaErros"}).out;
+        QVERIFY(atm.contains("<usuario") && atm.contains("<senha") && atm.contains("<codatm"));
     }
 
     void wsdl()
@@ -158,6 +228,26 @@ private slots:
         QVERIFY(example.out.contains("IntegrarNotaFiscal"));
     }
 
+    void helpAndBoleto()
+    {
+        for (const char* flag : {"--help", "-h"}) {
+            const Program help = run({QString::fromLatin1(flag)});
+            QCOMPARE(help.status, 0);
+            QVERIFY(help.out.startsWith("usage: kalmo-soap"));
+        }
+        const Program json =
+            run({"boleto", "--json", "VALOR=10.5", "NOME_CLIENTE=Açougue \"Boi\"\\1",
+                 "TIPO_IMPRESSAO_PLUGBOLETO=2"});
+        QCOMPARE(json.status, 0);
+        const QJsonObject o = QJsonDocument::fromJson(json.out).object();
+        QCOMPARE(o.value("TituloValor").toDouble(), 10.5);
+        QVERIFY(json.out.contains("\"TituloValor\":10.50"));
+        QCOMPARE(o.value("SacadoNome").toString(), QString::fromUtf8("Açougue \"Boi\"\\1"));
+        QCOMPARE(o.value("TipoImpressao").toInt(), 2);
+        const Program conta = run({"boleto", "--json", "--lista", "conta", "ContaTipo=CC"});
+        QCOMPARE(conta.out, QByteArray("{\"ContaTipo\":\"CC\"}\n"));
+    }
+
     void badArguments_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -172,6 +262,12 @@ private slots:
             << QStringList{"exemplo", "WSCTe", "Nada"} << "no operation";
         QTest::newRow("missing folder")
             << QStringList{"xsd", "WS_CEP"} << "missing the output folder";
+        QTest::newRow("boleto NaN") << QStringList{"boleto", "--json", "VALOR=NaN"}
+                                    << "TituloValor: \"NaN\" is not a number";
+        QTest::newRow("boleto unknown column")
+            << QStringList{"boleto", "--json", "NADA=1"} << "from column \"NADA\"";
+        QTest::newRow("boleto not a pair")
+            << QStringList{"boleto", "--json", "VALOR"} << "is not COLUNA=VALOR";
     }
 
     void badArguments()

@@ -4,13 +4,18 @@
 //   kalmo-soap registros                 every registration call in load order
 //   kalmo-soap membros                   every data-contract member
 //   kalmo-soap boleto                    the five boleto mapping lists
+//   kalmo-soap boleto --json [--lista L] COLUNA=VALOR...
+//                                        a row of the dataset as the boleto API's JSON (the
+//                                        title's columns and its print type, or list L)
 //   kalmo-soap xsd UNIT DIR              the unit's schema documents, written into DIR
 //   kalmo-soap wsdl UNIT                 a WSDL 1.1 description of the unit
 //   kalmo-soap exemplo UNIT OPERATION    a request envelope with every member specified
+//   kalmo-soap --help | -h               this usage
 //
-// Output is tab-separated text on standard output (UTF-8). Bad arguments: a message on standard
-// error and exit status 2.
+// Output is tab-separated text on standard output (UTF-8). Bad arguments (a value the boleto
+// conversion refuses among them): a message on standard error and exit status 2.
 
+#include "conversaojson.h"
 #include "envelope.h"
 #include "mapeamentoboleto.h"
 #include "registry.h"
@@ -37,8 +42,12 @@ void out(const QString& line)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
 }
 
-const QString usage = QStringLiteral("usage: kalmo-soap registros | membros | boleto | xsd UNIT "
-                                     "DIR | wsdl UNIT | exemplo UNIT OPERATION");
+const QString usage = QStringLiteral(
+    "usage: kalmo-soap registros | membros | boleto | xsd UNIT DIR | wsdl UNIT\n"
+    "                  | exemplo UNIT OPERATION\n"
+    "                  | boleto --json [--lista titulo|tipo_impressao|cedente|conta|convenio] "
+    "COLUNA=VALOR...\n"
+    "                  | --help");
 
 const ws::Unit& unitArgument(const QStringList& args, int i)
 {
@@ -96,6 +105,43 @@ void boletoListas()
     boleto::liberaListas();
 }
 
+// kalmo-soap boleto --json: the row given as COLUNA=VALOR arguments, converted through the title
+// and print-type lists or the list named.
+void boletoJson(const QStringList& args)
+{
+    boleto::criaListas();
+    struct Libera {
+        ~Libera() { boleto::liberaListas(); }
+    } libera;
+    std::vector<const ListaDeDados*> listas{boleto::ListaTitulo, boleto::ListaTipoImpressao};
+    boleto::LinhaDados linha;
+    for (qsizetype i = 3; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--lista")) {
+            if (++i >= args.size())
+                throw UsageError{QStringLiteral("kalmo-soap boleto: --lista needs a list's name")};
+            const boleto::Lista* l = boleto::listas();
+            int n = 0;
+            while (n < boleto::quantidadeListas && args[i] != QLatin1String(l[n].nome))
+                ++n;
+            if (n == boleto::quantidadeListas)
+                throw UsageError{QStringLiteral("kalmo-soap boleto: no list \"%1\"").arg(args[i])};
+            listas = {*l[n].lista};
+            continue;
+        }
+        const qsizetype igual = args[i].indexOf(QLatin1Char('='));
+        if (igual <= 0)
+            throw UsageError{
+                QStringLiteral("kalmo-soap boleto: \"%1\" is not COLUNA=VALOR").arg(args[i])};
+        linha.emplace_back(args[i].left(igual), QVariant(args[i].mid(igual + 1)));
+    }
+    try {
+        const QByteArray json = boleto::converteLinha(listas, linha) + '\n';
+        std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+    } catch (const boleto::ErroConversao& e) {
+        throw UsageError{QStringLiteral("kalmo-soap boleto: %1").arg(e.message())};
+    }
+}
+
 void xsd(const QStringList& args)
 {
     const ws::Unit& unit = unitArgument(args, 2);
@@ -146,12 +192,18 @@ int main(int argc, char** argv)
     try {
         if (args.size() < 2)
             throw UsageError{usage};
-        ws::registerAll();
         const QString command = args[1];
+        if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+            out(usage);
+            return 0;
+        }
+        ws::registerAll();
         if (command == QLatin1String("registros"))
             registros();
         else if (command == QLatin1String("membros"))
             membros();
+        else if (command == QLatin1String("boleto") && args.value(2) == QLatin1String("--json"))
+            boletoJson(args);
         else if (command == QLatin1String("boleto"))
             boletoListas();
         else if (command == QLatin1String("xsd"))

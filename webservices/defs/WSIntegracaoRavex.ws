@@ -34,9 +34,9 @@ op ImportarViagemFaturada(Login: string, Senha: string, Viagem: Viagem): Retorno
 op ImportarViagemPlanejada(Login: string, Senha: string, ViagemPlanejada: ViagemPlanejada): Retorno
 op CancelarViagemPlanejada(Login: string, Senha: string, IdViagem: int, Identificador: string, Anomalia: string): Retorno
 # The plain HTTP bindings: the same operations with every parameter sent as text.
-interface SiviraFullWebServiceHttpGet {B967EE7D-5068-8102-A688-E873E4CF59D9} ns=rastreamento encoding=utf-8 action=none style=rpc info=none
+interface SiviraFullWebServiceHttpGet {B967EE7D-5068-8102-A688-E873E4CF59D9} ns=rastreamento encoding=utf-8 action=none style=rpc info=none transport=http-get
 derive SiviraFullWebServiceSoap strings: sgrCancelaProgramacao sgrRetornaReservasCliente Autenticar GravarLog RetornarViagemDevolucao CancelarViagem RetornarAnomalias RetornarNFsEntregues RetornarStatusVeiculo ConsultarPlacaDisponivel CancelarViagemPlanejada
-interface SiviraFullWebServiceHttpPost {6C49A10C-1583-6431-6EDC-3E776CC236E0} ns=rastreamento encoding=utf-8 action=none style=rpc info=none
+interface SiviraFullWebServiceHttpPost {6C49A10C-1583-6431-6EDC-3E776CC236E0} ns=rastreamento encoding=utf-8 action=none style=rpc info=none transport=http-post
 derive SiviraFullWebServiceSoap strings: sgrCancelaProgramacao sgrRetornaReservasCliente Autenticar GravarLog RetornarViagemDevolucao CancelarViagem RetornarAnomalias RetornarNFsEntregues RetornarStatusVeiculo ConsultarPlacaDisponivel CancelarViagemPlanejada
 
 @types
