@@ -91,6 +91,22 @@ double proporcao(const QString& pdf)
     return m.hasMatch() ? m.captured(1).toDouble() / m.captured(2).toDouble() : 0;
 }
 
+// The short week's workbook (overdue values in) of the given kind, written on the engine into
+// pasta.
+QString gravaSemana(const QString& engine, bool analitico, cashflow::RelatorioFluxo::Arquivo tipo,
+                    const QTemporaryDir& pasta)
+{
+    Env env(engine);
+    env.exec(QString::fromUtf8(kSaldoCurto));
+    useCompany1(env);
+    cashflow::Parametros p = semanaDoSaldoCurto(analitico);
+    p.vencidos = true;
+    const QString xlsx = pasta.filePath(QStringLiteral("fluxo.xlsx"));
+    cashflow::RelatorioFluxo relatorio;
+    relatorio.grava(p, 1, tipo, xlsx);
+    return xlsx;
+}
+
 double emCentavos(double v)
 {
     return std::round(v * 100);
@@ -109,17 +125,9 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(bool, analitico);
-        Env env(engine);
-        env.exec(QString::fromUtf8(kSaldoCurto));
-        useCompany1(env);
-
-        cashflow::Parametros p = semanaDoSaldoCurto(analitico);
-        p.vencidos = true;
-
         QTemporaryDir pasta;
-        const QString xlsx = pasta.filePath(QStringLiteral("fluxo.xlsx"));
-        cashflow::RelatorioFluxo relatorio;
-        relatorio.grava(p, 1, cashflow::RelatorioFluxo::Arquivo::PlanilhaRelatorio, xlsx);
+        const QString xlsx = gravaSemana(
+            engine, analitico, cashflow::RelatorioFluxo::Arquivo::PlanilhaRelatorio, pasta);
 
         // As written: the parameters above a frozen heading row with its autofilter.
         const XlsxBook escrito = XlsxBook::read(xlsx);
@@ -214,19 +222,12 @@ private slots:
         QFETCH(bool, analitico);
         QFETCH(bool, linhas);
         QFETCH(QStringList, figuras);
-        Env env(engine);
-        env.exec(QString::fromUtf8(kSaldoCurto));
-        useCompany1(env);
-        cashflow::Parametros p = semanaDoSaldoCurto(analitico);
-        p.vencidos = true;
-
         QTemporaryDir pasta;
-        const QString xlsx = pasta.filePath(QStringLiteral("fluxo.xlsx"));
-        cashflow::RelatorioFluxo relatorio;
-        relatorio.grava(p, 1,
+        const QString xlsx =
+            gravaSemana(engine, analitico,
                         linhas ? cashflow::RelatorioFluxo::Arquivo::Planilha
                                : cashflow::RelatorioFluxo::Arquivo::PlanilhaRelatorio,
-                        xlsx);
+                        pasta);
         const Conversao pdf = converte(xlsx, pasta.path(), QStringLiteral("pdf"), false);
         QVERIFY2(pdf.erro.isEmpty(), qPrintable(pdf.erro));
         const PdfText texto = PdfText::read(pdf.arquivo);
