@@ -111,6 +111,8 @@ void XlsWriter::writeTyped(db::Query& query, const QString& fileName)
         [&](lxw_worksheet* sheet) {
             for (int c = 0; c < fields; ++c)
                 file.writeText(sheet, 0, c, query.columns()[static_cast<size_t>(c)].name);
+            if (!printTitle.isEmpty())
+                file.printSetup(sheet, printTitle, 0, printDetail);
         });
     series.header();
     for (query.first(); !query.eof(); query.next()) {

@@ -20,6 +20,11 @@ class XlsWriter
 public:
     // Rows a worksheet holds, the header row included (the format's limit; smaller in tests).
     int rowLimit = XlsxFile::sheetRowLimit;
+    // When set, each sheet of the typed workbook prints landscape and one page wide, its
+    // heading row on every page, with this title and detail in the page header and the page
+    // numbers in the footer (XlsxFile::printSetup).
+    QString printTitle;
+    QString printDetail;
 
     // The typed workbook: sheet "Relatório" (further sheets "Relatório (2)", ...), row 0 the
     // field names, then a row a record: floats as numbers (a null as 0), integers as numbers

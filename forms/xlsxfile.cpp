@@ -145,6 +145,42 @@ lxw_format* XlsxFile::dateTimeFormat()
     return m_dateTimeFormat;
 }
 
+namespace
+{
+
+// Text for a page header or footer: '&' starts a code there, so a literal one is doubled; cut to
+// what the format allows for the whole header.
+QByteArray headerText(const QString& text, qsizetype room)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QByteArray utf8 = escaped.toUtf8();
+    while (utf8.size() > room && !escaped.isEmpty()) {
+        escaped.chop(1);
+        utf8 = escaped.toUtf8();
+    }
+    return utf8;
+}
+
+} // namespace
+
+void XlsxFile::printSetup(lxw_worksheet* sheet, const QString& title, int headingRow,
+                          const QString& detail)
+{
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, 9); // A4
+    worksheet_fit_to_pages(sheet, 1, 0);
+    check(worksheet_repeat_rows(sheet, static_cast<lxw_row_t>(headingRow),
+                                static_cast<lxw_row_t>(headingRow)),
+          headingRow, 0);
+    // The format holds up to 255 characters a header, codes included.
+    QByteArray header = "&L&\"-,Bold\"" + headerText(title, 120);
+    if (!detail.isEmpty())
+        header += "&R" + headerText(detail, 100);
+    check(worksheet_set_header(sheet, header.constData()), 0, 0);
+    check(worksheet_set_footer(sheet, "&RP\xc3\xa1gina &P de &N"), 0, 0);
+}
+
 void XlsxFile::check(int error, int row, int column) const
 {
     if (error == LXW_NO_ERROR)

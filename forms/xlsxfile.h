@@ -41,6 +41,12 @@ public:
                      lxw_format* format = nullptr);
     void writeText(lxw_worksheet* sheet, int row, int column, const QString& text);
     void setColumnWidth(lxw_worksheet* sheet, int column, double width);
+    // How the sheet prints: landscape, one page wide (as many pages down as it takes), the rows
+    // from headingRow up to the grid's heading row repeated at the top of every page, title
+    // (and the optional detail, such as the period) in the page header and "Página N de M" in
+    // the footer.
+    void printSetup(lxw_worksheet* sheet, const QString& title, int headingRow,
+                    const QString& detail = QString());
 
     // The workbook itself, for what the helpers above do not cover (formulas, formats, charts,
     // outlines, properties); pass each result of libxlsxwriter to check().

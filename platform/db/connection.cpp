@@ -53,6 +53,32 @@ void interruptAll()
             driver->interrupt();
 }
 
+void refuseNulInText(const BoundValue& value, const QString& name)
+{
+    if (value.isNull() || (value.type != FieldType::Text && value.type != FieldType::Unknown))
+        return;
+    const bool hasNul = value.value.typeId() == QMetaType::QString
+                            ? value.value.toString().contains(QChar(u'\0'))
+                            : variantToText(value.value).contains(QChar(u'\0'));
+    if (hasNul)
+        throw DatabaseError(QStringLiteral("Parameter '%1' holds a NUL character (code 0), which a "
+                                           "text value cannot carry")
+                                .arg(name));
+}
+
+namespace
+{
+
+// Every value bound as text, checked before the driver sees it (direct callers of the native
+// calls know their parameters by position only).
+void refuseNulInTexts(const std::vector<BoundValue>& params)
+{
+    for (size_t i = 0; i < params.size(); ++i)
+        refuseNulInText(params[i], QString::number(i + 1));
+}
+
+} // namespace
+
 RowSet Driver::exec(const QString& nativeSql, const std::vector<BoundValue>& params)
 {
     const std::unique_ptr<RowStream> s = stream(nativeSql, params, false);
@@ -90,6 +116,7 @@ std::unique_ptr<RowStream> Connection::stream(const QString& nativeSql,
                                               const std::vector<BoundValue>& params,
                                               bool incremental)
 {
+    refuseNulInTexts(params);
     return m_driver->stream(nativeSql, params, incremental);
 }
 
@@ -145,6 +172,7 @@ RowSet Connection::exec(const QString& sql, const QVariantMap& params)
                     break;
                 }
             bound.push_back({fieldTypeOf(value), value});
+            refuseNulInText(bound.back(), name);
         }
         result = m_driver->exec(ns.sql, bound);
     }
@@ -153,6 +181,7 @@ RowSet Connection::exec(const QString& sql, const QVariantMap& params)
 
 RowSet Connection::execNative(const QString& nativeSql, const std::vector<BoundValue>& params)
 {
+    refuseNulInTexts(params);
     return m_driver->exec(nativeSql, params);
 }
 

@@ -28,6 +28,11 @@ protected:
     qint64 m_rowsAffected = -1;
 };
 
+// Throws DatabaseError when a value bound as text holds a NUL character: PostgreSQL would cut the
+// text at it and SQLite would keep it, so the same search would find different rows on the two
+// engines. name says which parameter ("3" for a parameter known only by its position).
+void refuseNulInText(const BoundValue& value, const QString& name);
+
 // One engine's side of a connection. Statements arrive in the engine's own syntax.
 class Driver
 {

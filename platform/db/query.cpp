@@ -115,6 +115,7 @@ std::vector<BoundValue> bindValues(const NativeStatement& ns,
     for (const QString& name : ns.paramNames) {
         const Param* p = find(name);
         bound.push_back(p ? BoundValue{p->type(), p->value()} : BoundValue{});
+        refuseNulInText(bound.back(), name);
     }
     return bound;
 }

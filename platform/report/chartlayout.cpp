@@ -1,5 +1,6 @@
-// A chart element as display items: shaded slots, grid, zero line, bars, lines, labels and a
-// legend, all plain rectangles, lines and texts, so the one painter draws it on every device.
+// A chart element as display items: shaded slots, grid, zero line, bars, lines, levels, labels
+// and a legend, all plain rectangles, lines and texts, so the one painter draws it on every
+// device. Its items grow with its pipeline's rows: a pipeline of a long span groups them first.
 #include "bandlayouter.h"
 
 #include "pipeline.h"
@@ -85,12 +86,22 @@ void BandLayouter::layoutChart(Element& e, BandBox& box, int x, int y)
     box.items.push_back(makeItem(ItemKind::Rect, styles.box(QColor(), e.outline, e.weight), x, y,
                                  width, height, ItemKeepWhole));
 
+    // A level's value: its column in the first row.
+    const auto levelOf = [&](size_t s) {
+        return rows.values[s].empty() ? std::nullopt : rows.values[s].front();
+    };
     // The value axis: round steps over the values and zero.
     double low = 0, high = 0;
-    for (const auto& series : rows.values)
-        for (const auto& v : series)
+    for (size_t s = 0; s < spec.series.size(); ++s) {
+        if (spec.series[s].kind == ChartSeries::Kind::Level) {
+            if (const auto v = levelOf(s))
+                low = qMin(low, *v), high = qMax(high, *v);
+            continue;
+        }
+        for (const auto& v : rows.values[s])
             if (v)
                 low = qMin(low, *v), high = qMax(high, *v);
+    }
     if (high - low < 1e-9)
         high = low + 1;
     const double step = niceStep(high - low, 5);
@@ -99,7 +110,9 @@ void BandLayouter::layoutChart(Element& e, BandBox& box, int x, int y)
     double divisor = 1;
     QString suffix;
     const double largest = qMax(std::abs(low), std::abs(high));
-    if (!spec.millions.isEmpty() && largest >= 1e6)
+    if (!spec.billions.isEmpty() && largest >= 1e9)
+        divisor = 1e9, suffix = spec.billions;
+    else if (!spec.millions.isEmpty() && largest >= 1e6)
         divisor = 1e6, suffix = spec.millions;
     else if (!spec.thousands.isEmpty() && largest >= 1e4)
         divisor = 1e3, suffix = spec.thousands;
@@ -176,6 +189,12 @@ void BandLayouter::layoutChart(Element& e, BandBox& box, int x, int y)
     }
     box.items.push_back(
         makeItem(ItemKind::Line, styles.line(spec.zeroColor, 0.75), left, zero, right, zero));
+    for (size_t s = 0; s < spec.series.size(); ++s)
+        if (spec.series[s].kind == ChartSeries::Kind::Level)
+            if (const auto v = levelOf(s))
+                box.items.push_back(makeItem(
+                    ItemKind::Line, styles.line(spec.series[s].color, spec.series[s].weight, true),
+                    left, yOf(*v), right, yOf(*v)));
     for (size_t s = 0; s < spec.series.size(); ++s) {
         const ChartSeries& series = spec.series[s];
         if (series.kind != ChartSeries::Kind::Line)
@@ -209,17 +228,22 @@ void BandLayouter::layoutChart(Element& e, BandBox& box, int x, int y)
         addText(e.text, x, y);
     int legend = right;
     for (auto s = spec.series.rbegin(); s != spec.series.rend(); ++s) {
-        if (s->title.isEmpty())
+        const size_t index = static_cast<size_t>(spec.series.rend() - s - 1);
+        if (s->title.isEmpty() || (s->kind == ChartSeries::Kind::Level && !levelOf(index)))
             continue;
         legend -= static_cast<int>(std::ceil(metrics.advance(s->title)));
         addText(s->title, legend, y);
         const int mark = lineHeight / 2;
-        legend -= mark + gap / 2;
-        box.items.push_back(s->kind == ChartSeries::Kind::Bars
-                                ? makeItem(ItemKind::Rect, styles.box(s->color, QColor(), 0),
-                                           legend, y + (lineHeight - mark) / 2, mark, mark)
-                                : makeItem(ItemKind::Line, styles.line(s->color, s->weight), legend,
-                                           y + lineHeight / 2, legend + mark, y + lineHeight / 2));
+        // A line's mark is longer than a bar's square, so that dashes show as dashes.
+        const int length = s->kind == ChartSeries::Kind::Bars ? mark : 2 * mark;
+        legend -= length + gap / 2;
+        box.items.push_back(
+            s->kind == ChartSeries::Kind::Bars
+                ? makeItem(ItemKind::Rect, styles.box(s->color, QColor(), 0), legend,
+                           y + (lineHeight - mark) / 2, mark, mark)
+                : makeItem(ItemKind::Line,
+                           styles.line(s->color, s->weight, s->kind == ChartSeries::Kind::Level),
+                           legend, y + lineHeight / 2, legend + length, y + lineHeight / 2));
         legend -= 2 * gap;
     }
 }

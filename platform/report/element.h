@@ -55,10 +55,11 @@ struct FontSpec {
 // event handlers reach every element by name and change the few things they may change (text,
 // value, checked state, visibility) without knowing its kind. Fields that do not apply to a kind
 // keep their defaults and are ignored.
-// A chart's series: a column of the chart's pipeline drawn as a line through one point a row, or
-// as one bar a row from zero to the value.
+// A chart's series: a column of the chart's pipeline drawn as a line through one point a row, as
+// one bar a row from zero to the value, or as a level: a dashed line across the whole plot at the
+// column's value in the first row (none when it is null there), such as a threshold.
 struct ChartSeries {
-    enum class Kind { Line, Bars };
+    enum class Kind { Line, Bars, Level };
     Kind kind = Kind::Line;
     QString field;
     QString title; // in the legend
@@ -73,10 +74,11 @@ struct ChartSpec {
     QString xField;  // the slots' labels
     QString xFormat; // their display format
     QString yFormat = QStringLiteral("#,0.##");
-    // Value labels of large amounts are shown in thousands or millions with these suffixes
-    // (empty: never); a label of the axis then reads "250 mil" rather than "250.000".
+    // Value labels of large amounts are shown in thousands, millions or billions with these
+    // suffixes (empty: never); a label of the axis then reads "250 mil" rather than "250.000".
     QString thousands;
     QString millions;
+    QString billions;
     QColor zeroColor = Qt::black;
     QColor gridColor = QColor(0xd0, 0xd0, 0xd0);
     QColor shade = QColor(0xf4, 0xd0, 0xd0);

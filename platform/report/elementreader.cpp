@@ -72,6 +72,7 @@ ChartSpec readChart(JsonFields& f, Element& e, const ElementContext& context)
     c.yFormat = y.text(QStringLiteral("format"), c.yFormat);
     c.thousands = y.text(QStringLiteral("thousands"));
     c.millions = y.text(QStringLiteral("millions"));
+    c.billions = y.text(QStringLiteral("billions"));
     c.zeroColor = y.color(QStringLiteral("zeroColor"), c.zeroColor);
     c.gridColor = y.color(QStringLiteral("gridColor"), c.gridColor);
     y.finish(QStringLiteral("chart axis"));
@@ -81,8 +82,8 @@ ChartSpec readChart(JsonFields& f, Element& e, const ElementContext& context)
         JsonFields s(series[i].toObject(), f.path(),
                      QStringLiteral("%1.series[%2]").arg(f.element()).arg(i));
         ChartSeries one;
-        one.kind =
-            static_cast<ChartSeries::Kind>(s.choice(QStringLiteral("kind"), {"line", "bars"}, 0));
+        one.kind = static_cast<ChartSeries::Kind>(
+            s.choice(QStringLiteral("kind"), {"line", "bars", "level"}, 0));
         one.field = s.text(QStringLiteral("field"));
         one.title = s.text(QStringLiteral("title"));
         one.color = s.color(QStringLiteral("color"), one.color);

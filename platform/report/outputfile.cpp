@@ -51,8 +51,19 @@ void onTerminatingSignal(int signal)
 QString temporaryNameFor(const QString& path)
 {
     const QFileInfo info(path);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-           QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp");
+    const QString suffix = QLatin1Char('.') +
+                           QString::number(QRandomGenerator::global()->generate64(), 36) +
+                           QStringLiteral(".tmp");
+    // The hidden name stays within the file system's limit on a name (255 bytes on the usual
+    // ones), so a destination whose own name is near that limit can still be written: its name
+    // is shortened inside the temporary name, never the destination's.
+    long limit = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = 255;
+    QString name = info.fileName();
+    while (!name.isEmpty() && QFile::encodeName(QLatin1Char('.') + name + suffix).size() > limit)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return info.absolutePath() + QStringLiteral("/.") + name + suffix;
 }
 
 void registerTemporaryFile(const QString& path)

@@ -9,7 +9,8 @@
 namespace report
 {
 
-// The hidden name a new file is written under until it replaces path: ".NAME.RANDOM.tmp".
+// The hidden name a new file is written under until it replaces path: ".NAME.RANDOM.tmp", NAME
+// cut short when the whole would pass the file system's limit on a name.
 QString temporaryNameFor(const QString& path);
 
 // Temporary files are registered while they exist, so that a program ended by SIGINT, SIGTERM or

@@ -49,8 +49,9 @@ void PagePainter::paint(QPainter& painter, const Page& page, int pageNumber, int
         case ItemKind::Line:
         case ItemKind::CheckBox: {
             if (lineStyle != item.style) {
-                QPen pen(QColor::fromRgba(style.color), pointsToUnits(style.weight), Qt::SolidLine,
-                         Qt::SquareCap, Qt::MiterJoin);
+                QPen pen(QColor::fromRgba(style.color), pointsToUnits(style.weight),
+                         style.dashed ? Qt::DashLine : Qt::SolidLine,
+                         style.dashed ? Qt::FlatCap : Qt::SquareCap, Qt::MiterJoin);
                 if (style.weight <= 0)
                     pen.setStyle(Qt::NoPen);
                 painter.setPen(pen);

@@ -81,7 +81,7 @@ size_t qHash(const Style& s, size_t seed) noexcept
 {
     return qHashMulti(seed, s.font.family, s.font.size, s.font.bold, s.font.italic,
                       s.font.underline, s.font.strikeOut, s.color, s.fill, s.outline, s.hasFill,
-                      s.hasOutline, s.weight);
+                      s.hasOutline, s.weight, s.dashed);
 }
 
 quint16 StyleTable::intern(const Style& s)
@@ -108,12 +108,13 @@ quint16 StyleTable::text(const FontSpec& font, const QColor& color)
     return intern(s);
 }
 
-quint16 StyleTable::line(const QColor& color, double weight)
+quint16 StyleTable::line(const QColor& color, double weight, bool dashed)
 {
     Style s;
     s.font = FontSpec{QString(), 0};
     s.color = color.rgba();
     s.weight = weight;
+    s.dashed = dashed;
     return intern(s);
 }
 

@@ -21,7 +21,8 @@ struct Style {
     QRgb outline = 0;
     bool hasFill = false;
     bool hasOutline = false;
-    double weight = 0; // points
+    double weight = 0;   // points
+    bool dashed = false; // a line's: drawn in dashes
     bool operator==(const Style&) const = default;
 };
 
@@ -53,7 +54,7 @@ class StyleTable
 public:
     StyleTable();
     quint16 text(const FontSpec& font, const QColor& color);
-    quint16 line(const QColor& color, double weight);
+    quint16 line(const QColor& color, double weight, bool dashed = false);
     quint16 box(const QColor& fill, const QColor& outline, double weight);
     // A style as it is (a copy of another table's, index for index); its index.
     quint16 add(const Style& style) { return intern(style); }

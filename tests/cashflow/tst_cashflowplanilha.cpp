@@ -1,15 +1,19 @@
 // The workbook shaped like the report, on both engines and in both formats: its frozen heading,
 // autofilter, formats and outline as written, and its balances as a real spreadsheet program
 // computes them from the formulas (LibreOffice Calc, headless, recalculating and saving a copy),
-// against the report's own figures to the cent.
+// against the report's own figures to the cent. Both workbooks (the report-shaped one and the
+// query's rows) as that program prints them when it opens them as they come, without
+// recalculating: the figures, the page set-up and the chart's dates in the PDF it makes.
 #include "cashflowfixture.h"
 #include "formstest.h"
 #include "parametrosfixture.h"
+#include "pdftext.h"
 #include "relatoriofluxo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -20,38 +24,87 @@ using namespace cashflowfixture;
 namespace
 {
 
-// The workbook recalculated and saved again by LibreOffice Calc; the copy's cells hold the values
-// its formulas computed. The workbook carries no results of its own (a spreadsheet program
-// computes them on opening), and the profile tells Calc to recalculate every file it loads.
-XlsxBook recalculado(const QString& xlsx, const QString& pasta)
+// LibreOffice Calc, headless, in a profile of its own (Brazilian regional settings, as the
+// report's users have), converting xlsx into the format `para` in saida. recalcula: the profile
+// tells Calc to recalculate every file it loads; else it never does, which is what a user who
+// opens a file as it comes sees. Returns the converted file's path, or an error.
+struct Conversao {
+    QString arquivo;
+    QString erro;
+};
+Conversao converte(const QString& xlsx, const QString& pasta, const QString& para, bool recalcula)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
         return {{}, QStringLiteral("soffice not found (libreoffice-calc-nogui)")};
-    const QString perfil = pasta + QStringLiteral("/perfil");
+    const QString perfil = pasta + QStringLiteral("/perfil-") + (recalcula ? "1" : "0");
     QDir().mkpath(perfil + QStringLiteral("/user"));
     QFile ajustes(perfil + QStringLiteral("/user/registrymodifications.xcu"));
     if (!ajustes.open(QIODevice::WriteOnly))
         return {{}, ajustes.errorString()};
-    ajustes.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                  "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\">\n"
-                  "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\">"
-                  "<prop oor:name=\"OOXMLRecalcMode\" oor:op=\"fuse\"><value>0</value></prop>"
-                  "</item>\n</oor:items>\n");
-
+    // OOXMLRecalcMode: 0 always recalculates, 1 never.
+    ajustes.write(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\">\n"
+                       "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\">"
+                       "<prop oor:name=\"OOXMLRecalcMode\" oor:op=\"fuse\"><value>%1</value></prop>"
+                       "</item>\n"
+                       "<item oor:path=\"/org.openoffice.Setup/L10N\">"
+                       "<prop oor:name=\"ooSetupSystemLocale\" oor:op=\"fuse\"><value>pt-BR</value>"
+                       "</prop></item>\n</oor:items>\n")
+            .arg(recalcula ? 0 : 1)
+            .toUtf8());
     ajustes.close();
     QProcess p;
-    const QString saida = pasta + QStringLiteral("/recalculado");
+    const QString saida = pasta + QStringLiteral("/convertido-") + (recalcula ? "1" : "0");
     p.start(soffice,
             {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil).toString(),
              QStringLiteral("--headless"), QStringLiteral("--norestore"),
-             QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"),
-             saida, xlsx});
+             QStringLiteral("--convert-to"), para, QStringLiteral("--outdir"), saida, xlsx});
     if (!p.waitForFinished(180000) || p.exitCode() != 0)
         return {{},
                 QStringLiteral("soffice failed: ") +
                     QString::fromLocal8Bit(p.readAllStandardError())};
-    return XlsxBook::read(saida + QLatin1Char('/') + QFileInfo(xlsx).fileName());
+    return {saida + QLatin1Char('/') + QFileInfo(xlsx).completeBaseName() + QLatin1Char('.') + para,
+            {}};
+}
+
+// The workbook recalculated and saved again by LibreOffice Calc; the copy's cells hold the values
+// its formulas computed.
+XlsxBook recalculado(const QString& xlsx, const QString& pasta)
+{
+    const Conversao c = converte(xlsx, pasta, QStringLiteral("xlsx"), true);
+    if (!c.erro.isEmpty())
+        return {{}, c.erro};
+    return XlsxBook::read(c.arquivo);
+}
+
+// The PDF page's width over its height (pdfinfo), more than 1 for landscape.
+double proporcao(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(60000);
+    static const QRegularExpression tamanho(
+        QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+    const QRegularExpressionMatch m = tamanho.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toDouble() / m.captured(2).toDouble() : 0;
+}
+
+// The short week's workbook (overdue values in) of the given kind, written on the engine into
+// pasta.
+QString gravaSemana(const QString& engine, bool analitico, cashflow::RelatorioFluxo::Arquivo tipo,
+                    const QTemporaryDir& pasta)
+{
+    Env env(engine);
+    env.exec(QString::fromUtf8(kSaldoCurto));
+    useCompany1(env);
+    cashflow::Parametros p = semanaDoSaldoCurto(analitico);
+    p.vencidos = true;
+    const QString xlsx = pasta.filePath(QStringLiteral("fluxo.xlsx"));
+    cashflow::RelatorioFluxo relatorio;
+    relatorio.grava(p, 1, tipo, xlsx);
+    return xlsx;
 }
 
 double emCentavos(double v)
@@ -72,17 +125,9 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(bool, analitico);
-        Env env(engine);
-        env.exec(QString::fromUtf8(kSaldoCurto));
-        useCompany1(env);
-
-        cashflow::Parametros p = semanaDoSaldoCurto(analitico);
-        p.vencidos = true;
-
         QTemporaryDir pasta;
-        const QString xlsx = pasta.filePath(QStringLiteral("fluxo.xlsx"));
-        cashflow::RelatorioFluxo relatorio;
-        relatorio.grava(p, 1, cashflow::RelatorioFluxo::Arquivo::PlanilhaRelatorio, xlsx);
+        const QString xlsx = gravaSemana(
+            engine, analitico, cashflow::RelatorioFluxo::Arquivo::PlanilhaRelatorio, pasta);
 
         // As written: the parameters above a frozen heading row with its autofilter.
         const XlsxBook escrito = XlsxBook::read(xlsx);
@@ -139,6 +184,77 @@ private slots:
                                     .arg(saldo.number)
                                     .arg(esperados[i])));
         }
+    }
+
+    // Opened as it comes (no recalculation) and printed to PDF by LibreOffice: the stored results
+    // of the formulas are the figures, every one of them to the cent, in the printed page; the
+    // page is landscape with the title and the page numbers; the chart reads dates.
+    void impressa_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("analitico");
+        QTest::addColumn<bool>("linhas"); // the query's rows rather than the report's shape
+        QTest::addColumn<QStringList>("figuras");
+        for (const QString& engine : testsupport::engines()) {
+            const auto row = [&](const char* nome) -> QTestData& {
+                return QTest::newRow(
+                           qPrintable(engine + QStringLiteral(": ") + QString::fromUtf8(nome)))
+                       << engine;
+            };
+            // The daily lines' balances (overdue, 12/03, 13/03, 14/03, after the period); the
+            // totals of receipts, payables, the day's net, the balance and awaiting approval.
+            row("relatório sintético")
+                << false << false << QStringList{"700,00",    "0,00",     "200,00",    "-700,00",
+                                                 "-5.700,00", "6.900,00", "-6.700,00", "10.000,00"};
+            // The date groups' balances; the totals of receipts, payables and the balance.
+            row("relatório analítico")
+                << true << false
+                << QStringList{"700,00", "0,00", "200,00", "-700,00", "1.900,00", "10.000,00"};
+            // The query's rows as numbers, the balances among them.
+            row("linhas sintético")
+                << false << true << QStringList{"700", "200", "-700", "-5700", "10000"};
+        }
+    }
+
+    void impressa()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, analitico);
+        QFETCH(bool, linhas);
+        QFETCH(QStringList, figuras);
+        QTemporaryDir pasta;
+        const QString xlsx =
+            gravaSemana(engine, analitico,
+                        linhas ? cashflow::RelatorioFluxo::Arquivo::Planilha
+                               : cashflow::RelatorioFluxo::Arquivo::PlanilhaRelatorio,
+                        pasta);
+        const Conversao pdf = converte(xlsx, pasta.path(), QStringLiteral("pdf"), false);
+        QVERIFY2(pdf.erro.isEmpty(), qPrintable(pdf.erro));
+        const PdfText texto = PdfText::read(pdf.arquivo);
+        QVERIFY2(texto.error.isEmpty(), qPrintable(texto.error));
+        QCOMPARE(texto.pages, 1);
+        const QString pagina = texto.pageText(1);
+
+        for (const QString& figura : figuras)
+            QVERIFY2(texto.find(figura), qPrintable(figura + QStringLiteral(" not in: ") + pagina));
+        // Page set-up: landscape, the title and the period above, the page numbers below.
+        QVERIFY(proporcao(pdf.arquivo) > 1.3);
+        QVERIFY2(pagina.contains(analitico ? QStringLiteral("Fluxo de Caixa Analítico")
+                                           : QStringLiteral("Fluxo de Caixa")),
+                 qPrintable(pagina));
+        QVERIFY2(pagina.contains(QStringLiteral("Período 11/03/2024 a 15/03/2024")),
+                 qPrintable(pagina));
+        QVERIFY2(pagina.contains(QStringLiteral("Página 1 de 1")), qPrintable(pagina));
+
+        if (analitico || linhas)
+            return;
+        // The chart's axis reads the period's days as dates (the grid shows each once more),
+        // never as day numbers; the overdue and the after-the-period lines are no points.
+        for (const QString& dia : {QStringLiteral("12/03/2024"), QStringLiteral("14/03/2024")})
+            QVERIFY2(texto.count(dia) == 2, qPrintable(dia + QStringLiteral(": ") + pagina));
+        static const QRegularExpression serial(QStringLiteral("^4[0-9]{4}$"));
+        for (const PdfWord& w : texto.words)
+            QVERIFY2(!serial.match(w.text).hasMatch(), qPrintable(w.text));
     }
 };
 

@@ -651,7 +651,8 @@ void TestCashflowSql::texts_data()
     QStringList documentos = resumo;
     documentos += QStringList{"coluna", "dia", "ordem"};
     documentos.sort();
-    QTest::newRow("documents of a figure") << Sql::Documentos << "--detalhe\nselect" << documentos;
+    QTest::newRow("documents of a figure")
+        << Sql::Documentos << "--detalhe\nselect /*PRG #8142*/" << documentos;
     QTest::newRow("opening balance")
         << Sql::SaldoInicial << "select /*PRG #8142*/"
         << QStringList{"codigo_empresa_local", "data_base", "data_final", "data_inicial"};

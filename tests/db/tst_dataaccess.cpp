@@ -7,6 +7,7 @@
 #include "testdb.h"
 
 #include <QTest>
+#include <functional>
 
 using namespace db;
 using testsupport::TestDatabase;
@@ -51,6 +52,8 @@ private slots:
     void ownConnectionRunsAfterConnect();
     void handlesAreChecked_data() { testsupport::addEngineColumn(); }
     void handlesAreChecked();
+    void nulInTextRefused_data() { testsupport::addEngineColumn(); }
+    void nulInTextRefused();
     void aliasesAndParameterList();
     void badUrls_data();
     void badUrls();
@@ -345,6 +348,52 @@ void TestDataAccess::handlesAreChecked()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, d.adoptHandle(nullptr));
     QCOMPARE(foreign->session().name(), QString("Outra"));
     QCOMPARE(tdb.connection().session().name(), QString("Default"));
+}
+
+// A NUL in a text parameter: PostgreSQL's protocol would cut the text there ("A\0B" matched
+// names ending in A, "\0" matched every row) and SQLite would keep it. Both engines refuse it,
+// whether the query is read whole or streamed, or the statement runs straight on the connection.
+void TestDataAccess::nulInTextRefused()
+{
+    TestDatabase tdb(testsupport::currentEngine(), false);
+    Attached a(tdb);
+    Query q;
+    q.setSqlText(QString::fromLatin1(kTable));
+    q.execSql();
+    q.setSqlText("insert into amostra (id, nome) values (1, 'A'), (2, 'BA'), (3, 'C')");
+    q.execSql();
+
+    const auto refused = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const DatabaseError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const QString sql = "select count(*) as n from amostra where nome like '%' || :palavra";
+    for (const QString& palavra :
+         {QStringLiteral("A\0B"), QString(QChar(u'\0')), QStringLiteral("A") + QChar(u'\0')}) {
+        for (const Query::FetchMode mode :
+             {Query::FetchMode::Whole, Query::FetchMode::ForwardOnly}) {
+            Query busca;
+            busca.setSqlText(sql);
+            busca.paramByName("palavra").setText(palavra);
+            const QString message = refused([&] { busca.open(mode); });
+            QVERIFY2(message.contains("'palavra'") && message.contains("NUL"), qPrintable(message));
+            QVERIFY(!busca.isActive());
+        }
+        const QString message = refused([&] {
+            tdb.connection().exec(sql, {{"palavra", palavra}});
+        });
+        QVERIFY2(message.contains("'palavra'") && message.contains("NUL"), qPrintable(message));
+    }
+    // Text without one binds as before; a NUL in a number's or a date's parameter cannot occur.
+    Query busca;
+    busca.setSqlText(sql);
+    busca.paramByName("palavra").setText("A");
+    busca.open();
+    QCOMPARE(busca.fieldByName("n").asInteger(), 2);
 }
 
 void TestDataAccess::aliasesAndParameterList()

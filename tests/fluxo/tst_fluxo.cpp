@@ -59,7 +59,7 @@ private slots:
     void csv();
     void workbookAndPdf_data() { testsupport::addEngineColumn(); }
     void workbookAndPdf();
-    void alertLine_data() { testsupport::addEngineColumn(); }
+    void alertLine_data();
     void alertLine();
     void analyticOrdering_data();
     void analyticOrdering();
@@ -67,6 +67,8 @@ private slots:
     void analyticGroupSummary();
     void refusals_data();
     void refusals();
+    void longOutputNames_data();
+    void longOutputNames();
 };
 
 // Rows of the daily query: each line ends with the options echoed (local company, company, base
@@ -144,13 +146,30 @@ void TestFluxo::csv()
 // The shortfall alert is one line on standard output, for any output file: here the opening
 // balance is already below the minimum, and stays the lowest balance of the period (the period
 // has 1,234.50 in on 03-06 and 300.00 out on 03-11).
+// The amounts are taken as typed by hand or as the report prints them.
+void TestFluxo::alertLine_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("saldoInicial");
+    QTest::addColumn<QString>("saldoMinimo");
+    for (const QString& engine : testsupport::engines()) {
+        QTest::newRow(qPrintable(engine + ": plain")) << engine << "1000.25"
+                                                      << "1500,5";
+        QTest::newRow(qPrintable(engine + ": as printed")) << engine << "1.000,25"
+                                                           << "1.500,50";
+    }
+}
+
 void TestFluxo::alertLine()
 {
-    Company company(testsupport::currentEngine());
+    QFETCH(QString, engine);
+    QFETCH(QString, saldoInicial);
+    QFETCH(QString, saldoMinimo);
+    Company company(engine);
     QTemporaryDir dir;
     const Run run =
         runProgram(arguments(company, dir.filePath(QStringLiteral("fluxo.csv")),
-                             {"--saldo-inicial", "1000.25", "--saldo-minimo", "1500,5"}));
+                             {"--saldo-inicial", saldoInicial, "--saldo-minimo", saldoMinimo}));
     QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
     QCOMPARE(run.standardOutput,
              QStringLiteral("Saldo mínimo 1.500,50: o saldo começa o período abaixo do mínimo "
@@ -332,9 +351,12 @@ void TestFluxo::refusals_data()
                               << "opção desconhecida: --formatoo";
         row("unknown forecast") << QStringList{"--previsoes", "compras,boi"} << QString() << 2
                                 << "--previsoes";
-        // Thousands separators are not taken: "1.234,56" would be read as something else.
-        row("amount with grouping")
-            << QStringList{"--saldo-inicial", "1.234,56"} << QString() << 2 << "--saldo-inicial";
+        // Amounts are taken as the report prints them ("1.234,56"), grouped in threes; any
+        // other grouping would be a guess.
+        row("amount grouped out of threes")
+            << QStringList{"--saldo-inicial", "1.23,45"} << QString() << 2 << "--saldo-inicial";
+        row("amount grouped by commas")
+            << QStringList{"--saldo-inicial", "1,234.56"} << QString() << 2 << "--saldo-inicial";
         // A double carries 15 digits: beyond 13 integer digits the report would print wrong
         // cents (999999999999999 came out as ...827.902,88), so the largest exact amount is the
         // limit, on both sides.
@@ -344,8 +366,19 @@ void TestFluxo::refusals_data()
         row("negative opening balance beyond the exact range")
             << QStringList{"--saldo-inicial", "-999999999999999"} << QString() << 2
             << "--saldo-inicial";
-        row("minimum balance with grouping")
-            << QStringList{"--saldo-minimo", "1.234,56"} << QString() << 2 << "--saldo-minimo";
+        row("minimum balance grouped beyond the exact range")
+            << QStringList{"--saldo-minimo", "10.000.000.000.000,00"} << QString() << 2
+            << "9999999999999.99";
+        // A value is echoed with its control characters escaped (they could forge a line or
+        // drive the terminal) and cut when long; refusals() checks every message for both.
+        row("control characters in a value")
+            << QStringList{"--formato", "x\x1b[2J\a\rerro falso\nlinha"} << QString() << 2
+            << "\"x\\x1b[2J\\x07\\x0derro falso\\x0alinha\"";
+        row("control characters in an unknown option")
+            << QStringList{"--a\x1b]0;titulo\x07", "1"} << QString() << 2
+            << "opção desconhecida: --a\\x1b]0;titulo\\x07";
+        row("very long value") << QStringList{"--idioma", QString(100000, QLatin1Char('9'))}
+                               << QString() << 2 << "... (100000 caracteres)";
         row("minimum balance beyond the exact range")
             << QStringList{"--saldo-minimo", "-10000000000000"} << QString() << 2
             << "9999999999999.99";
@@ -397,9 +430,48 @@ void TestFluxo::refusals()
         runProgram(arguments(company, dir.filePath(QStringLiteral("fluxo.pdf")), changes));
     QVERIFY2(run.standardError.contains(message), qPrintable(run.standardError));
     QCOMPARE(run.exitCode, exitCode);
+    // One short line of printable text, whatever the arguments held.
+    QVERIFY2(run.standardError.size() < 1000, qPrintable(run.standardError.left(1000)));
+    for (const QChar c : run.standardError)
+        QVERIFY2(c == QLatin1Char('\n') || c.category() != QChar::Other_Control,
+                 qPrintable(run.standardError));
     QVERIFY2(!run.standardError.contains(QLatin1String("Nunca-Mostrar")),
              qPrintable(run.standardError));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A name up to the file system's limit (255 bytes) is written, in every format: the hidden
+// temporary name beside it, which adds a random part, is cut to fit. Multi-byte characters are
+// cut whole.
+void TestFluxo::longOutputNames_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("name");
+    for (const QString& engine : testsupport::engines()) {
+        const auto row = [&](const QString& name) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2 bytes, %3")
+                                         .arg(engine)
+                                         .arg(QFile::encodeName(name).size())
+                                         .arg(name.right(4))))
+                << engine << name;
+        };
+        for (const char* format : {".pdf", ".xlsx", ".csv"})
+            row(QString(255 - qstrlen(format), QLatin1Char('f')) + QLatin1String(format));
+        row(QString(235, QLatin1Char('f')) + QStringLiteral(".pdf")); // 239 bytes
+        row(QString(125, QChar(u'ç')) + QStringLiteral(".csv"));      // 254 bytes, 2 a letter
+    }
+}
+
+void TestFluxo::longOutputNames()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, name);
+    Company company(engine);
+    QTemporaryDir dir;
+    const Run run = runProgram(arguments(company, dir.filePath(name), {"--saldo-inicial", "0"}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    QVERIFY(QFileInfo(dir.filePath(name)).size() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestFluxo)

@@ -22,10 +22,32 @@ struct OptionSpec {
     std::function<QString(Options&, const QString&)> apply;
 };
 
+// What the user typed, as a message may show it: control characters (ESC, BEL, CR, ...) written
+// as escapes, so a value can neither forge lines nor drive the terminal, and a long value cut.
+QString shown(const QString& value)
+{
+    constexpr qsizetype kLongest = 80;
+    QString text;
+    for (qsizetype i = 0; i < value.size() && i < kLongest; ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\\'))
+            text += QStringLiteral("\\\\");
+        else if (c.category() == QChar::Other_Control)
+            text += c.unicode() < 0x100
+                        ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                        : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    if (value.size() > kLongest)
+        text += QStringLiteral("... (%1 caracteres)").arg(value.size());
+    return text;
+}
+
 QString badValue(const char* option, const QString& value, const QString& expected)
 {
     return QStringLiteral("valor inválido para --%1: \"%2\" (esperado: %3)")
-        .arg(QLatin1String(option), value, expected);
+        .arg(QLatin1String(option), shown(value), expected);
 }
 
 // A company code: a whole number from `minimum` up.
@@ -63,7 +85,7 @@ QString setBalance(Target& target, const char* option, const QString& value)
 {
     const std::optional<double> amount = parseAmount(value);
     if (!amount)
-        return badValue(option, value, QStringLiteral("valor como 1234.56 ou 1234,56"));
+        return badValue(option, value, QStringLiteral("valor como 1234.56, 1234,56 ou 1.234,56"));
     if (!cashflow::valorNoLimite(*amount))
         return badValue(option, value,
                         QStringLiteral("valor entre -9999999999999.99 e 9999999999999.99, o maior "
@@ -224,10 +246,19 @@ QDate parseDate(const QString& text)
 std::optional<double> parseAmount(const QString& text)
 {
     static const QRegularExpression shape(QStringLiteral("^[-+]?[0-9]{1,15}([.,][0-9]{1,6})?$"));
-    if (!shape.match(text).hasMatch())
-        return std::nullopt;
+    // As the report prints amounts: thousands grouped by '.', decimals after ','. A single dot
+    // before three digits ("1.000") reads as the decimal point, as it always has.
+    static const QRegularExpression grouped(
+        QStringLiteral("^[-+]?[0-9]{1,3}(\\.[0-9]{3})+(,[0-9]{1,6})?$"));
     QString plain = text;
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (shape.match(text).hasMatch()) {
+        plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    } else if (grouped.match(text).hasMatch()) {
+        plain.remove(QLatin1Char('.'));
+        plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    } else {
+        return std::nullopt;
+    }
     bool ok = false;
     const double value = plain.toDouble(&ok); // C locale: '.' is the decimal point
     if (!ok || !std::isfinite(value))
@@ -246,7 +277,7 @@ ParseResult parseArguments(const QStringList& arguments)
             return result;
         }
         if (!argument.startsWith(QLatin1String("--"))) {
-            result.error = QStringLiteral("argumento inesperado: \"%1\"").arg(argument);
+            result.error = QStringLiteral("argumento inesperado: \"%1\"").arg(shown(argument));
             return result;
         }
         QString name = argument.mid(2);
@@ -257,7 +288,7 @@ ParseResult parseArguments(const QStringList& arguments)
         }
         const OptionSpec* spec = findSpec(name);
         if (!spec) {
-            result.error = QStringLiteral("opção desconhecida: --%1").arg(name);
+            result.error = QStringLiteral("opção desconhecida: --%1").arg(shown(name));
             return result;
         }
         if (seen.contains(name)) {
@@ -338,7 +369,7 @@ QString usageText()
         "  --empresa N            empresa (0 = todas; padrão 0)\n"
         "  --empresa-local N      empresa local (0 = todas; padrão: a empresa atual)\n"
         "  --empresa-atual N      empresa atual da sessão (padrão 1)\n"
-        "  --saldo-inicial VALOR  saldo inicial, com ponto ou vírgula decimal, até\n"
+        "  --saldo-inicial VALOR  saldo inicial como 1234.56, 1234,56 ou 1.234,56, até\n"
         "                         9999999999999.99 (padrão: o saldo proposto pelo formulário,\n"
         "                         que depende da data-base e do início do período)\n"
         "  --saldo-minimo VALOR   saldo mínimo do alerta (padrão 0): a saída padrão diz o\n"

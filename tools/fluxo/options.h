@@ -55,7 +55,7 @@ QString usageText();
 
 // "DD/MM/AAAA" with a real calendar day; an invalid QDate otherwise.
 QDate parseDate(const QString& text);
-// An amount with '.' or ',' as decimal point and no thousands separator.
+// An amount with '.' or ',' as decimal point, or as the report prints it ("1.000.000,00").
 std::optional<double> parseAmount(const QString& text);
 
 } // namespace fluxo

@@ -33,6 +33,18 @@ QString dataBr(const QDate& d)
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+} // namespace
+
+QString periodoImpresso(const Parametros& p)
+{
+    return QStringLiteral("Período %1 a %2")
+        .arg(p.inicio.toString(QStringLiteral("dd/MM/yyyy")),
+             p.fim.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+namespace
+{
+
 // The text a money cell shows, for the width of its column.
 int larguraDe(double valor)
 {
@@ -96,14 +108,15 @@ public:
                                             static_cast<lxw_col_t>(c), *serial, m_data),
                      linha, c);
     }
-    // A money formula; `largura` is the width of the value it will show (the report's own).
-    void formula(int linha, int c, const QString& f, double largura, bool negrito = false)
+    // A money formula with the value it computes from the cells written, so that a program
+    // that shows a file as it comes (without recalculating it) shows the right figure.
+    void formula(int linha, int c, const QString& f, double resultado, bool negrito = false)
     {
-        mede(c, larguraDe(largura));
+        mede(c, larguraDe(resultado));
         const QByteArray utf8 = f.toUtf8();
-        m_file.check(worksheet_write_formula(m_sheet, static_cast<lxw_row_t>(linha),
-                                             static_cast<lxw_col_t>(c), utf8.constData(),
-                                             negrito ? m_moedaNegrito : m_moeda),
+        m_file.check(worksheet_write_formula_num(m_sheet, static_cast<lxw_row_t>(linha),
+                                                 static_cast<lxw_col_t>(c), utf8.constData(),
+                                                 negrito ? m_moedaNegrito : m_moeda, resultado),
                      linha, c);
     }
     // The row's outline level (0: none).
@@ -142,6 +155,13 @@ public:
     }
 
     lxw_format* negrito() const { return m_negrito; }
+
+    // Printed: landscape, one page wide, the grid's heading on every page, the report's title
+    // and period in the page header and the page numbers in the footer.
+    void impressao(const QString& titulo, const Parametros& p, int linhaDosTitulos)
+    {
+        m_file.printSetup(m_sheet, titulo, linhaDosTitulos, periodoImpresso(p));
+    }
 
 private:
     void mede(int c, int largura)
@@ -232,32 +252,56 @@ void sintetico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
                             q.columnIndex(QStringLiteral("VALOR_COMISSAO")),
                             q.columnIndex(QStringLiteral("VALOR_FRETE"))};
     const int cPendente = q.columnIndex(QStringLiteral("VALOR_DESPESA_PENDENTE"));
-    const int cSaldoDia = q.columnIndex(QStringLiteral("SALDO_DIA"));
-    const int cSaldo = q.columnIndex(QStringLiteral("SALDO_FINAL"));
 
     int linha = cabecalho + 1;
     const int primeira = linha;
+    // What the formulas compute, summed as the spreadsheet sums the cells: the columns' totals
+    // (receipts, the four expenses, the day's net, awaiting approval) and the running balance.
+    decimal::Sum totais[7];
+    decimal::Sum saldo;
+    saldo.add(p.saldoInicial);
+    // The period's days, the chart's categories: the overdue and the "A VENCER" lines are no
+    // days of the balance line.
+    int primeiroDia = -1, ultimoDia = -1;
     for (q.first(); !q.eof(); q.next(), ++linha) {
-        if (q.field(cOrdem).asInteger() == 2)
+        if (q.field(cOrdem).asInteger() == 2) {
             f.data(linha, 0, q.field(cData).asDate());
-        else
+            if (primeiroDia < 0)
+                primeiroDia = linha;
+            ultimoDia = linha;
+        } else {
             f.texto(linha, 0, q.field(cData).asText());
+        }
         f.texto(linha, 1, q.field(cSemana).asText());
-        for (int i = 0; i < 5; ++i)
-            f.moeda(linha, 2 + i, valor(q, cValores[i]));
+        decimal::Sum doDia;
+        for (int i = 0; i < 5; ++i) {
+            const double v = valor(q, cValores[i]);
+            f.moeda(linha, 2 + i, v);
+            totais[i].add(v);
+            if (i == 0)
+                doDia.add(v);
+            else
+                doDia.subtract(v);
+        }
         // The day's net: receipts less every counted expense column.
+        const double liquido = decimal::cents(doDia.value());
+        totais[5].add(liquido);
+        saldo.add(liquido);
         f.formula(linha, 7,
                   QStringLiteral("=%1-%2-%3-%4-%5")
                       .arg(celula(linha, 2), celula(linha, 3), celula(linha, 4), celula(linha, 5),
                            celula(linha, 6)),
-                  valor(q, cSaldoDia));
+                  liquido);
         f.formula(linha, 8,
                   linha == primeira
                       ? QStringLiteral("=SaldoInicial+%1").arg(celula(linha, 7))
                       : QStringLiteral("=%1+%2").arg(celula(linha - 1, 8), celula(linha, 7)),
-                  valor(q, cSaldo));
-        if (cab.comPendentes)
-            f.moeda(linha, 9, valor(q, cPendente));
+                  decimal::cents(saldo.value()));
+        if (cab.comPendentes) {
+            const double v = valor(q, cPendente);
+            f.moeda(linha, 9, v);
+            totais[6].add(v);
+        }
     }
     const int ultima = linha - 1;
     f.filtro(cabecalho, ultima, static_cast<int>(titulos.size()));
@@ -270,27 +314,30 @@ void sintetico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
                    : QStringLiteral("=SUM(%1:%2)").arg(celula(primeira, c), celula(ultima, c));
     };
     for (int c = 2; c <= 7; ++c)
-        f.formula(linha, c, soma(c), 0, true);
+        f.formula(linha, c, soma(c), decimal::cents(totais[c - 2].value()), true);
     f.formula(linha, 8,
               ultima < primeira ? QStringLiteral("=SaldoInicial")
                                 : QStringLiteral("=%1").arg(celula(ultima, 8)),
-              0, true);
+              decimal::cents(saldo.value()), true);
     if (cab.comPendentes)
-        f.formula(linha, 9, soma(9), 0, true);
+        f.formula(linha, 9, soma(9), decimal::cents(totais[6].value()), true);
     f.ajustaColunas(static_cast<int>(titulos.size()));
+    f.impressao(titulo, p, cabecalho);
 
-    // The running balance day by day, as a native chart beside the grid.
-    if (ultima >= primeira) {
+    // The running balance day by day, as a native chart beside the grid: the period's days,
+    // read as dates.
+    if (primeiroDia >= 0) {
         lxw_chart* grafico = workbook_add_chart(file.workbook(), LXW_CHART_LINE);
         const QByteArray categorias =
-            QStringLiteral("=Fluxo!$A$%1:$A$%2").arg(primeira + 1).arg(ultima + 1).toUtf8();
+            QStringLiteral("=Fluxo!$A$%1:$A$%2").arg(primeiroDia + 1).arg(ultimoDia + 1).toUtf8();
         const QByteArray valores =
-            QStringLiteral("=Fluxo!$I$%1:$I$%2").arg(primeira + 1).arg(ultima + 1).toUtf8();
+            QStringLiteral("=Fluxo!$I$%1:$I$%2").arg(primeiroDia + 1).arg(ultimoDia + 1).toUtf8();
         lxw_chart_series* serie =
             chart_add_series(grafico, categorias.constData(), valores.constData());
         chart_series_set_name(serie, "Saldo Atual");
         chart_title_set_name(grafico, "Saldo dia a dia");
         chart_legend_set_position(grafico, LXW_CHART_LEGEND_NONE);
+        chart_axis_set_num_format(grafico->x_axis, "dd/mm/yyyy");
         chart_axis_set_num_format(grafico->y_axis, "#,##0.00;[Red]-#,##0.00");
         file.check(worksheet_insert_chart(f.sheet(), static_cast<lxw_row_t>(cabecalho),
                                           static_cast<lxw_col_t>(titulos.size() + 1), grafico),
@@ -336,6 +383,9 @@ void analitico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
     decimal::Sum saldo;
     saldo.add(p.saldoInicial);
     decimal::Sum liquido;
+    // The amount columns' sums: of the date group under way, and of every document.
+    decimal::Sum doGrupo[6];
+    decimal::Sum totais[6];
     // A date group's subtotal row: the sums of its rows, and the balance carried from the
     // previous group's (or the opening balance) plus the group's receipts less its counted
     // expenses; the awaiting-approval column never enters the balance.
@@ -348,7 +398,9 @@ void analitico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
             f.formula(linha, c,
                       QStringLiteral("=SUBTOTAL(9,%1:%2)")
                           .arg(celula(inicioGrupo, c), celula(linha - 1, c)),
-                      0, true);
+                      decimal::cents(doGrupo[c - kPrimeiraMoeda].value()), true);
+        for (decimal::Sum& soma : doGrupo)
+            soma.clear();
         saldo.add(liquido.value());
         liquido.clear();
         const QString anterior = subtotalAnterior < 0 ? QStringLiteral("SaldoInicial")
@@ -379,6 +431,8 @@ void analitico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
         for (int i = 0; i < 6; ++i) {
             const double v = valor(q, cValores[i]);
             f.moeda(linha, kPrimeiraMoeda + i, v);
+            doGrupo[i].add(v);
+            totais[i].add(v);
             if (i == 0)
                 liquido.add(v);
             else if (i < 5)
@@ -399,12 +453,13 @@ void analitico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
             ultima < primeira
                 ? QStringLiteral("=0")
                 : QStringLiteral("=SUBTOTAL(9,%1:%2)").arg(celula(primeira, c), celula(ultima, c)),
-            0, true);
+            decimal::cents(totais[c - kPrimeiraMoeda].value()), true);
     f.formula(linha, kSaldo,
               subtotalAnterior < 0 ? QStringLiteral("=SaldoInicial")
                                    : QStringLiteral("=%1").arg(celula(subtotalAnterior, kSaldo)),
-              0, true);
+              decimal::cents(saldo.value()), true);
     f.ajustaColunas(static_cast<int>(titulos.size()));
+    f.impressao(titulo, p, cabecalho);
     // The outline's buttons sit on the subtotal rows, below their groups.
     worksheet_outline_settings(f.sheet(), LXW_TRUE, LXW_TRUE, LXW_TRUE, LXW_FALSE);
 }

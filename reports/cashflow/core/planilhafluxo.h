@@ -33,6 +33,9 @@ struct CabecalhoPlanilha {
 //   its subtotal row, whose balance carries the previous group's as a formula; a grand total.
 // Both: the parameters above the grid, the heading row frozen with an autofilter, columns sized
 // to their content, document properties (title, company, period, base date).
+// "Período dd/mm/aaaa a dd/mm/aaaa": the page header of both workbooks, beside the title.
+QString periodoImpresso(const Parametros& p);
+
 void escrevePlanilhaRelatorio(forms::XlsxFile& file, db::Query& consulta, const Parametros& p,
                               const CabecalhoPlanilha& cabecalho);
 

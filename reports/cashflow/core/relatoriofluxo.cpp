@@ -139,6 +139,24 @@ private:
     bool m_aberto = false;
 };
 
+// The chart's title says what a point stands for.
+QString tituloDoGrafico(const AgrupamentoDoGrafico& a)
+{
+    using Unidade = AgrupamentoDoGrafico::Unidade;
+    switch (a.unidade) {
+    case Unidade::Dia:
+        return QStringLiteral("Saldo diário");
+    case Unidade::Semana:
+        return QStringLiteral("Saldo no fim de cada semana");
+    case Unidade::Mes:
+        return QStringLiteral("Saldo no fim de cada mês");
+    case Unidade::Anos:
+        return a.anos == 1 ? QStringLiteral("Saldo no fim de cada ano")
+                           : QStringLiteral("Saldo no fim de cada %1 anos").arg(a.anos);
+    }
+    return {};
+}
+
 QVariant diaOuNulo(const QDate& d)
 {
     return d.isValid() ? QVariant(d) : QVariant();
@@ -173,13 +191,22 @@ RelatorioFluxo::RelatorioFluxo()
         });
     m_ppGrafico = std::make_unique<LinhasCalculadas>(
         std::vector<LinhasCalculadas::Coluna>{{"DIA", DataType::Date},
+                                              {"ROTULO", DataType::String},
                                               {"SALDO", DataType::Float},
                                               {"RECEITAS", DataType::Float},
-                                              {"DESPESAS", DataType::Float}},
+                                              {"DESPESAS", DataType::Float},
+                                              {"MINIMO", DataType::Float}},
         [this] {
+            // A point a day, or a week, a month or years of a long period; the minimum balance
+            // as a level when one is set.
+            const AgrupamentoDoGrafico agrupamento =
+                AgrupamentoDoGrafico::para(m_parametros.inicio, m_parametros.fim);
+            const QVariant minimo =
+                m_parametros.saldoMinimo != 0 ? QVariant(m_parametros.saldoMinimo) : QVariant();
             QList<QList<QVariant>> linhas;
             for (const DiaDoGrafico& d : grafico())
-                linhas.append({d.dia, d.saldo, d.receitas, -d.despesas});
+                linhas.append(
+                    {d.dia, agrupamento.rotulo(d.dia), d.saldo, d.receitas, -d.despesas, minimo});
             return linhas;
         });
     m_relatorio->addRowObserver(m_leituraSintetica.get());
@@ -293,7 +320,9 @@ void RelatorioFluxo::ppReportSinteticoBeforePrint(report::Report& r, bool comPen
     r.element(QStringLiteral("ppPrevisaoFrete") + sufixo).checked = p.previsaoFrete;
     r.element(comPendentes ? QStringLiteral("myCheckBox2") : QStringLiteral("myCheckBox1"))
         .checked = p.vencidos;
-    r.element(QStringLiteral("ppGraficoSaldo")).visible = p.grafico;
+    report::Element& grafico = r.element(QStringLiteral("ppGraficoSaldo"));
+    grafico.visible = p.grafico;
+    grafico.text = tituloDoGrafico(AgrupamentoDoGrafico::para(p.inicio, p.fim));
     // The daily lines are few (one a day): held whole, they serve both passes of a file's
     // two-pass run from one run of the statement, and the alert and the chart are known before
     // the first line prints.
@@ -398,6 +427,9 @@ void RelatorioFluxo::grava(const Parametros& parametros, qint64 empresaAtual, Ar
         saida.pdf(layout, caminho);
         break;
     case Arquivo::Planilha: // the export opens the query, so its failures are the export's
+        saida.xls.printTitle = parametros.analitico() ? QStringLiteral("Fluxo de Caixa Analítico")
+                                                      : QStringLiteral("Fluxo de Caixa");
+        saida.xls.printDetail = periodoImpresso(parametros);
         saida.typedWorkbook(consultaDoFormato(), caminho);
         break;
     case Arquivo::Csv:

@@ -1,5 +1,5 @@
 --detalhe
-select d.data as DATA,
+select /*PRG #8142*/ d.data as DATA,
        d.documento as DOCUMENTO,
        d.nome_entidade as NOME_ENTIDADE,
        SUM(d.valor) as VALOR
