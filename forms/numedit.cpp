@@ -201,6 +201,13 @@ void TNumEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
 
+    // What the key changes is undone when it makes the text wider than the box: typed input
+    // never scrolls out of sight.
+    const QString before = text();
+    const int caretBefore = cursorPosition();
+    const int selectedFrom = selectionStart();
+    const int selectedLength = selectionLength();
+
     char16_t key = typed;
     FilterKey(key);
     if (key == u'-')
@@ -220,6 +227,30 @@ void TNumEdit::keyPressEvent(QKeyEvent* e)
         QLineEdit::keyPressEvent(&replaced);
         e->setAccepted(replaced.isAccepted());
     }
+    if (text().size() > before.size() && !fits(text())) {
+        setText(before);
+        if (selectedLength > 0)
+            setSelection(selectedFrom, selectedLength);
+        else
+            setCursorPosition(caretBefore);
+        beep();
+        e->accept();
+    }
+}
+
+bool TNumEdit::fits(const QString& candidate) const
+{
+    // A box that is not on screen has no width of its own yet.
+    if (!isVisible())
+        return true;
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                               .marginsRemoved(textMargins());
+    // The caret takes a pixel behind the last character.
+    return fontMetrics().horizontalAdvance(candidate) + 1 <=
+           contents.width() - 2 * lineEditHorizontalMargin;
 }
 
 // Text that an input method commits is typed text: each character goes through the key filter

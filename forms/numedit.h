@@ -16,8 +16,10 @@ class QPaintEvent;
 //
 // Events: OnChange is QLineEdit::textChanged; OnEnter and OnExit are raised when the focus moves
 // into and out of the box within its window (not when the window itself is activated or
-// deactivated); OnExit is not raised while the value is out of range. A key filter installed on
-// the box sees every key before the box does and may swallow it, as a form's key preview does.
+// deactivated); OnExit is not raised while the value is out of range. Typed input cannot grow
+// beyond what fits the box: a key (or a paste) that would make the text wider is undone with a
+// beep. A key filter installed on the box sees every key before the box does and may swallow it,
+// as a form's key preview does.
 class TNumEdit : public QLineEdit
 {
     Q_OBJECT
@@ -109,6 +111,8 @@ private:
     void reject(char16_t& key);
     bool CheckRange();
     void beep();
+    // Whether the text fits the box as it is edited, without scrolling.
+    bool fits(const QString& candidate) const;
 
     // Where the caret stands: the start of the selection when there is one.
     int caretIndex() const;

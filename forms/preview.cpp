@@ -142,15 +142,12 @@ void TF_Preview::buildToolBar()
 
     B_Sair = forms::makeSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                                     QStringLiteral("Fechar a janela"), toolButtonSize);
-    B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     B_Imprime =
         forms::makeSpeedButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                                QStringLiteral("Imprimir o relatório"), toolButtonSize);
-    B_Imprime->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     B_Cancela = forms::makeSpeedButton(
         ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancelar"),
         QStringLiteral("Interromper a geração do relatório"), toolButtonSize);
-    B_Cancela->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
     B_Cancela->setEnabled(false);
     items->addWidget(B_Sair);
     items->addWidget(B_Imprime);
@@ -170,6 +167,8 @@ void TF_Preview::buildToolBar()
     NumEdit1->setDecimals(0);
     NumEdit1->setShowSeparator(true);
     NumEdit1->setValue(1);
+    // Wide enough for six digits: typed input stops at what the box shows, and the viewer goes
+    // to the nearest page it has.
     NumEdit1->setFixedWidth(56);
     SpeedButton5 = pageButton(Panel2, QStringLiteral("SpeedButton5"),
                               QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward);

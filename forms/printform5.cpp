@@ -9,6 +9,7 @@
 #include "messagebox.h"
 #include "messages.h"
 #include "preview.h"
+#include "printerdevice.h"
 #include "relatorioexportar.h"
 #include "report.h"
 
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -90,7 +92,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent), m_toolBar(thi
     setObjectName(QStringLiteral("F_Print_Form5"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(481, 199);
+    setFixedSize(481, 199 + forms::ToolBarStrip::glyphRows);
 
     Panel_ToolBar = m_toolBar.Panel_ToolBar;
     Bevel_Panel = m_toolBar.Bevel_Panel;
@@ -232,6 +234,29 @@ void TF_Print_Form5::Preview(QObject* /*Sender*/, report::Report& Report)
     preview->Execute(Report);
 }
 
+bool TF_Print_Form5::Imprime(report::Report& Report, QPrinter& printer)
+{
+    Report.setDevice(report::Device::Printer);
+    const report::OutputSettings& output = Report.layout().output;
+    const bool printers = !QPrinterInfo::availablePrinterNames().isEmpty();
+    if (output.showPrintDialog && (printers || output.allowPrintToFile || EscolheImpressora)) {
+        const bool chosen = EscolheImpressora ? EscolheImpressora(printer, Report) : [&] {
+            QPrintDialog dialog(&printer, this);
+            dialog.setOption(QAbstractPrintDialog::PrintToFile, output.allowPrintToFile);
+            dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+            return dialog.exec() == QDialog::Accepted;
+        }();
+        if (!chosen)
+            return false;
+    }
+    if (report::noPrinter(printer)) {
+        ui::warning(QStringLiteral("Nenhuma impressora instalada."), QMessageBox::Ok, this);
+        return false;
+    }
+    report::printReport(Report, printer);
+    return true;
+}
+
 void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho,
                                     int NumeroTotalColunas)
 {
@@ -243,8 +268,9 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
         FormWaitCursor wait(this);
         propagating([&] { Exportacao.textWorkbook(Q_Registro, caminho, NumeroTotalColunas); });
     }
+    // The workbook is saved and the spreadsheet program quits: the user is told, and opens the
+    // file when he wants it.
     ui::information(exportedMessage(), QMessageBox::Ok, this);
-    AbrirPlanilha(caminho);
 }
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)

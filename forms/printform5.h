@@ -74,9 +74,20 @@ public:
     // Shows the report in a new preview window (F_Preview) and returns when it is closed.
     void Preview(QObject* Sender, report::Report& Report);
 
+    // Prints the report on the printer. When the layout asks for the print dialog, the user
+    // chooses the printer and the pages there first (printing to a PDF file is offered when the
+    // layout allows it); cancelling prints nothing. Otherwise the report goes to the printer as
+    // it stands. With no printer installed and nothing else to print on, the message
+    // "Nenhuma impressora instalada." says so and nothing is printed. Errors propagate. Returns
+    // whether the report was printed.
+    bool Imprime(report::Report& Report, QPrinter& printer);
+    // How Imprime asks for the printer where the layout wants the dialog; the standard print
+    // dialog unless replaced. False cancels.
+    std::function<bool(QPrinter& printer, report::Report& Report)> EscolheImpressora;
+
     // The dataset as a workbook read from the fields' texts, the first NumeroTotalColunas fields
-    // (0: all). Asks before replacing a file; errors propagate. Tells of success and opens the
-    // workbook.
+    // (0: all). Asks before replacing a file; errors propagate. Tells of success; nothing is
+    // opened.
     void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
     // The dataset as a typed workbook, replacing any file. Errors end in a message, never
     // propagate; on success asks whether to open the workbook.

@@ -19,31 +19,34 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
 {
     setObjectName(QStringLiteral("F_RelatorioExportar"));
     setWindowTitle(QStringLiteral("Exportar"));
-    resize(489, 168);
+    // The design's places, moved down by the glyphs' rows of the tool bar.
+    constexpr int dy = forms::ToolBarStrip::glyphRows;
+    resize(489, 168 + dy);
 
     B_Localiza->setText(QStringLiteral("&Salvar"));
     B_Localiza->setToolTip(QStringLiteral("Salvar"));
     B_Localiza->setStatusTip(QStringLiteral("Salvar"));
+    B_Localiza->setIcon(forms::speedButtonGlyph(QStringLiteral("B_Salvar")));
     b_detalhe->hide();
     b_imprime->hide();
 
     Label1 = new QLabel(QStringLiteral("Formato"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label1->setGeometry(10, 74, 60, 21);
+    Label1->setGeometry(10, 74 + dy, 60, 21);
     cxComboFormaExportar = new QComboBox(this);
     cxComboFormaExportar->setObjectName(QStringLiteral("cxComboFormaExportar"));
     cxComboFormaExportar->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
-    cxComboFormaExportar->setGeometry(75, 74, 219, 21);
+    cxComboFormaExportar->setGeometry(75, 74 + dy, 219, 21);
     Label1->setBuddy(cxComboFormaExportar);
 
     Label11 = new QLabel(QStringLiteral("Caminho"), this);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label11->setGeometry(10, 104, 60, 21);
+    Label11->setGeometry(10, 104 + dy, 60, 21);
     caminho = new QLineEdit(this);
     caminho->setObjectName(QStringLiteral("caminho"));
-    caminho->setGeometry(75, 104, 331, 21);
+    caminho->setGeometry(75, 104 + dy, 331, 21);
     Label11->setBuddy(caminho);
 
     b_arquivo = new QToolButton(this);
@@ -51,7 +54,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     b_arquivo->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     b_arquivo->setAutoRaise(true);
     b_arquivo->setFocusPolicy(Qt::NoFocus);
-    b_arquivo->setGeometry(412, 103, 20, 22);
+    b_arquivo->setGeometry(412, 103 + dy, 20, 22);
 
     // The file dialog of the library itself (not the desktop's), so it behaves the same
     // everywhere: the default extension when none is typed, no question about an existing file

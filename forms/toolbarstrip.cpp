@@ -2,6 +2,8 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +23,29 @@ void paintWhite(QWidget* widget)
 
 } // namespace
 
+QIcon speedButtonGlyph(const QString& name)
+{
+    // Buttons of the same command carry the same glyph in every form, whatever the case of
+    // their names.
+    static const QHash<QString, QString> glyphs{
+        {QStringLiteral("b_visualiza"), QStringLiteral("visualiza")},
+        {QStringLiteral("b_imprime"), QStringLiteral("imprime")},
+        {QStringLiteral("b_exportar"), QStringLiteral("exportar")},
+        {QStringLiteral("b_envia"), QStringLiteral("envia")},
+        {QStringLiteral("b_sair"), QStringLiteral("sair")},
+        {QStringLiteral("b_cancela"), QStringLiteral("cancela")},
+        {QStringLiteral("b_localiza"), QStringLiteral("localiza")},
+        {QStringLiteral("b_pesquisa"), QStringLiteral("localiza")},
+        {QStringLiteral("b_detalhe"), QStringLiteral("detalhe")},
+        {QStringLiteral("b_grafico"), QStringLiteral("grafico")},
+        {QStringLiteral("b_ok"), QStringLiteral("ok")},
+        {QStringLiteral("b_tabela"), QStringLiteral("tabela")},
+        {QStringLiteral("b_salvar"), QStringLiteral("salvar")},
+    };
+    const QString glyph = glyphs.value(name.toLower());
+    return glyph.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/forms/icons/%1.svg").arg(glyph));
+}
+
 QToolButton* makeSpeedButton(QWidget* parent, const QString& name, const QString& caption,
                              const QString& hint, QSize size)
 {
@@ -31,6 +56,8 @@ QToolButton* makeSpeedButton(QWidget* parent, const QString& name, const QString
     button->setStatusTip(hint);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIcon(speedButtonGlyph(name));
+    button->setIconSize(glyphSize);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(size);
     QFont font = button->font();
@@ -69,7 +96,7 @@ ToolBarStrip::ToolBarStrip(QWidget* form)
 
     ToolBar1 = new QFrame(Panel_ToolBar);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setFixedHeight(30);
+    ToolBar1->setFixedHeight(buttonSize.height() + 4);
     paintWhite(ToolBar1);
     m_items = new QHBoxLayout(ToolBar1);
     m_items->setContentsMargins(0, 0, 0, 0);

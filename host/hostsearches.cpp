@@ -76,10 +76,11 @@ void HostSearches::addTo(QMenu* menu)
         ui::connectGuarded(menu->addAction(text), &QAction::triggered, this,
                            [this, run] { (this->*run)(); });
     };
-    item(QStringLiteral("&Empresas (1ª geração)..."), &HostSearches::empresas);
-    item(QStringLiteral("E&ntidades (2ª geração)..."), &HostSearches::entidades);
-    item(QStringLiteral("&Títulos a receber (5ª geração)..."), &HostSearches::titulosReceber);
-    item(QStringLiteral("Entidades, &várias (relatórios)..."), &HostSearches::entidadesVarias);
+    // Named after what the user picks; which generation of the dialog serves each is ours.
+    item(QStringLiteral("&Empresas..."), &HostSearches::empresas);
+    item(QStringLiteral("E&ntidades..."), &HostSearches::entidades);
+    item(QStringLiteral("&Títulos a receber..."), &HostSearches::titulosReceber);
+    item(QStringLiteral("&Várias entidades..."), &HostSearches::entidadesVarias);
 }
 
 void HostSearches::empresas()

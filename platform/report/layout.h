@@ -15,6 +15,9 @@ enum class Device { Screen, Printer, PdfFile };
 // What the layout lets the user do with its output. The engine keeps these with the layout so the
 // preview and the export dialog can read them; only the PDF settings change how a file is written.
 struct OutputSettings {
+    // Printing asks the user for the printer (and the pages) with the standard print dialog
+    // first; without it the report goes to the default printer.
+    bool showPrintDialog = true;
     bool allowPrintToFile = false;
     bool allowPrintToArchive = false;
     QString defaultFileDevice = QStringLiteral("PDF");

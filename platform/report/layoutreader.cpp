@@ -73,6 +73,7 @@ OutputSettings readOutput(JsonFields& top)
 {
     OutputSettings o;
     JsonFields f(top.object(QStringLiteral("output")), top.path(), QStringLiteral("output"));
+    o.showPrintDialog = f.boolean(QStringLiteral("showPrintDialog"), o.showPrintDialog);
     o.allowPrintToFile = f.boolean(QStringLiteral("allowPrintToFile"), o.allowPrintToFile);
     o.allowPrintToArchive = f.boolean(QStringLiteral("allowPrintToArchive"), o.allowPrintToArchive);
     o.defaultFileDevice = f.text(QStringLiteral("defaultFileDevice"), o.defaultFileDevice);

@@ -17,6 +17,11 @@ namespace report
 namespace
 {
 
+QString noPrinterMessage()
+{
+    return QStringLiteral("Nenhuma impressora instalada.");
+}
+
 void preparePrinter(QPrinter& printer, const PageSetup& page, const QString& jobName)
 {
     printer.setFullPage(true); // the painter's origin is the paper's corner, as the layout's is
@@ -54,8 +59,11 @@ public:
             return;
         if (!m_qpainter.isActive()) {
             if (!m_qpainter.begin(&m_printer))
-                throw ReportError(QStringLiteral("Não foi possível iniciar a impressão em \"%1\".")
-                                      .arg(m_printer.printerName()));
+                throw ReportError(noPrinter(m_printer)
+                                      ? noPrinterMessage()
+                                      : QStringLiteral("Não foi possível iniciar a impressão em "
+                                                       "\"%1\".")
+                                            .arg(m_printer.printerName()));
         } else if (!m_printer.newPage()) {
             throw ReportError(QStringLiteral("A impressora recusou uma nova página."));
         }
@@ -82,8 +90,17 @@ private:
 
 } // namespace
 
+bool noPrinter(const QPrinter& printer)
+{
+    // Neither a printer of the system nor a file to print into.
+    return printer.printerName().isEmpty() && printer.outputFileName().isEmpty();
+}
+
 void printReport(Report& report, QPrinter& printer)
 {
+    // Said before the report is made, not after.
+    if (noPrinter(printer))
+        throw ReportError(noPrinterMessage());
     report.setDevice(Device::Printer);
     preparePrinter(printer, report.layout().page, report.layout().printJobName);
     PrinterSink sink(printer);

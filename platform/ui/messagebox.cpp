@@ -22,13 +22,13 @@ QString messageBoxTitle(QMessageBox::Icon icon)
 {
     switch (icon) {
     case QMessageBox::Warning:
-        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Warning"));
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Aviso"));
     case QMessageBox::Critical:
-        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Error"));
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Erro"));
     case QMessageBox::Information:
-        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Information"));
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Informação"));
     case QMessageBox::Question:
-        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Confirm"));
+        return tr(QT_TRANSLATE_NOOP("ui::MessageBox", "Confirmação"));
     case QMessageBox::NoIcon:
         break;
     }

@@ -9,9 +9,10 @@ namespace ui
 {
 
 // The library's message boxes: a warning, error, information or question icon, the text, and
-// standard buttons. Titles and button captions follow the active language of the dispatcher
-// (Spanish has its own words; Portuguese and English show the English ones). Modal; returns the
-// button that closed the box.
+// standard buttons. Titles follow the active language of the dispatcher ("Aviso", "Erro",
+// "Informação", "Confirmação"; "Advertencia", "Error", "Información", "Confirmar"; "Warning",
+// "Error", "Information", "Confirm"). Button captions are Spanish in Spanish and the English
+// words otherwise. Modal; returns the button that closed the box.
 QMessageBox::StandardButton
 showMessage(QMessageBox::Icon icon, const QString& text,
             QMessageBox::StandardButtons buttons = QMessageBox::Ok,

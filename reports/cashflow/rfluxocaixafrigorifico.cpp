@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 QPointer<TF_RFluxoCaixaFrigorifico> F_RFluxoCaixaFrigorifico;
 
@@ -39,7 +41,9 @@ namespace
 // The form's client area at design, and the outer heights rgFormatoClick sets (the window's
 // title bar and borders take the difference).
 constexpr int kLargura = 598;
-constexpr int kBordas = 27;
+// The window's title bar and borders less the glyphs' rows of the tool bar, which the design
+// did not have.
+constexpr int kBordas = 27 - forms::ToolBarStrip::glyphRows;
 constexpr int kAlturaAnalitico = 472;
 constexpr int kAlturaOpcoes = 225;
 constexpr int kAlturaPanel2 = 25;
@@ -151,12 +155,12 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
     NumEdit1->setMinValue(-cashflow::kMaiorValor);
     NumEdit1->setMaxValue(cashflow::kMaiorValor);
     NumEdit1->setToolTip(QStringLiteral(
-        "Proposto ao sair da Data Base: o saldo das contas bancárias do fluxo antes do início do "
-        "período (ou antes da data base, se for anterior), mais os créditos menos os débitos "
-        "entre o início e a data base, o limite de crédito das contas que movimentaram nesse "
-        "intervalo e os cheques emitidos que ainda não compensaram, menos os pagamentos "
-        "eletrônicos do período. Mudar o início do período também muda a proposta. Pode ser "
-        "alterado à mão."));
+        "Proposto ao abrir o formulário e sempre que mudam a Empresa Local, o período ou a Data "
+        "Base: o saldo das contas bancárias do fluxo antes do início do período (ou antes da "
+        "data base, se for anterior), mais os créditos menos os débitos entre o início e a data "
+        "base, o limite de crédito das contas que movimentaram nesse intervalo e os cheques "
+        "emitidos que ainda não compensaram, menos os pagamentos eletrônicos do período. Um "
+        "valor digitado fica até ser trocado de volta pela proposta."));
     // The message waits until the box has taken the focus back, so that closing it returns the
     // focus to the box and not to the control the user was leaving for.
     ui::connectGuarded(NumEdit1, &TNumEdit::OnOutOfRange, this, [this] {
@@ -165,6 +169,22 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
                            }));
     });
     rotulo(QStringLiteral("Saldo Inicial"), area, xRotulo, y + 4, NumEdit1);
+    // Beside the balance: whether it is the proposal or the user's own, and the way back to the
+    // proposal.
+    lbSaldoProposto = new QLabel(area);
+    lbSaldoProposto->setObjectName(QStringLiteral("lbSaldoProposto"));
+    lbSaldoProposto->setGeometry(xCampo + 142, y + 3, kLargura - xCampo - 154, 18);
+    B_UsaProposta = new QToolButton(area);
+    B_UsaProposta->setObjectName(QStringLiteral("B_UsaProposta"));
+    B_UsaProposta->setText(QStringLiteral("Usar a proposta"));
+    B_UsaProposta->setToolTip(
+        QStringLiteral("Troca o saldo digitado pelo saldo proposto para a Empresa Local, o "
+                       "período e a Data Base escolhidos."));
+    B_UsaProposta->setGeometry(xCampo + 210, y, kLargura - xCampo - 222, 23);
+    B_UsaProposta->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    B_UsaProposta->setFocusPolicy(Qt::TabFocus);
+    B_UsaProposta->hide();
+    ui::connectGuarded(B_UsaProposta, &QToolButton::clicked, this, [this] { usaProposta(); });
     y += linha + 4;
 
     gbOpcaoDeImpressao = new QGroupBox(QStringLiteral("Opções de Impressão"), area);
@@ -293,6 +313,9 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
                                 cbGraficoSaldo};
     for (qsizetype i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
+    setTabOrder(NumEdit1, B_UsaProposta);
+    setTabOrder(B_UsaProposta, CheckGrupoFinanceiro);
+    ligaAlteracoes();
 
     // The design's client area; rgFormatoClick sets the height for the format.
     setFixedSize(kLargura, kAlturaAnalitico + kAlturaAlerta - kBordas);
@@ -328,19 +351,51 @@ void TF_RFluxoCaixaFrigorifico::FormCreate()
 void TF_RFluxoCaixaFrigorifico::FormShow()
 {
     TF_Print_Form5::FormShow();
-    Q_Empresa->open();
-    DBLookupComboBox1->refresh();
-    DBLookupComboBox1->setKeyValue(0);
-    const QDate hoje = QDate::currentDate();
-    AdrockDateTimeEdit3->setDate(hoje);
-    AdrockDateTimeEdit2->setDate(hoje.addDays(30));
-    AdrockDateTimeEdit1->setDate(hoje);
-    Q_EmpresaLocal->close();
-    Q_EmpresaLocal->open();
-    DBLookupComboBox2->refresh();
-    DBLookupComboBox2->setKeyValue(EmpresaAtual());
-    CheckGrupoFinanceiro->setEnabled(false);
-    rgFormatoClick();
+    {
+        // The defaults are one choice: one proposal when they are all in.
+        m_preenchendo = true;
+        struct Fim {
+            bool& flag;
+            ~Fim() { flag = false; }
+        } fim{m_preenchendo};
+        Q_Empresa->open();
+        DBLookupComboBox1->refresh();
+        DBLookupComboBox1->setKeyValue(0);
+        const QDate hoje = QDate::currentDate();
+        AdrockDateTimeEdit3->setDate(hoje);
+        AdrockDateTimeEdit2->setDate(hoje.addDays(30));
+        AdrockDateTimeEdit1->setDate(hoje);
+        Q_EmpresaLocal->close();
+        Q_EmpresaLocal->open();
+        DBLookupComboBox2->refresh();
+        const QVariant empresaAtual = EmpresaAtual();
+        DBLookupComboBox2->setKeyValue(empresaAtual);
+        CheckGrupoFinanceiro->setEnabled(false);
+        rgFormatoClick();
+        if (DBLookupComboBox2->KeyValue().isNull())
+            avisaEmpresaForaDasPermitidas(empresaAtual);
+    }
+    // A form opened anew proposes its balance over whatever the box held.
+    m_saldoProposto.reset();
+    NumEdit1->setValue(0);
+    BuscaSaldo();
+    lbAlertaSaldo->clear();
+}
+
+// The session's current company is not among the companies the user may choose: "Empresa Local"
+// stays empty, the form says so, and the report waits for the user's choice (it never falls
+// back to every company).
+void TF_RFluxoCaixaFrigorifico::avisaEmpresaForaDasPermitidas(const QVariant& empresaAtual)
+{
+    const QString texto =
+        QStringLiteral("A empresa atual (%1) não está entre as empresas permitidas ao usuário. "
+                       "Escolha a Empresa Local.")
+            .arg(empresaAtual.toLongLong(), 2, 10, QLatin1Char('0'));
+    // Said once the form is on screen, over it; the focus then waits in "Empresa Local".
+    QTimer::singleShot(0, this, ui::guarded([this, texto] {
+                           ui::warning(texto, QMessageBox::Ok, this);
+                           DBLookupComboBox2->setFocus();
+                       }));
 }
 
 void TF_RFluxoCaixaFrigorifico::rgFormatoClick()
@@ -371,12 +426,92 @@ void TF_RFluxoCaixaFrigorifico::AdrockDateTimeEdit1Exit()
     BuscaSaldo();
 }
 
+// Every change of a parameter makes the alert under the options a thing of the past; a change of
+// the local company, the period or the base date also brings a new proposal of the balance.
+void TF_RFluxoCaixaFrigorifico::ligaAlteracoes()
+{
+    const auto muda = [this](auto* control, auto signal, bool proposta) {
+        ui::connectGuarded(control, signal, this,
+                           [this, proposta] { parametroAlterado(proposta); });
+    };
+    muda(DBLookupComboBox2, &QComboBox::currentIndexChanged, true);
+    muda(DBLookupComboBox1, &QComboBox::currentIndexChanged, false);
+    for (TDateTimeEdit* edit : {AdrockDateTimeEdit3, AdrockDateTimeEdit2, AdrockDateTimeEdit1})
+        muda(edit, &QDateEdit::dateChanged, true);
+    for (TNumEdit* valor : {NumEdit1, NumEdit2})
+        muda(valor, &QLineEdit::textChanged, false);
+    for (TRadioGroup* grupo : {rgFormato, rgOrdenacao})
+        muda(grupo, &TRadioGroup::clicked, false);
+    for (QCheckBox* caixa : {CheckGrupoFinanceiro, cbIncluirValoresVencidos, cbComprasSuprimentos,
+                             cbComprasGado, cbPrevisoesComissao, cbPrevisoesFrete, cbGraficoSaldo})
+        muda(caixa, &QCheckBox::toggled, false);
+    // Typing in the box makes the balance the user's own; the mark beside it follows.
+    ui::connectGuarded(NumEdit1, &QLineEdit::textChanged, this, [this] { mostraOrigemDoSaldo(); });
+}
+
+void TF_RFluxoCaixaFrigorifico::parametroAlterado(bool mudaProposta)
+{
+    if (m_preenchendo)
+        return;
+    lbAlertaSaldo->clear();
+    if (mudaProposta)
+        BuscaSaldo();
+}
+
+bool TF_RFluxoCaixaFrigorifico::saldoDigitado() const
+{
+    // To the cent, as the box holds it.
+    const auto centavos = [](double v) { return std::llround(v * 100); };
+    return centavos(NumEdit1->Value()) != centavos(m_saldoProposto.value_or(0));
+}
+
 void TF_RFluxoCaixaFrigorifico::BuscaSaldo()
 {
-    const std::optional<double> saldo = cashflow::RelatorioFluxo::saldoProposto(
-        DBLookupComboBox2->KeyValue().toLongLong(), AdrockDateTimeEdit1->date(),
-        AdrockDateTimeEdit3->date(), AdrockDateTimeEdit2->date());
-    NumEdit1->setValue(saldo.value_or(0));
+    const bool digitado = saldoDigitado();
+    const QVariant empresaLocal = DBLookupComboBox2->KeyValue();
+    if (empresaLocal.isNull()) {
+        // No local company: nothing to propose, and no output until one is chosen.
+        if (!digitado)
+            NumEdit1->setValue(0);
+        m_saldoProposto.reset();
+    } else {
+        const std::optional<double> saldo = cashflow::RelatorioFluxo::saldoProposto(
+            empresaLocal.toLongLong(), AdrockDateTimeEdit1->date(), AdrockDateTimeEdit3->date(),
+            AdrockDateTimeEdit2->date());
+        m_saldoProposto = saldo.value_or(0);
+        if (!digitado)
+            NumEdit1->setValue(*m_saldoProposto);
+    }
+    mostraOrigemDoSaldo();
+}
+
+void TF_RFluxoCaixaFrigorifico::usaProposta()
+{
+    BuscaSaldo(); // the proposal for the choices as they stand now
+    if (m_saldoProposto)
+        NumEdit1->setValue(*m_saldoProposto);
+    mostraOrigemDoSaldo();
+}
+
+void TF_RFluxoCaixaFrigorifico::mostraOrigemDoSaldo()
+{
+    const bool digitado = saldoDigitado() && m_saldoProposto.has_value();
+    if (!m_saldoProposto)
+        lbSaldoProposto->setText(QStringLiteral("sem proposta: escolha a Empresa Local"));
+    else
+        lbSaldoProposto->setText(digitado ? QStringLiteral("digitado")
+                                          : QStringLiteral("proposto"));
+    lbSaldoProposto->setStyleSheet(digitado ? QStringLiteral("color: #00007f; font-weight: bold;")
+                                            : QStringLiteral("color: #606060;"));
+    if (digitado) {
+        B_UsaProposta->setText(QStringLiteral("Usar a proposta: %1")
+                                   .arg(TNumEdit::FormatValue(*m_saldoProposto, 2, true)));
+        // As wide as its text, within the form.
+        B_UsaProposta->resize(
+            std::min(B_UsaProposta->sizeHint().width() + 8, kLargura - 12 - B_UsaProposta->x()),
+            B_UsaProposta->height());
+    }
+    B_UsaProposta->setVisible(digitado);
 }
 
 cashflow::Parametros TF_RFluxoCaixaFrigorifico::parametros() const
@@ -407,8 +542,20 @@ cashflow::Parametros TF_RFluxoCaixaFrigorifico::parametros() const
     return p;
 }
 
+// A company left unchosen is no choice of all companies.
+void TF_RFluxoCaixaFrigorifico::verificaEmpresas() const
+{
+    if (DBLookupComboBox2->KeyValue().isNull())
+        throw cashflow::ParametroInvalido(cashflow::ParametroInvalido::Campo::EmpresaLocal,
+                                          QStringLiteral("Escolha a Empresa Local."));
+    if (DBLookupComboBox1->KeyValue().isNull())
+        throw cashflow::ParametroInvalido(cashflow::ParametroInvalido::Campo::Empresa,
+                                          QStringLiteral("Escolha a Empresa."));
+}
+
 report::Report& TF_RFluxoCaixaFrigorifico::preparaSaida()
 {
+    verificaEmpresas();
     return m_relatorio->prepara(parametros(), EmpresaAtual().toLongLong());
 }
 
@@ -419,6 +566,10 @@ QWidget* TF_RFluxoCaixaFrigorifico::campoDe(cashflow::ParametroInvalido::Campo c
         return AdrockDateTimeEdit2;
     case cashflow::ParametroInvalido::Campo::SaldoMinimo:
         return NumEdit2;
+    case cashflow::ParametroInvalido::Campo::EmpresaLocal:
+        return DBLookupComboBox2;
+    case cashflow::ParametroInvalido::Campo::Empresa:
+        return DBLookupComboBox1;
     case cashflow::ParametroInvalido::Campo::SaldoInicial:
         break;
     }
@@ -441,9 +592,8 @@ void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
     if (Sender == B_Visualiza) {
         layout.setDevice(report::Device::Screen);
         Preview(Sender, layout);
-    } else {
-        layout.setDevice(report::Device::Printer);
-        report::printReport(layout, Impressora());
+    } else if (!Imprime(layout, Impressora())) {
+        return; // cancelled in the print dialog, or no printer
     }
     mostraAlerta();
 }
@@ -473,6 +623,7 @@ void TF_RFluxoCaixaFrigorifico::abreDocumentos(const report::ItemTag& tag,
 
 void TF_RFluxoCaixaFrigorifico::gravaPdf(const QString& caminho)
 {
+    verificaEmpresas();
     m_relatorio->grava(parametros(), EmpresaAtual().toLongLong(),
                        cashflow::RelatorioFluxo::Arquivo::Pdf, caminho);
 }

@@ -6,12 +6,14 @@
 #include <QDate>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QPrinter;
+class QToolButton;
 class TDBLookupComboBox;
 class TDateTimeEdit;
 class TNumEdit;
@@ -46,9 +48,11 @@ public:
     TDBLookupComboBox* DBLookupComboBox1; // "Empresa" (Q_Empresa; 0 = all)
     TDateTimeEdit* AdrockDateTimeEdit3;   // period start
     TDateTimeEdit* AdrockDateTimeEdit2;   // period end
-    TDateTimeEdit* AdrockDateTimeEdit1;   // base date; leaving it proposes the opening balance
+    TDateTimeEdit* AdrockDateTimeEdit1;   // base date
     TNumEdit* NumEdit1;                   // "Saldo Inicial"
-    QGroupBox* gbOpcaoDeImpressao;        // "Opções de Impressão"
+    QLabel* lbSaldoProposto;       // beside the balance: proposed, or typed with the proposal
+    QToolButton* B_UsaProposta;    // puts the proposal back over a typed balance
+    QGroupBox* gbOpcaoDeImpressao; // "Opções de Impressão"
     QFrame* Panel1;
     QFrame* Panel2;
     QFrame* Panel3;
@@ -85,8 +89,16 @@ public:
     void FormShow() override;
     void rgFormatoClick();
     void AdrockDateTimeEdit1Exit();
+    // Proposes the opening balance for the local company, the period and the base date as they
+    // stand, unless the user typed a balance since the last proposal (then the typed one stays
+    // and the proposal waits beside it for B_UsaProposta).
     void BuscaSaldo();
     void Impressao(QObject* Sender);
+
+    // Whether the balance in the box is the user's own rather than the last proposal.
+    bool saldoDigitado() const;
+    // The last proposal; none while no local company is chosen.
+    std::optional<double> saldoProposto() const { return m_saldoProposto; }
 
     // The steps of an output up to the choice of the layout, on the controls' parameters (a
     // period that ends before it starts, or an opening balance beyond what the report carries
@@ -110,11 +122,20 @@ private:
     QWidget* campoDe(cashflow::ParametroInvalido::Campo campo) const;
     void posicionaAlerta();
     void mostraAlerta();
+    void verificaEmpresas() const;
+    void ligaAlteracoes();
+    void parametroAlterado(bool mudaProposta);
+    void mostraOrigemDoSaldo();
+    void avisaEmpresaForaDasPermitidas(const QVariant& empresaAtual);
+    void usaProposta();
     // A double click on an amount of the synthetic preview: the documents behind it.
     void abreDocumentos(const report::ItemTag& tag, report::ReportViewer& viewer);
 
     std::unique_ptr<cashflow::RelatorioFluxo> m_relatorio;
     std::unique_ptr<QPrinter> m_impressora;
+    std::optional<double> m_saldoProposto;
+    // FormShow fills the controls; their changes wait for its one proposal.
+    bool m_preenchendo = false;
 };
 
 // The form made by the last call of Ex_F_RFluxoCaixaFrigorifico.

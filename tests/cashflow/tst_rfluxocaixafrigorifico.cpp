@@ -7,6 +7,8 @@
 #include "dblookupcombobox.h"
 #include "erro.h"
 #include "numedit.h"
+#include "page.h"
+#include "pagestore.h"
 #include "pdftext.h"
 #include "preview.h"
 #include "query.h"
@@ -20,12 +22,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <cstdlib>
 #include <functional>
 
 using namespace cashflowfixture;
@@ -49,6 +54,24 @@ struct Fixture {
         env.exec(kTitulos);
         env.db.connection().exec(QStringLiteral("BEGIN KALMO.PKG_KALMO.SET_EMPRESA(:e); END;"),
                                  {{QStringLiteral("e"), empresaAtual}});
+        // Imprime prints on Impressora() as a test sets it up, without the print dialog.
+        form.EscolheImpressora = [](QPrinter&, report::Report&) { return true; };
+    }
+
+    // A bank account of the cash flow of each company: the proposals differ by company.
+    void contas()
+    {
+        env.exec(QStringLiteral(
+            "INSERT INTO kalmo_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, "
+            "codigo_indice, incide_fluxo, ativa, valor_limite, saldo_inicial) VALUES "
+            "(1, 1, NULL, 1, 'S', 0, 1234.56), (2, 2, NULL, 1, 'S', 0, 222.22);\n"));
+    }
+
+    bool mostra()
+    {
+        form.show();
+        form.activateWindow();
+        return QTest::qWaitForWindowActive(&form);
     }
 
     // The user's choices for the fixture's period.
@@ -86,6 +109,57 @@ template <typename W> void quandoModal(std::function<void(W*)> check, bool* vist
         QTimer::singleShot(20, *tentativa);
     };
     QTimer::singleShot(0, *tentativa);
+}
+
+// The value printed to the right of a label on a page of the viewer, on the label's line.
+QString aoLado(const report::Page& pagina, const QString& rotulo)
+{
+    const report::Item* achado = nullptr;
+    for (const report::Item& item : pagina.items())
+        if (item.kind == report::ItemKind::Text && pagina.text(item) == rotulo)
+            achado = &item;
+    if (!achado)
+        return QStringLiteral("<sem %1>").arg(rotulo);
+    const report::Item* valor = nullptr;
+    for (const report::Item& item : pagina.items())
+        if (item.kind == report::ItemKind::Text && item.x > achado->x &&
+            std::abs(int(item.y) - int(achado->y)) < 150 && (!valor || item.x < valor->x))
+            valor = &item;
+    return valor ? pagina.text(*valor) : QString();
+}
+
+// Presses Visualiza as a user does and reads "Empresa Local" and "Saldo Disponível" off the
+// first page of the preview.
+QPair<QString, QString> cabecalhoDaVisualizacao(TF_RFluxoCaixaFrigorifico& form)
+{
+    QPair<QString, QString> lido;
+    bool visto = false;
+    quandoModal<TF_Preview>(
+        [&](TF_Preview* p) {
+            if (QTest::qWaitFor([&] { return p->ppViewer1->isComplete(); }, 60000)) {
+                const report::Page& pagina = p->ppViewer1->pages().page(0);
+                lido = {aoLado(pagina, QStringLiteral("Empresa Local:")),
+                        aoLado(pagina, QStringLiteral("Saldo Disponível:"))};
+            }
+        },
+        &visto);
+    QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
+    if (!visto)
+        return {QStringLiteral("<sem visualização>"), QString()};
+    // The user is back at the form.
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return {QStringLiteral("<formulário inativo>"), QString()};
+    return lido;
+}
+
+// The opening balance kalmo-fluxo proposes for a local company on the form's dates.
+QString propostaDoFluxo(TF_RFluxoCaixaFrigorifico& form, qint64 empresaLocal)
+{
+    const std::optional<double> saldo = cashflow::RelatorioFluxo::saldoProposto(
+        empresaLocal, form.AdrockDateTimeEdit1->date(), form.AdrockDateTimeEdit3->date(),
+        form.AdrockDateTimeEdit2->date());
+    return TNumEdit::FormatValue(saldo.value_or(0), 2, true);
 }
 
 QStringList linhas(db::Query& q, const QStringList& colunas)
@@ -169,35 +243,178 @@ private slots:
         qInfo("screenshots: %s", qPrintable(base.arg(engine, QStringLiteral("*"))));
     }
 
-    // Leaving the base date replaces the opening balance by the proposal, also over a typed
-    // value; the value typed afterwards is the one bound.
-    void leavingBaseDateProposesBalance_data() { testsupport::addEngineColumn(); }
-    void leavingBaseDateProposesBalance()
+    // The opening balance follows the local company, the period and the base date as a user
+    // changes them, and the preview prints the local company's proposal, the one kalmo-fluxo
+    // makes; a balance the user typed survives those changes, marked as typed beside the box,
+    // until "Usar a proposta" takes the proposal back.
+    void proposalFollowsTheChoices_data() { testsupport::addEngineColumn(); }
+    void proposalFollowsTheChoices()
     {
         QFETCH(QString, engine);
         Fixture f(engine);
-        f.env.exec(QStringLiteral(
-            "INSERT INTO kalmo_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, "
-            "codigo_indice, incide_fluxo, ativa, valor_limite, saldo_inicial) VALUES "
-            "(1, 1, NULL, 1, 'S', 0, 1234.56);\n"));
-        f.form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
-        f.form.activateWindow();
-        f.form.AdrockDateTimeEdit1->setDate(QDate(2024, 3, 5));
-        f.form.NumEdit1->setValue(99);
-        f.form.AdrockDateTimeEdit1->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(f.form.AdrockDateTimeEdit1->hasFocus());
-        QTest::keyClick(&f.form, Qt::Key_Tab);
-        QTRY_VERIFY(f.form.NumEdit1->hasFocus()); // the balance follows the base date
-        QCOMPARE(f.form.NumEdit1->Value(), 1234.56);
+        f.contas();
+        QVERIFY(f.mostra());
+        TF_RFluxoCaixaFrigorifico& form = f.form;
+        QCOMPARE(form.NumEdit1->Value(), 1234.56);
+        QCOMPARE(form.lbSaldoProposto->text(), QStringLiteral("proposto"));
+        QVERIFY(!form.B_UsaProposta->isVisible());
 
-        f.form.NumEdit1->setValue(500);
-        f.form.AdrockDateTimeEdit3->setDate(QDate(2024, 3, 5));
-        f.form.AdrockDateTimeEdit2->setDate(QDate(2024, 3, 28));
-        f.form.preparaSaida();
-        f.form.Q_Relatorio->open();
-        QCOMPARE(f.form.Q_Relatorio->fieldByName(QStringLiteral("P_SALDO_INICIAL")).asFloat(),
-                 500.0);
+        // "Empresa Local" from the head office to the branch, with the keyboard.
+        form.DBLookupComboBox2->setFocus();
+        QTRY_VERIFY(form.DBLookupComboBox2->hasFocus());
+        QTest::keyClick(form.DBLookupComboBox2, Qt::Key_Down);
+        QCOMPARE(form.DBLookupComboBox2->KeyValue().toInt(), 2);
+        QCOMPARE(form.NumEdit1->Value(), 222.22);
+        QCOMPARE(cabecalhoDaVisualizacao(form),
+                 (QPair<QString, QString>("2", propostaDoFluxo(form, 2))));
+        QCOMPARE(propostaDoFluxo(form, 2), QStringLiteral("222,22"));
+        // For review: the form after the change of company.
+        const QString imagem =
+            QDir::temp().filePath(QStringLiteral("kalmo-rfluxo-%1-empresa-local.png").arg(engine));
+        form.grab().save(imagem);
+        qInfo("screenshot: %s", qPrintable(imagem));
+
+        // A balance typed in the box stays through a change of company and of the start.
+        QTest::mouseClick(form.NumEdit1, Qt::LeftButton); // selects the whole number
+        QTRY_VERIFY(form.NumEdit1->hasFocus());
+        QTest::keyClicks(form.NumEdit1, QStringLiteral("5000"));
+        QTest::keyClick(form.NumEdit1, Qt::Key_Tab);
+        QCOMPARE(form.NumEdit1->Value(), 5000.0);
+        QVERIFY(form.saldoDigitado());
+        QCOMPARE(form.lbSaldoProposto->text(), QStringLiteral("digitado"));
+        QCOMPARE(form.B_UsaProposta->text(), QStringLiteral("Usar a proposta: 222,22"));
+        QVERIFY(form.B_UsaProposta->isVisible());
+        form.DBLookupComboBox2->setFocus();
+        QTest::keyClick(form.DBLookupComboBox2, Qt::Key_Up);
+        QCOMPARE(form.DBLookupComboBox2->KeyValue().toInt(), 1);
+        form.AdrockDateTimeEdit3->setFocus();
+        form.AdrockDateTimeEdit3->setCurrentSection(QDateTimeEdit::YearSection);
+        QTest::keyClick(form.AdrockDateTimeEdit3, Qt::Key_Down); // the start a year earlier
+        QCOMPARE(form.AdrockDateTimeEdit3->date().year(), QDate::currentDate().year() - 1);
+        QCOMPARE(form.NumEdit1->Value(), 5000.0);
+        QCOMPARE(form.lbSaldoProposto->text(), QStringLiteral("digitado"));
+        QCOMPARE(form.B_UsaProposta->text(), QStringLiteral("Usar a proposta: 1.234,56"));
+        const QString digitado =
+            QDir::temp().filePath(QStringLiteral("kalmo-rfluxo-%1-saldo-digitado.png").arg(engine));
+        form.grab().save(digitado); // for review
+        qInfo("screenshot: %s", qPrintable(digitado));
+        QCOMPARE(cabecalhoDaVisualizacao(form),
+                 (QPair<QString, QString>("1", QStringLiteral("5.000,00"))));
+
+        // "Usar a proposta" puts the proposal for the choices as they stand back.
+        QTest::mouseClick(form.B_UsaProposta, Qt::LeftButton);
+        QCOMPARE(form.NumEdit1->Value(), 1234.56);
+        QVERIFY(!form.saldoDigitado());
+        QCOMPARE(form.lbSaldoProposto->text(), QStringLiteral("proposto"));
+        QVERIFY(!form.B_UsaProposta->isVisible());
+        // Untyped, the balance follows the next change again.
+        form.DBLookupComboBox2->setFocus();
+        QTest::keyClick(form.DBLookupComboBox2, Qt::Key_Down);
+        QCOMPARE(form.NumEdit1->Value(), 222.22);
+    }
+
+    // Shown and previewed at once: the report carries the proposal, not 0,00.
+    void shownAndPreviewedAtOnce_data() { testsupport::addEngineColumn(); }
+    void shownAndPreviewedAtOnce()
+    {
+        QFETCH(QString, engine);
+        Fixture f(engine);
+        f.contas();
+        QVERIFY(f.mostra());
+        QCOMPARE(cabecalhoDaVisualizacao(f.form),
+                 (QPair<QString, QString>("1", propostaDoFluxo(f.form, 1))));
+        QCOMPARE(propostaDoFluxo(f.form, 1), QStringLiteral("1.234,56"));
+    }
+
+    // A current company outside the permitted ones: the form says so, leaves "Empresa Local"
+    // empty for the user to choose, and makes no report until one is chosen; never one of
+    // every company.
+    void currentCompanyNotPermitted_data() { testsupport::addEngineColumn(); }
+    void currentCompanyNotPermitted()
+    {
+        QFETCH(QString, engine);
+        Fixture f(engine, 5);
+        f.env.exec(QStringLiteral(
+            "INSERT INTO kalmo_fis.empresa (codigo_empresa, razao_social) VALUES (5, 'FILIAL "
+            "SUL');\n"));
+        f.contas();
+        QString aviso;
+        bool visto = false;
+        quandoModal<QMessageBox>(
+            [&](QMessageBox* b) { aviso = b->windowTitle() + ": " + b->text(); }, &visto);
+        f.form.show();
+        QTRY_VERIFY(visto);
+        QVERIFY(f.mostra());
+        QCOMPARE(aviso, QStringLiteral("Aviso: A empresa atual (05) não está entre as empresas "
+                                       "permitidas ao usuário. Escolha a Empresa Local."));
+        TF_RFluxoCaixaFrigorifico& form = f.form;
+        QVERIFY(form.DBLookupComboBox2->KeyValue().isNull());
+        QVERIFY(form.DBLookupComboBox2->currentText().isEmpty());
+        QCOMPARE(form.NumEdit1->Value(), 0.0);
+        QTRY_VERIFY(form.DBLookupComboBox2->hasFocus());
+
+        // Visualiza before a choice: said so, no preview.
+        visto = false;
+        quandoModal<QWidget>(
+            [&](QWidget* w) {
+                aviso = qobject_cast<QMessageBox*>(w)
+                            ? static_cast<QMessageBox*>(w)->text()
+                            : QString::fromLatin1(w->metaObject()->className());
+            },
+            &visto);
+        QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
+        QVERIFY(visto);
+        QCOMPARE(aviso, QStringLiteral("Escolha a Empresa Local."));
+        QTRY_COMPARE(form.focusWidget(), static_cast<QWidget*>(form.DBLookupComboBox2));
+
+        // The user's choice is the report's.
+        QVERIFY(f.mostra());
+        QTest::keyClick(form.DBLookupComboBox2, Qt::Key_Down);
+        QCOMPARE(form.DBLookupComboBox2->KeyValue().toInt(), 1);
+        QCOMPARE(form.NumEdit1->Value(), 1234.56);
+        QCOMPARE(cabecalhoDaVisualizacao(form),
+                 (QPair<QString, QString>("1", QStringLiteral("1.234,56"))));
+    }
+
+    // Imprime with no printer installed: the report's layouts ask for the print dialog, which
+    // offers printing to a PDF file; a layout that does not ask says that there is no printer,
+    // never naming an empty one.
+    void printingWithoutAPrinter_data() { testsupport::addEngineColumn(); }
+    void printingWithoutAPrinter()
+    {
+        QFETCH(QString, engine);
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("this machine has a printer installed");
+        Fixture f(engine);
+        f.form.EscolheImpressora = nullptr; // the standard dialog
+        f.preenche();
+        QVERIFY(f.mostra());
+        f.preenche();
+
+        bool visto = false;
+        bool arquivo = false;
+        QString tipo;
+        quandoModal<QDialog>(
+            [&](QDialog* d) {
+                tipo = QString::fromLatin1(d->metaObject()->className());
+                if (auto* dialogo = qobject_cast<QPrintDialog*>(d))
+                    arquivo = dialogo->testOption(QAbstractPrintDialog::PrintToFile);
+            },
+            &visto); // closing the dialog cancels
+        QTest::mouseClick(f.form.B_Imprime, Qt::LeftButton);
+        QVERIFY(visto);
+        QVERIFY2(tipo.contains(QLatin1String("PrintDialog")), qPrintable(tipo));
+        QVERIFY(arquivo);
+
+        f.form.preparaSaida().layout().output.showPrintDialog = false;
+        QString aviso;
+        visto = false;
+        quandoModal<QMessageBox>([&](QMessageBox* b) { aviso = b->text(); }, &visto);
+        QTest::mouseClick(f.form.B_Imprime, Qt::LeftButton);
+        QVERIFY(visto);
+        QCOMPARE(aviso, QStringLiteral("Nenhuma impressora instalada."));
+        QVERIFY(!f.form.Q_Relatorio->isActive());
+        QVERIFY(f.form.lbAlertaSaldo->text().isEmpty()); // nothing printed, nothing to alert of
     }
 
     // An output takes the controls as they stand when it starts: the report query binds that
@@ -322,6 +539,10 @@ private slots:
             QDir::temp().filePath(QStringLiteral("kalmo-rfluxo-%1-alerta.png").arg(engine));
         f.form.grab().save(alerta); // for review
         qInfo("screenshot: %s", qPrintable(alerta));
+        // The alert belongs to that output: any change of a parameter takes it away.
+        f.form.cbComprasGado->click();
+        QVERIFY(f.form.lbAlertaSaldo->text().isEmpty());
+        f.form.cbComprasGado->click();
 
         QTemporaryDir pasta;
         const QString pdf = pasta.filePath(QStringLiteral("impresso.pdf"));

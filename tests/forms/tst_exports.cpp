@@ -233,16 +233,19 @@ void TestExports::workbookFromText()
     QTemporaryDir dir;
     const QString file = dir.filePath("planilha.xlsx");
     TF_Print_Form5 form;
+    // Saved, told, and no spreadsheet program started: the user never sees one.
     QStringList opened;
-    form.Planilha.AbrirExcel = [&](const QString& f) {
+    const auto opens = [&](const QString& f) {
         opened << f;
         return true;
     };
+    form.Planilha.AbrirExcel = opens;
+    form.Planilha.AbrirOpenOffice = opens;
     ModalAnswers answers;
     answers.answer(QMessageBox::Ok);
     form.exportar_excel(query, file, columns);
-    QCOMPARE(answers.texts(), QStringLiteral("Information: Relatório exportado com sucesso"));
-    QCOMPARE(opened, QStringList{file});
+    QCOMPARE(answers.texts(), QStringLiteral("Informação: Relatório exportado com sucesso"));
+    QVERIFY(opened.isEmpty());
 
     const XlsxBook book = XlsxBook::read(file);
     QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
@@ -267,7 +270,7 @@ void TestExports::workbookFromTextEmptyDataset()
     ModalAnswers answers;
     answers.answer(QMessageBox::Ok);
     form.exportar_excel(query, dir.filePath("vazia.xlsx"), 0); // a closed dataset is opened
-    QCOMPARE(answers.texts(), QStringLiteral("Information: Relatório exportado com sucesso"));
+    QCOMPARE(answers.texts(), QStringLiteral("Informação: Relatório exportado com sucesso"));
     const XlsxBook book = XlsxBook::read(dir.filePath("vazia.xlsx"));
     QCOMPARE(book.sheets.size(), 1);
     QCOMPARE(book.sheets[0].rows, 0); // not even the header row

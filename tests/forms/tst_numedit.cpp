@@ -98,6 +98,7 @@ private slots:
     void keys();
     void readOnlyBoxDoesNotChange();
     void pasteIsNotFiltered();
+    void typedInputStopsAtTheBoxEdge();
     void inputMethodTextIsFiltered();
     void editingShortcutsGoToTheWindow();
     void focusArrivesAndLeaves();
@@ -465,6 +466,42 @@ void TestNumEdit::pasteIsNotFiltered()
     QCOMPARE(w.edit->DisplayText(), "1.500,00");
     w.tab();
     QCOMPARE(w.edit->text(), "1500,00");
+}
+
+// Typed input cannot grow beyond what fits the box: the digit, the sign or the paste that would
+// make the text wider than the box is refused with a beep, and the text stays as it was.
+void TestNumEdit::typedInputStopsAtTheBoxEdge()
+{
+    LocaleScope locale("pt_BR");
+    Window w;
+    QVERIFY(w.active);
+    w.edit->setDecimals(0);
+    w.edit->setFixedWidth(60);
+    QTRY_COMPARE(w.edit->width(), 60);
+    w.tab();
+    QSignalSpy beeped(w.edit, &TNumEdit::beeped);
+    const QString digits(30, QLatin1Char('9'));
+    type(w.edit, digits);
+    const QString full = w.edit->text();
+    QVERIFY2(full.size() >= 3 && full.size() < digits.size(), qPrintable(full));
+    QCOMPARE(beeped.count(), digits.size() - full.size());
+    QVERIFY(w.edit->fontMetrics().horizontalAdvance(full) < w.edit->width());
+    QCOMPARE(w.edit->cursorPosition(), full.size());
+
+    // The sign in front no longer fits either; Backspace makes room for one more digit.
+    type(w.edit, "-");
+    QCOMPARE(w.edit->text(), full);
+    type(w.edit, "\b1");
+    QCOMPARE(w.edit->text(), full.chopped(1) + "1");
+
+    // A paste wider than the box is refused as a whole; one that fits goes in.
+    w.edit->selectAll();
+    QApplication::clipboard()->setText(digits);
+    QTest::keyClick(w.edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.edit->text(), full.chopped(1) + "1");
+    QApplication::clipboard()->setText("12");
+    QTest::keyClick(w.edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.edit->text(), "12");
 }
 
 void TestNumEdit::inputMethodTextIsFiltered()

@@ -9,6 +9,7 @@
 #include "printform5.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -72,6 +73,7 @@ private slots:
     void toolBarFollowsLanguage_data();
     void toolBarFollowsLanguage();
     void ownCaptionStays();
+    void toolBarButtonsShowGlyphs();
     void secondClickIsDropped_data();
     void secondClickIsDropped();
     void failingHandlerClearsTheGuard();
@@ -156,6 +158,25 @@ void TestPrintForm::ownCaptionStays()
     QCoreApplication::processEvents();
     QCOMPARE(form.windowTitle(), QStringLiteral("Relatório Fluxo de Caixa"));
     QCOMPARE(form.B_Visualiza->text(), QStringLiteral("&Ver"));
+}
+
+// Each button of the tool bar draws its glyph above its caption, each its own picture.
+void TestPrintForm::toolBarButtonsShowGlyphs()
+{
+    TF_Print_Form5 form;
+    QList<QImage> pictures;
+    for (QToolButton* b :
+         {form.B_Visualiza, form.B_Imprime, form.B_Exportar, form.B_Envia, form.B_Sair}) {
+        QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        const QImage picture = b->icon().pixmap(forms::glyphSize).toImage();
+        QVERIFY2(!picture.isNull(), qPrintable(b->objectName()));
+        QVERIFY2(!pictures.contains(picture), qPrintable(b->objectName()));
+        pictures << picture;
+    }
+    // The caption fits under the glyph.
+    const QSize needed = form.B_Visualiza->sizeHint();
+    QVERIFY2(needed.height() <= forms::ToolBarStrip::buttonSize.height(),
+             qPrintable(QString::number(needed.height())));
 }
 
 void TestPrintForm::secondClickIsDropped_data()

@@ -86,8 +86,10 @@ void TestRelatorioExportar::layout()
     QCOMPARE(dialog.B_Localiza->toolTip(), QStringLiteral("Salvar"));
     QVERIFY(!dialog.b_detalhe->isVisible());
     QVERIFY(!dialog.b_imprime->isVisible());
-    QCOMPARE(dialog.caminho->geometry(), QRect(75, 104, 331, 21));
-    QCOMPARE(dialog.b_arquivo->geometry(), QRect(412, 103, 20, 22));
+    // The design's places under the taller tool bar.
+    const int dy = forms::ToolBarStrip::glyphRows;
+    QCOMPARE(dialog.caminho->geometry(), QRect(75, 104 + dy, 331, 21));
+    QCOMPARE(dialog.b_arquivo->geometry(), QRect(412, 103 + dy, 20, 22));
     QCOMPARE(NomeFormularioAtivo, QStringLiteral("F_RelatorioExportar"));
     QVERIFY(!dialog.printForm()->isVisible()); // the exports' print form is never shown
     QCOMPARE(F_Print_Form5.data(), dialog.printForm());

@@ -101,7 +101,12 @@ void tst_HostSearches::menuItems()
     QMenu* menu = new QMenu(QStringLiteral("&Pesquisa"), &window);
     HostSearches searches(db.connection(), &window);
     searches.addTo(menu);
-    QCOMPARE(menu->actions().size(), 4);
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        items << action->text();
+    // What a user picks, not which dialog serves it.
+    QCOMPARE(items, (QStringList{"&Empresas...", "E&ntidades...", "&Títulos a receber...",
+                                 "&Várias entidades..."}));
     QSignalSpy spy(&searches, &HostSearches::shown);
 
     ModalAnswers modal;

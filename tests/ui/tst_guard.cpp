@@ -113,7 +113,7 @@ private slots:
         closeNextBox(seen);
         ui::guard([] { throw std::runtime_error("Conexão perdida"); });
         QCOMPARE(seen.text, QStringLiteral("Conexão perdida"));
-        QCOMPARE(seen.title, QStringLiteral("Warning"));
+        QCOMPARE(seen.title, QStringLiteral("Aviso"));
     }
 
     // The handler's own failure (its translation query, say) is shown plainly and goes no further.

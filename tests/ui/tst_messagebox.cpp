@@ -61,9 +61,9 @@ private slots:
         QTest::addColumn<QStringList>("buttons");
         const QStringList english{QStringLiteral("&No"), QStringLiteral("&Yes"),
                                   QStringLiteral("Cancel")};
-        // Portuguese keeps the English words of the standard boxes.
-        QTest::newRow("1 Portuguese") << 1 << "Warning"
-                                      << "Confirm" << english;
+        // Titles in the user's language; Portuguese keeps the English words on the buttons.
+        QTest::newRow("1 Portuguese") << 1 << "Aviso"
+                                      << "Confirmação" << english;
         QTest::newRow("2 Spanish") << 2 << "Advertencia"
                                    << "Confirmar"
                                    << QStringList{QStringLiteral("&No"), QStringLiteral("&Sí"),
@@ -71,10 +71,10 @@ private slots:
         QTest::newRow("3 English") << 3 << "Warning"
                                    << "Confirm" << english;
         // Outside 1 to 3 the dispatcher shows Portuguese.
-        QTest::newRow("7 unknown") << 7 << "Warning"
-                                   << "Confirm" << english;
-        QTest::newRow("0 unknown") << 0 << "Warning"
-                                   << "Confirm" << english;
+        QTest::newRow("7 unknown") << 7 << "Aviso"
+                                   << "Confirmação" << english;
+        QTest::newRow("0 unknown") << 0 << "Aviso"
+                                   << "Confirmação" << english;
     }
 
     void captionsFollowLanguage()
@@ -116,8 +116,12 @@ private slots:
         QTRY_VERIFY(widget.changes > 0);
 
         widget.changes = 0;
-        dispatcher.setActiveLanguage(1);
+        dispatcher.setActiveLanguage(3);
         QCOMPARE(title(), QStringLiteral("Information"));
+        QCOMPARE(ui::messageBoxTitle(QMessageBox::Critical), QStringLiteral("Error"));
+        dispatcher.setActiveLanguage(1);
+        QCOMPARE(title(), QStringLiteral("Informação"));
+        QCOMPARE(ui::messageBoxTitle(QMessageBox::Critical), QStringLiteral("Erro"));
         QTRY_VERIFY(widget.changes > 0);
 
         // 9 shows the same Portuguese as 1: nothing to retranslate, but the value is kept.

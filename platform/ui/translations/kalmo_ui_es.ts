@@ -4,19 +4,19 @@
 <context>
     <name>ui::MessageBox</name>
     <message>
-        <source>Warning</source>
+        <source>Aviso</source>
         <translation>Advertencia</translation>
     </message>
     <message>
-        <source>Error</source>
+        <source>Erro</source>
         <translation>Error</translation>
     </message>
     <message>
-        <source>Information</source>
+        <source>Informação</source>
         <translation>Información</translation>
     </message>
     <message>
-        <source>Confirm</source>
+        <source>Confirmação</source>
         <translation>Confirmar</translation>
     </message>
     <message>

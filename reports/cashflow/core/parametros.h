@@ -46,7 +46,7 @@ struct Parametros {
 class ParametroInvalido : public std::runtime_error
 {
 public:
-    enum class Campo { Periodo, SaldoInicial, SaldoMinimo };
+    enum class Campo { Periodo, SaldoInicial, SaldoMinimo, EmpresaLocal, Empresa };
     ParametroInvalido(Campo campo, const QString& mensagem);
     Campo campo() const { return m_campo; }
     QString mensagem() const { return QString::fromStdString(what()); }
