@@ -3,7 +3,9 @@
 #include <QString>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <sqlite3.h>
+#include <utility>
 
 namespace hostdb
 {
@@ -108,10 +110,56 @@ template <bool toUpper> void changeCase(sqlite3_context* ctx, int, sqlite3_value
                         SQLITE_TRANSIENT);
 }
 
+// Letters of Latin-1 and Latin Extended-A without a decomposition, spelled as PostgreSQL's
+// unaccent rules spell them.
+constexpr std::pair<char16_t, const char*> kSpelledLetters[] = {
+    {u'Æ', "AE"}, {u'Ð', "D"},  {u'Ø', "O"},  {u'Þ', "TH"}, {u'ß', "ss"}, {u'æ', "ae"},
+    {u'ð', "d"},  {u'ø', "o"},  {u'þ', "th"}, {u'Đ', "D"},  {u'đ', "d"},  {u'Ħ', "H"},
+    {u'ħ', "h"},  {u'ı', "i"},  {u'Ĳ', "IJ"}, {u'ĳ', "ij"}, {u'ĸ', "q"},  {u'Ŀ', "L"},
+    {u'ŀ', "l"},  {u'Ł', "L"},  {u'ł', "l"},  {u'ŉ', "'n"}, {u'Ŋ', "N"},  {u'ŋ', "n"},
+    {u'Œ', "OE"}, {u'œ', "oe"}, {u'Ŧ', "T"},  {u'ŧ', "t"},  {u'ſ', "s"}};
+
+// The text without accents, as kalmo__sem_acento gives it.
+QString withoutAccents(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString bare;
+    bare.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        const auto* spelled =
+            std::find_if(std::begin(kSpelledLetters), std::end(kSpelledLetters),
+                         [c](const auto& letter) { return letter.first == c.unicode(); });
+        if (spelled != std::end(kSpelledLetters))
+            bare += QLatin1String(spelled->second);
+        else
+            bare += c;
+    }
+    // What decomposed apart from its marks (Hangul syllables, say) is put back together.
+    return bare.normalized(QString::NormalizationForm_C);
+}
+
+void semAcento(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_value(ctx, argv[0]); // null, numbers: nothing to take off
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    // Most text is plain ASCII: nothing to take off, nothing to copy.
+    if (std::all_of(text, text + bytes,
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return sqlite3_result_value(ctx, argv[0]);
+    const QByteArray bare = withoutAccents(QString::fromUtf8(text, bytes)).toUtf8();
+    sqlite3_result_text(ctx, bare.constData(), static_cast<int>(bare.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void registerSqliteTextFunctions(sqlite3* db)
 {
+    sqlite3_create_function_v2(db, "kalmo__sem_acento", 1, kPure, nullptr, semAcento, nullptr,
+                               nullptr, nullptr);
     sqlite3_create_function_v2(db, "upper", 1, kPure, nullptr, changeCase<true>, nullptr, nullptr,
                                nullptr);
     sqlite3_create_function_v2(db, "lower", 1, kPure, nullptr, changeCase<false>, nullptr, nullptr,
