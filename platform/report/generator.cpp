@@ -198,16 +198,12 @@ void Generator::openGroups(int from)
 
 void Generator::closeGroups(int downTo)
 {
-    // The outermost footer that closes keeps with it the most lines any closing footer keeps.
-    int keepLines = 0;
     for (int i = static_cast<int>(m_layout.groups.size()) - 1; i >= downTo; --i) {
-        Band& footer = m_layout.groups[i].footer;
-        keepLines = qMax(keepLines, footer.keepDetailLines);
-        printBand(footer, i > downTo ? kInnerFooter : kOther, keepLines);
+        printBand(m_layout.groups[i].footer, i > 0 ? kInnerFooter : kOther);
         m_open[i] = false;
     }
-    // An outer group goes on: the lines held for its footer need not wait for it.
-    releaseHeld(-1);
+    // An outer group that goes on may still want the last lines for its own footer.
+    releaseHeld(downTo > 0 ? m_keepLines : -1);
 }
 
 BandBox Generator::prepare(Band& band, bool& shown)
@@ -222,7 +218,7 @@ BandBox Generator::prepare(Band& band, bool& shown)
     return m_layouter.layout(band, m_width);
 }
 
-void Generator::printBand(Band& band, int role, int keepLines)
+void Generator::printBand(Band& band, int role)
 {
     bool shown = false;
     BandBox box = prepare(band, shown);
@@ -232,13 +228,18 @@ void Generator::printBand(Band& band, int role, int keepLines)
         m_headerHeld[static_cast<size_t>(role)] = true;
     for (Held& h : m_held)
         h.justPrepared = false;
-    m_held.push_back({std::move(box), &band, role, true});
-    if (role == kDetail || band.keepWithNext)
-        releaseHeld(m_keepLines);
-    else if (role != kInnerFooter || m_keepLines == 0)
-        placeTail(keepLines);
-    // An inner footer waits with the lines held: the outermost footer closing after it takes
-    // them along (closeGroups places what is left).
+    // A footer keeps its group's last lines: they, and what lies between, stay with the next.
+    for (int seen = 0, i = static_cast<int>(m_held.size()) - 1;
+         i >= 0 && seen < band.keepDetailLines; --i) {
+        m_held[static_cast<size_t>(i)].keepWithNext = true;
+        if (m_held[static_cast<size_t>(i)].role == kDetail)
+            ++seen;
+    }
+    m_held.push_back({std::move(box), &band, role, band.keepWithNext, true});
+    // Lines, and the headers and footers of groups inside others, wait while a footer may still
+    // want them; anything else is placed with all that is held before it.
+    const bool mayWait = role == kDetail || role == kInnerFooter || role > 0 || band.keepWithNext;
+    releaseHeld(mayWait ? m_keepLines : -1);
 }
 
 int Generator::heldDetails() const
@@ -249,9 +250,10 @@ int Generator::heldDetails() const
 
 void Generator::releaseHeld(int keepLines)
 {
-    while (!m_held.empty() && (keepLines < 0 || heldDetails() > keepLines)) {
+    while (!m_held.empty() && (keepLines < 0 || heldDetails() > keepLines ||
+                               (keepLines == 0 && !m_held.back().keepWithNext))) {
         size_t end = 0;
-        while (end < m_held.size() && m_held[end].band->keepWithNext)
+        while (end < m_held.size() && m_held[end].keepWithNext)
             ++end;
         if (end == m_held.size()) {
             if (keepLines >= 0)
@@ -263,25 +265,6 @@ void Generator::releaseHeld(int keepLines)
         m_held.erase(m_held.begin(), m_held.begin() + end + 1);
         placeUnit(std::move(unit));
     }
-}
-
-void Generator::placeTail(int keepLines)
-{
-    // From the keepLines-th last detail line (the first held one when fewer are held) ...
-    size_t from = m_held.size() - 1;
-    for (int seen = 0; keepLines > 0 && from > 0;) {
-        if (m_held[from].role == kDetail && ++seen == keepLines)
-            break;
-        --from;
-    }
-    // ... and back over the bands kept with it.
-    while (from > 0 && m_held[from - 1].band->keepWithNext)
-        --from;
-    std::vector<Held> tail(std::make_move_iterator(m_held.begin() + from),
-                           std::make_move_iterator(m_held.end()));
-    m_held.erase(m_held.begin() + from, m_held.end());
-    releaseHeld(-1);
-    placeUnit(std::move(tail));
 }
 
 void Generator::placeUnit(std::vector<Held> unit)

@@ -46,28 +46,25 @@ private:
     void bind();
     void bindElements(std::vector<Element>& elements);
     // What a band is to the bands kept together: a detail line, the header of group i, the
-    // footer of a group inside another that closes with it, or anything else.
+    // footer of a group inside another, or anything else.
     static constexpr int kInnerFooter = -3;
     static constexpr int kDetail = -2;
     static constexpr int kOther = -1;
-    // Prepares a band and places it, or holds it while what it is kept with is to come; a band
-    // placed now takes the last keepLines detail lines held along.
-    void printBand(Band& band, int role = kOther, int keepLines = 0);
+    // Prepares a band and places it, or holds it while what it is kept with is to come.
+    void printBand(Band& band, int role = kOther);
     BandBox prepare(Band& band, bool& shown);
     // A band laid out but not yet placed: held while what it must stay with is still to come.
     struct Held {
         BandBox box;
         Band* band;
         int role;
+        bool keepWithNext; // its own, or a footer's that keeps this line (or what follows it)
         bool justPrepared; // the last band prepared: the pipeline still shows its row
     };
-    // Places held bands from the first as units (a band kept with the next one forms a unit with
+    // Places held bands from the first as units (bands kept with the next one form a unit with
     // it) while more than keepLines detail lines are held, or all of them when keepLines < 0; a
     // unit whose last band waits for its next one stays.
     void releaseHeld(int keepLines);
-    // Places the held bands from the keepLines-th last detail line on (back over bands kept with
-    // the next; only the last band when keepLines is 0) as one unit, after placing those before.
-    void placeTail(int keepLines);
     // Places bands as one unit: on the next page when they fit there and not below the last band.
     void placeUnit(std::vector<Held> unit);
     int heldDetails() const;

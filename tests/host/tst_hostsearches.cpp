@@ -45,6 +45,21 @@ void fill(db::Connection& c)
         c.exec(QString::fromUtf8(sql));
 }
 
+// The host's tables filled on one engine, and its window with the "Pesquisa" menu.
+struct HostWithMenu {
+    explicit HostWithMenu(const QString& engine)
+        : db(engine), menu(new QMenu(QStringLiteral("&Pesquisa"), &window)),
+          searches(db.connection(), &window)
+    {
+        fill(db.connection());
+        searches.addTo(menu);
+    }
+    TestDatabase db;
+    QMainWindow window;
+    QMenu* menu;
+    HostSearches searches;
+};
+
 // Types the word in the dialog's search edit and presses Enter; a dialog still open then
 // (several rows left) is confirmed with Enter in its grid.
 void searchAndConfirm(QWidget* window, const QString& word)
@@ -101,14 +116,9 @@ void tst_HostSearches::menuItems()
     QFETCH(int, item);
     QFETCH(QString, word);
     QFETCH(QString, shown);
-    TestDatabase db(engine);
-    fill(db.connection());
-    QMainWindow window;
-    QMenu* menu = new QMenu(QStringLiteral("&Pesquisa"), &window);
-    HostSearches searches(db.connection(), &window);
-    searches.addTo(menu);
-    QCOMPARE(menu->actions().size(), 4);
-    QSignalSpy spy(&searches, &HostSearches::shown);
+    HostWithMenu host(engine);
+    QCOMPARE(host.menu->actions().size(), 4);
+    QSignalSpy spy(&host.searches, &HostSearches::shown);
 
     ModalAnswers modal;
     modal.handle([&](QWidget* dialog) {
@@ -140,7 +150,7 @@ void tst_HostSearches::menuItems()
             searchAndConfirm(dialog, word);
         }
     });
-    menu->actions().at(item)->trigger();
+    host.menu->actions().at(item)->trigger();
     QCOMPARE(modal.pending(), 0);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), shown);
@@ -154,12 +164,7 @@ void tst_HostSearches::gridAsAUserReadsIt()
     QFETCH(QString, engine);
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    TestDatabase db(engine);
-    fill(db.connection());
-    QMainWindow window;
-    QMenu* menu = new QMenu(QStringLiteral("&Pesquisa"), &window);
-    HostSearches searches(db.connection(), &window);
-    searches.addTo(menu);
+    HostWithMenu host(engine);
 
     QStringList titles, amounts, foundNothing;
     int gridGrewBy = -1, alignment = 0;
@@ -192,7 +197,7 @@ void tst_HostSearches::gridAsAUserReadsIt()
         saveScreenshot(dialog, QStringLiteral("pesquisa_vazia_") + engine);
         QTest::keyClick(grid, Qt::Key_Escape);
     });
-    menu->actions().at(2)->trigger();
+    host.menu->actions().at(2)->trigger();
     QLocale::setDefault(saved);
     QCOMPARE(modal.pending(), 0);
     QVERIFY(gridGrewBy >= 250);
