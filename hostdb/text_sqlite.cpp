@@ -1,7 +1,9 @@
 #include "text_sqlite.h"
 
+#include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <sqlite3.h>
@@ -140,17 +142,46 @@ QString withoutAccents(const QString& text)
     return bare.normalized(QString::NormalizationForm_C);
 }
 
+// The letters of two UTF-8 bytes (U+0080 to U+07FF: the Latin accented letters and the
+// combining marks) without their accents, worked out once: a search calls kalmo__sem_acento on
+// every row, and this keeps the common case to a table look-up a character.
+const std::array<QByteArray, 0x800>& twoByteLetters()
+{
+    static const std::array<QByteArray, 0x800> table = [] {
+        std::array<QByteArray, 0x800> letters;
+        for (char16_t c = 0x80; c < 0x800; ++c)
+            letters[c] = withoutAccents(QString(QChar(c))).toUtf8();
+        return letters;
+    }();
+    return table;
+}
+
 void semAcento(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
         return sqlite3_result_value(ctx, argv[0]); // null, numbers: nothing to take off
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const auto* text = sqlite3_value_text(argv[0]);
     const int bytes = sqlite3_value_bytes(argv[0]);
     // Most text is plain ASCII: nothing to take off, nothing to copy.
-    if (std::all_of(text, text + bytes,
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (std::all_of(text, text + bytes, [](unsigned char c) { return c < 0x80; }))
         return sqlite3_result_value(ctx, argv[0]);
-    const QByteArray bare = withoutAccents(QString::fromUtf8(text, bytes)).toUtf8();
+    const auto& letters = twoByteLetters();
+    QByteArray bare;
+    bare.reserve(bytes);
+    for (int i = 0; i < bytes; ++i) {
+        const unsigned char lead = text[i];
+        if (lead < 0x80) {
+            bare += static_cast<char>(lead);
+        } else if (lead >= 0xC2 && lead < 0xE0 && i + 1 < bytes && (text[i + 1] & 0xC0) == 0x80) {
+            bare += letters[static_cast<size_t>(((lead & 0x1F) << 6) | (text[i + 1] & 0x3F))];
+            ++i;
+        } else {
+            // Letters of three or four bytes (Hangul syllables, say) take the whole way.
+            bare = withoutAccents(QString::fromUtf8(reinterpret_cast<const char*>(text), bytes))
+                       .toUtf8();
+            break;
+        }
+    }
     sqlite3_result_text(ctx, bare.constData(), static_cast<int>(bare.size()), SQLITE_TRANSIENT);
 }
 

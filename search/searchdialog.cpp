@@ -77,6 +77,9 @@ SearchDialog::SearchDialog(const QString& name, QSize clientSize, QWidget* paren
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->horizontalHeader()->setMouseTracking(true); // title hot-tracking
+    // Columns fit their titles and the first rows: measuring every row read costs more than it
+    // tells (a statement's first rows are a fair sample, and the user can widen a column).
+    m_grid->horizontalHeader()->setResizeContentsPrecision(fittedRows);
     QFont titles = m_grid->horizontalHeader()->font();
     titles.setBold(true);
     m_grid->horizontalHeader()->setFont(titles);

@@ -89,8 +89,9 @@ protected:
     // Handlers a generation may change.
     virtual void FormShow() {}
     // Sizes the grid's columns when the result's columns change: to their content (titles and
-    // the rows read) by default.
+    // the first fittedRows rows) by default.
     virtual void fitColumns();
+    static constexpr int fittedRows = 32;
     // After the grid read the query's rows again (columns may have changed).
     virtual void RowsShown() {}
     virtual bool FormKeyPress(QKeyEvent* event)

@@ -173,6 +173,9 @@ void tst_SearchSql::accentsTakenOffOnBothEngines_data()
         // Letters with no mark to lose, spelled as PostgreSQL's unaccent spells them.
         row("spelled letters") << "Straße Æther Øre Łódź Œuvre"
                                << "Strasse AEther Ore Lodz OEuvre";
+        // Letters of three UTF-8 bytes beside accented ones of two; a syllable stays whole.
+        row("three-byte letters") << "Ḟiação 한글"
+                                  << "Fiacao 한글";
         // Nothing else changes: digits, punctuation, the LIKE wildcards and their escape.
         row("plain text") << "ABC 50% a_b c:\\x 'x'"
                           << "ABC 50% a_b c:\\x 'x'";
