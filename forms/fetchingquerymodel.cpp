@@ -22,6 +22,7 @@ void FetchingQueryModel::reload()
     m_fields.clear();
     m_types.clear();
     m_rows.clear();
+    m_numbers = report::DisplayFormatter();
     m_atEnd = true;
     if (m_query && m_query->isActive()) {
         for (const db::Column& column : m_query->columns()) {
@@ -121,9 +122,18 @@ int FetchingQueryModel::columnCount(const QModelIndex& parent) const
 
 QVariant FetchingQueryModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid())
         return QVariant();
-    return fieldText(value(index.row(), index.column()), fieldType(index.column()));
+    const db::FieldType type = fieldType(index.column());
+    const bool number = type == db::FieldType::Float || type == db::FieldType::Integer;
+    if (role == Qt::TextAlignmentRole)
+        return number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    const QVariant v = value(index.row(), index.column());
+    if (type == db::FieldType::Float && !v.isNull())
+        return m_numbers.number(db::variantToFloat(v), numberFormat);
+    return fieldText(v, type);
 }
 
 QVariant FetchingQueryModel::headerData(int section, Qt::Orientation orientation, int role) const

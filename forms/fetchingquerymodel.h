@@ -1,5 +1,6 @@
 #pragma once
 
+#include "displayformat.h"
 #include "value.h"
 
 #include <QAbstractTableModel>
@@ -24,6 +25,9 @@ namespace forms
 // (db::Query::FetchMode::OnDemand, as the search dialogs open theirs) it reads from the statement
 // only the rows asked for, so a look-up over millions of rows opens at once and memory grows with
 // the rows scrolled through; over a query that holds its rows it steps through them.
+//
+// Numbers are shown right-aligned; those with decimals as money is, "#,##0.00" with the locale's
+// separators (1.234,50). value() and the exports keep the value as the query gives it.
 class FetchingQueryModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -37,6 +41,8 @@ public:
     void setQuery(db::Query* query); // not owned; reloads
     // Reads the columns again and the first batch of rows (nothing when the query is closed).
     void reload();
+
+    static inline const QString numberFormat = QStringLiteral("#,##0.00");
 
     QString fieldName(int column) const;
     db::FieldType fieldType(int column) const;
@@ -65,6 +71,7 @@ private:
     QStringList m_fields;
     std::vector<db::FieldType> m_types;
     std::vector<std::vector<QVariant>> m_rows;
+    report::DisplayFormatter m_numbers; // the locale's separators, taken at each reload
     bool m_atEnd = true;
 };
 

@@ -15,26 +15,29 @@ namespace
 
 const QString hostBase = QStringLiteral("Host_Base");
 
-// Columns are named with quoted aliases, so that both engines give them the same names.
+// Columns are named with quoted aliases, so that both engines give them the same names; the
+// dialogs title their grids with them.
 const QString empresasSql = QStringLiteral(
-    "SELECT codigo_empresa AS \"CODIGO\", razao_social AS \"RAZAO SOCIAL\", "
-    "nome_fantasia AS \"NOME FANTASIA\" FROM kalmo_fis.empresa "
-    "WHERE UPPER(razao_social) LIKE :WordSearch ESCAPE '\\' ORDER BY codigo_empresa");
+    "SELECT codigo_empresa AS \"Código\", razao_social AS \"Razão Social\", "
+    "nome_fantasia AS \"Nome Fantasia\" FROM kalmo_fis.empresa "
+    "WHERE kalmo.sem_acento(UPPER(razao_social)) LIKE kalmo.sem_acento(:WordSearch) ESCAPE '\\' "
+    "ORDER BY codigo_empresa");
 
 const QString entidadesSql = QStringLiteral(
-    "SELECT e.id_entidade AS \"CODIGO\", e.nome AS \"NOME\", "
-    "t.descricao AS \"TIPO\" FROM kalmo_ven.entidade e "
+    "SELECT e.id_entidade AS \"Código\", e.nome AS \"Nome\", "
+    "t.descricao AS \"Tipo\" FROM kalmo_ven.entidade e "
     "LEFT JOIN kalmo_ven.tipo_entidade t ON t.id_tipo_entidade = e.id_tipo_entidade");
 
 const QString titulosSql = QStringLiteral(
-    "SELECT t.sequencial_titulo_receber AS \"ROWID\", t.numero_titulo AS \"NUMERO\", "
-    "c.razao_social AS \"CLIENTE\", t.data_vencimento AS \"VENCIMENTO\", t.valor AS \"VALOR\" "
-    "FROM kalmo_fin.titulo_receber t "
+    "SELECT t.sequencial_titulo_receber AS \"ROWID\", t.numero_titulo AS \"Número\", "
+    "c.razao_social AS \"Cliente\", t.data_vencimento AS \"Vencimento\", "
+    "t.valor AS \"Valor\" FROM kalmo_fin.titulo_receber t "
     "LEFT JOIN kalmo_fin.cliente c ON c.codigo_cliente = t.codigo_cliente");
 
-// The stand-in host keeps no activity flag of entities: every fifth counts as inactive.
+// The stand-in host keeps no activity flag of entities: every fifth counts as inactive. SEL and
+// ATIVO are the report dialog's own columns (the tick and the activity), never shown as titles.
 const QString entidadesVariasSql =
-    QStringLiteral("SELECT 0 AS \"SEL\", id_entidade AS \"CODIGO\", nome AS \"NOME\", "
+    QStringLiteral("SELECT 0 AS \"SEL\", id_entidade AS \"Código\", nome AS \"Nome\", "
                    "CASE WHEN id_entidade % 5 = 0 THEN 0 ELSE 1 END AS \"ATIVO\" "
                    "FROM kalmo_ven.entidade ORDER BY id_entidade");
 

@@ -197,7 +197,14 @@ void createSchema(db::Connection& connection)
     // each connection (install()), here also on this one if it was opened before install().
     if (postgres)
         connection.execScript(resourceText(QStringLiteral(":/hostdb/routines_pg.sql")));
-    else {
+    createTextFunctions(connection);
+}
+
+void createTextFunctions(db::Connection& connection)
+{
+    if (connection.engine() == db::Engine::PostgreSQL) {
+        connection.execScript(resourceText(QStringLiteral(":/hostdb/text_pg.sql")));
+    } else {
         install();
         db::initializeSqlite(connection);
     }

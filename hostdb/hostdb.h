@@ -27,6 +27,11 @@ KALMO_HOSTDB_EXPORT bool isEmpty(db::Connection& connection);
 // Creates schemas, tables and routines in an empty database.
 KALMO_HOSTDB_EXPORT void createSchema(db::Connection& connection);
 
+// Creates the host database's text functions (KALMO.SEM_ACENTO) in a database that may hold no
+// host table: on PostgreSQL in the database, on SQLite registered on every connection.
+// createSchema creates them too.
+KALMO_HOSTDB_EXPORT void createTextFunctions(db::Connection& connection);
+
 // Stores the application role's password (salted hash) so that the role can be enabled with it.
 KALMO_HOSTDB_EXPORT void setRolePassword(db::Connection& connection, const QString& password);
 

@@ -69,6 +69,8 @@ protected:
 private:
     void bindColumns();
     void sizeColumns();
+    // The grid's eleven columns are bound at each Open and sized there (sizeColumns).
+    void fitColumns() override {}
     QString activityCondition() const;
     QStringList chosenValues();
     QString resultText(int row) const;

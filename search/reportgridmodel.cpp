@@ -88,7 +88,9 @@ QVariant ReportGridModel::data(const QModelIndex& index, int role) const
         // panel shows; a selected row is drawn white on navy by the view's palette.
         return QBrush(m_activityColours && !isActive(index.row()) ? Qt::red : Qt::black);
     case Qt::TextAlignmentRole:
-        return index.column() == selectionColumn ? QVariant(Qt::AlignCenter) : QVariant();
+        if (index.column() == selectionColumn)
+            return QVariant(Qt::AlignCenter);
+        return field < 0 ? QVariant() : m_source->data(m_source->index(index.row(), field), role);
     default:
         return QVariant();
     }

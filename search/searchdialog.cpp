@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QTableView>
@@ -42,6 +43,7 @@ SearchDialog::SearchDialog(const QString& name, QSize clientSize, QWidget* paren
     setObjectName(name);
     setWindowTitle(QStringLiteral("Pesquisa "));
     setModal(true);
+    setFixedBorder(false); // the user may make it larger; the grid follows
     resize(clientSize);
 
     B_OK = toolBar().addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString());
@@ -75,12 +77,24 @@ SearchDialog::SearchDialog(const QString& name, QSize clientSize, QWidget* paren
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->horizontalHeader()->setMouseTracking(true); // title hot-tracking
+    // Columns fit their titles and the first rows: measuring every row read costs more than it
+    // tells (a statement's first rows are a fair sample, and the user can widen a column).
+    m_grid->horizontalHeader()->setResizeContentsPrecision(fittedRows);
     QFont titles = m_grid->horizontalHeader()->font();
     titles.setBold(true);
     m_grid->horizontalHeader()->setFont(titles);
     m_grid->setVerticalHeader(new IndicatorHeader(m_grid));
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
     m_grid->verticalHeader()->setFixedWidth(IndicatorHeader::width);
+
+    // Over the grid's empty area while the statement has no row.
+    m_emptyNotice = new QLabel(QStringLiteral("Nenhum registro encontrado."), m_grid->viewport());
+    m_emptyNotice->setObjectName(QStringLiteral("emptyNotice"));
+    m_emptyNotice->setAlignment(Qt::AlignCenter);
+    m_emptyNotice->hide();
+    auto* notice = new QVBoxLayout(m_grid->viewport());
+    notice->addWidget(m_emptyNotice);
+    connect(m_rows, &QAbstractItemModel::rowsInserted, this, [this] { showWhetherEmpty(); });
 
     QVBoxLayout* form = formLayout();
     delete form->takeAt(form->count() - 1); // the grid takes the room below
@@ -150,7 +164,22 @@ void SearchDialog::reloadRows()
 {
     m_rows->reload();
     RowsShown();
+    if (m_rows->fieldNames() != m_fittedColumns) {
+        m_fittedColumns = m_rows->fieldNames();
+        fitColumns();
+    }
+    showWhetherEmpty();
     goToRow(0);
+}
+
+void SearchDialog::fitColumns()
+{
+    m_grid->resizeColumnsToContents();
+}
+
+void SearchDialog::showWhetherEmpty()
+{
+    m_emptyNotice->setVisible(Query.isActive() && m_rows->rowCount() == 0 && m_rows->atEnd());
 }
 
 bool SearchDialog::quickPick()

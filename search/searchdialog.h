@@ -7,6 +7,7 @@
 
 class QAction;
 class QFrame;
+class QLabel;
 class QKeyEvent;
 class QMenu;
 class QModelIndex;
@@ -26,6 +27,10 @@ namespace search
 // Tabela; the search panel Panel1 under it; the grid of the query's rows, read as the grid scrolls;
 // the query on "Data_Base"; the pop-up menu of the commands; the modal run. A derived dialog adds
 // its search panel's controls, its keys and its search.
+//
+// The window can be resized and the grid takes the room; its titles are the result's column
+// names (the statement's aliases), its columns fit their content, and a statement without rows
+// says so in the grid.
 class SearchDialog : public TF_Global_Form5
 {
     Q_OBJECT
@@ -83,6 +88,10 @@ protected:
 
     // Handlers a generation may change.
     virtual void FormShow() {}
+    // Sizes the grid's columns when the result's columns change: to their content (titles and
+    // the first fittedRows rows) by default.
+    virtual void fitColumns();
+    static constexpr int fittedRows = 32;
     // After the grid read the query's rows again (columns may have changed).
     virtual void RowsShown() {}
     virtual bool FormKeyPress(QKeyEvent* event)
@@ -103,9 +112,14 @@ protected:
     void centreOnScreen();
 
 private:
+    // Shows the empty-result notice exactly while an open statement has no row.
+    void showWhetherEmpty();
+
     QTableView* m_grid;
     forms::FetchingQueryModel* m_rows;
     forms::KeyPreview* m_keyPreview;
+    QLabel* m_emptyNotice;
+    QStringList m_fittedColumns; // the columns the widths were fitted to
 };
 
 } // namespace search

@@ -36,10 +36,12 @@ Operator operatorOf(const QString& item)
     throw std::invalid_argument("Operador de pesquisa desconhecido: " + item.toStdString());
 }
 
-Predicate predicate(const QString& operatorItem, const QString& word)
+Predicate predicate(const QString& operatorItem, const QString& word, LetterCase letterCase)
 {
     const QString trimmed = word.trimmed();
-    const QString bound = QLatin1Char(':') + wordParameter;
+    QString bound = QLatin1Char(':') + wordParameter;
+    if (letterCase != LetterCase::Exact)
+        bound = QStringLiteral("%1(%2)").arg(withoutAccents, bound);
     const QString like = QStringLiteral("LIKE ") + bound + QStringLiteral(" ESCAPE '") +
                          QChar(db::likeEscape) + QLatin1Char('\'');
     const QString literal = db::likeLiteral(trimmed);
@@ -66,9 +68,9 @@ QString columnExpression(const QString& column, db::FieldType type, LetterCase l
         expression = QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(expression);
     switch (letterCase) {
     case LetterCase::Upper:
-        return QStringLiteral("UPPER(%1)").arg(expression);
+        return QStringLiteral("%1(UPPER(%2))").arg(withoutAccents, expression);
     case LetterCase::Lower:
-        return QStringLiteral("LOWER(%1)").arg(expression);
+        return QStringLiteral("%1(LOWER(%2))").arg(withoutAccents, expression);
     case LetterCase::Exact:
         break;
     }

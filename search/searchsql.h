@@ -40,19 +40,27 @@ enum class Operator {
 // The operator of a list item ("Contendo", "<=" ...); throws std::invalid_argument for others.
 Operator operatorOf(const QString& item);
 
+// How letter case is treated: both sides upper-cased, both lower-cased, or as typed. The two
+// options that ignore case ignore accents too ("frigorifico" finds "FRIGORÍFICO"): both sides go
+// through the host database's kalmo.sem_acento. As typed is exact.
+enum class LetterCase { Upper, Lower, Exact };
+
+// The host database's function that takes the accents off letters.
+inline const QString withoutAccents = QStringLiteral("kalmo.sem_acento");
+
 // The predicate of a filter line for an operator item, and the text bound to wordParameter: the
 // word trimmed; for the LIKE operators with '%' added where the operator says, and '%', '_' and
-// the escape character inside the word matched literally (a word finds itself).
+// the escape character inside the word matched literally (a word finds itself). Unless the case is
+// exact, the bound word is compared without its accents.
 struct Predicate {
     QString text;
     QString value;
 };
-Predicate predicate(const QString& operatorItem, const QString& word);
+Predicate predicate(const QString& operatorItem, const QString& word,
+                    LetterCase letterCase = LetterCase::Exact);
 
-// How letter case is treated: both sides upper-cased, both lower-cased, or as typed.
-enum class LetterCase { Upper, Lower, Exact };
 // The column as the filter compares it: quoted, as text when it is not text, wrapped in UPPER or
-// LOWER for those options.
+// LOWER for those options and then without its accents.
 QString columnExpression(const QString& column, db::FieldType type, LetterCase letterCase);
 QString wordInCase(const QString& word, LetterCase letterCase);
 

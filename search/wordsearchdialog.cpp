@@ -73,7 +73,7 @@ WordSearchDialog::WordSearchDialog(const QString& name, QSize clientSize,
 
 QString WordSearchDialog::Predicado(const QString& operador, const QString& valor) const
 {
-    return predicate(operador, valor).text;
+    return predicate(operador, valor, letterCase()).text;
 }
 
 LetterCase WordSearchDialog::letterCase() const
@@ -90,7 +90,7 @@ WordSearchDialog::Filter WordSearchDialog::filter() const
     const QString column = ComboBox1->currentText();
     const LetterCase letters = letterCase();
     const Predicate p =
-        predicate(ComboBox2->currentText(), wordInCase(Word_Search->text(), letters));
+        predicate(ComboBox2->currentText(), wordInCase(Word_Search->text(), letters), letters);
     const db::FieldType type = m_columnTypes.value(column, db::FieldType::Unknown);
     return {QStringLiteral("WHERE ") + columnExpression(column, type, letters) + QLatin1Char(' ') +
                 p.text,

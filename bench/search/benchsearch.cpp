@@ -55,7 +55,7 @@ int readFirstRows(db::Query& q)
     return rows;
 }
 
-void report(const char* mode, double seconds, int rows)
+void printResult(const char* mode, double seconds, int rows)
 {
     std::printf("mode=%s seconds=%.4f rows=%d peak_kb=%ld\n", mode, seconds, rows, peakKb());
 }
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
         timer.start();
         q.open(db::Query::FetchMode::ForwardOnly);
         const int rows = readFirstRows(q);
-        report(qPrintable(mode), timer.nsecsElapsed() / 1e9, rows);
+        printResult(qPrintable(mode), timer.nsecsElapsed() / 1e9, rows);
     } else {
         TF_PesquisaGlobal5 d;
         double seconds = 0;
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
         poll.start(0);
         timer.start();
         d.Open(titulos, 1, 3, 3, pgWordSearch);
-        report(qPrintable(mode), seconds, rows);
+        printResult(qPrintable(mode), seconds, rows);
     }
     database.releaseHandle();
     return 0;

@@ -19,6 +19,13 @@ struct Band {
     bool stretch = false;
     bool visible = true;
     QString beforePrint; // name of the handler raised each time the band is prepared
+    // Never the last band on a page: when the next band that takes room does not fit below it,
+    // both go to the next page (a group's heading stays with what it heads).
+    bool keepWithNext = false;
+    // A group footer never starts a page without the last keepDetailLines detail lines of its
+    // group (fewer when the group has fewer): when it must go to the next page, they go with it,
+    // together with the inner groups' footers between them.
+    int keepDetailLines = 0;
     std::vector<Element> elements;
 };
 

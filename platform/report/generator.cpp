@@ -5,6 +5,8 @@
 #include "runcontext.h"
 #include "value.h"
 
+#include <algorithm>
+
 namespace report
 {
 
@@ -65,7 +67,11 @@ void Generator::bind()
     m_calcs.clear();
     m_breakColumns.clear();
     m_open.assign(m_layout.groups.size(), false);
+    m_headerHeld.assign(m_layout.groups.size(), false);
+    m_held.clear();
+    m_keepLines = 0;
     for (const Group& g : m_layout.groups) {
+        m_keepLines = qMax(m_keepLines, g.footer.keepDetailLines);
         const int column = m_cursor->columnIndex(g.breakOn);
         if (column < 0)
             throw ReportError(QStringLiteral("group \"%1\": pipeline \"%2\" has no column \"%3\"")
@@ -121,7 +127,7 @@ bool Generator::step()
         ++m_rowsRead;
         accumulate();
         if (m_layout.detail)
-            printBand(*m_layout.detail);
+            printBand(*m_layout.detail, kDetail);
         if (m_cursor->advance()) {
             const int broken = brokenGroup();
             if (broken >= 0) {
@@ -138,6 +144,7 @@ bool Generator::step()
         }
         return true;
     case State::Closing:
+        releaseHeld(-1);
         if (m_layout.summary)
             printBand(*m_layout.summary);
         m_composer.finish();
@@ -184,7 +191,7 @@ void Generator::openGroups(int from)
                 c.element->calcValue = 0;
                 c.sum.clear();
             }
-        printBand(m_layout.groups[i].header);
+        printBand(m_layout.groups[i].header, i);
         m_open[i] = true; // after its header: a header moved to a new page is not printed twice
     }
 }
@@ -192,9 +199,11 @@ void Generator::openGroups(int from)
 void Generator::closeGroups(int downTo)
 {
     for (int i = static_cast<int>(m_layout.groups.size()) - 1; i >= downTo; --i) {
-        printBand(m_layout.groups[i].footer);
+        printBand(m_layout.groups[i].footer, i > 0 ? kInnerFooter : kOther);
         m_open[i] = false;
     }
+    // An outer group that goes on may still want the last lines for its own footer.
+    releaseHeld(downTo > 0 ? m_keepLines : -1);
 }
 
 BandBox Generator::prepare(Band& band, bool& shown)
@@ -209,22 +218,79 @@ BandBox Generator::prepare(Band& band, bool& shown)
     return m_layouter.layout(band, m_width);
 }
 
-void Generator::printBand(Band& band)
+void Generator::printBand(Band& band, int role)
 {
     bool shown = false;
     BandBox box = prepare(band, shown);
-    if (!shown)
-        return;
-    if (box.height > m_composer.remaining() && !m_composer.fresh() &&
-        box.height <= m_composer.freshSpace()) {
-        // It fits on a new page: move it there, and prepare it again, as a footer that lands on
-        // another page may show other values (its page number, a re-opened sub-report).
-        m_composer.breakPage();
-        box = prepare(band, shown);
-        if (!shown)
-            return;
+    if (!shown || (box.height == 0 && box.items.empty()))
+        return; // takes no room: what is kept with the next band waits for one that does
+    if (role >= 0)
+        m_headerHeld[static_cast<size_t>(role)] = true;
+    for (Held& h : m_held)
+        h.justPrepared = false;
+    // A footer keeps its group's last lines: they, and what lies between, stay with the next.
+    for (int seen = 0, i = static_cast<int>(m_held.size()) - 1;
+         i >= 0 && seen < band.keepDetailLines; --i) {
+        m_held[static_cast<size_t>(i)].keepWithNext = true;
+        if (m_held[static_cast<size_t>(i)].role == kDetail)
+            ++seen;
     }
-    m_composer.place(std::move(box));
+    m_held.push_back({std::move(box), &band, role, band.keepWithNext, true});
+    // Lines, and the headers and footers of groups inside others, wait while a footer may still
+    // want them; anything else is placed with all that is held before it.
+    const bool mayWait = role == kDetail || role == kInnerFooter || role > 0 || band.keepWithNext;
+    releaseHeld(mayWait ? m_keepLines : -1);
+}
+
+int Generator::heldDetails() const
+{
+    return static_cast<int>(std::count_if(m_held.begin(), m_held.end(),
+                                          [](const Held& h) { return h.role == kDetail; }));
+}
+
+void Generator::releaseHeld(int keepLines)
+{
+    while (!m_held.empty() && (keepLines < 0 || heldDetails() > keepLines ||
+                               (keepLines == 0 && !m_held.back().keepWithNext))) {
+        size_t end = 0;
+        while (end < m_held.size() && m_held[end].keepWithNext)
+            ++end;
+        if (end == m_held.size()) {
+            if (keepLines >= 0)
+                return; // the last band waits for its next one
+            --end;      // nothing more comes: the unit ends where the bands end
+        }
+        std::vector<Held> unit(std::make_move_iterator(m_held.begin()),
+                               std::make_move_iterator(m_held.begin() + end + 1));
+        m_held.erase(m_held.begin(), m_held.begin() + end + 1);
+        placeUnit(std::move(unit));
+    }
+}
+
+void Generator::placeUnit(std::vector<Held> unit)
+{
+    int height = 0;
+    for (const Held& h : unit)
+        height += h.box.height;
+    if (height > m_composer.remaining() && !m_composer.fresh() &&
+        height <= m_composer.freshSpace()) {
+        // It fits on a new page: move it there. The band just prepared, when it ends the unit,
+        // is prepared again, as a footer that lands on another page may show other values (its
+        // page number, a re-opened sub-report); the rows of bands held before it have passed.
+        m_composer.breakPage();
+        Held& last = unit.back();
+        if (last.justPrepared) {
+            bool shown = false;
+            last.box = prepare(*last.band, shown);
+            if (!shown)
+                unit.pop_back();
+        }
+    }
+    for (Held& h : unit) {
+        if (h.role >= 0)
+            m_headerHeld[static_cast<size_t>(h.role)] = false;
+        m_composer.place(std::move(h.box));
+    }
 }
 
 void Generator::pageStarted()
@@ -236,7 +302,8 @@ void Generator::pageStarted()
             m_pages->placeHeader(box);
     }
     for (size_t i = 0; i < m_layout.groups.size(); ++i) {
-        if (!m_open[i] || !m_layout.groups[i].reprintHeader)
+        // A header still held comes with the bands it is kept with.
+        if (!m_open[i] || !m_layout.groups[i].reprintHeader || m_headerHeld[i])
             continue;
         BandBox box = prepare(m_layout.groups[i].header, shown);
         if (shown)

@@ -45,8 +45,29 @@ private:
     void startOtherPipelines(const std::vector<Band*>& bands);
     void bind();
     void bindElements(std::vector<Element>& elements);
-    void printBand(Band& band);
+    // What a band is to the bands kept together: a detail line, the header of group i, the
+    // footer of a group inside another, or anything else.
+    static constexpr int kInnerFooter = -3;
+    static constexpr int kDetail = -2;
+    static constexpr int kOther = -1;
+    // Prepares a band and places it, or holds it while what it is kept with is to come.
+    void printBand(Band& band, int role = kOther);
     BandBox prepare(Band& band, bool& shown);
+    // A band laid out but not yet placed: held while what it must stay with is still to come.
+    struct Held {
+        BandBox box;
+        Band* band;
+        int role;
+        bool keepWithNext; // its own, or a footer's that keeps this line (or what follows it)
+        bool justPrepared; // the last band prepared: the pipeline still shows its row
+    };
+    // Places held bands from the first as units (bands kept with the next one form a unit with
+    // it) while more than keepLines detail lines are held, or all of them when keepLines < 0; a
+    // unit whose last band waits for its next one stays.
+    void releaseHeld(int keepLines);
+    // Places bands as one unit: on the next page when they fit there and not below the last band.
+    void placeUnit(std::vector<Held> unit);
+    int heldDetails() const;
     void openGroups(int from);
     void closeGroups(int downTo);
     int brokenGroup() const;
@@ -62,6 +83,9 @@ private:
     PipelineCursor* m_cursor = nullptr;
     std::vector<int> m_breakColumns;
     std::vector<bool> m_open;
+    std::vector<Held> m_held;
+    std::vector<bool> m_headerHeld; // a group's header is held, not yet on a page
+    int m_keepLines = 0;            // the most detail lines a group footer keeps with it
     std::vector<Calc> m_calcs;
     State m_state = State::Idle;
     qint64 m_rowsRead = 0;

@@ -105,6 +105,12 @@ Band readBand(const QJsonObject& object, BandKind kind, const QString& path,
     band.stretch = f.boolean(QStringLiteral("stretch"), false);
     band.visible = f.boolean(QStringLiteral("visible"), true);
     band.beforePrint = f.text(QStringLiteral("beforePrint"));
+    // Only bands of the flow between the page's edges have a next band to keep with; only a group
+    // footer has detail lines of its own.
+    if (kind != BandKind::PageHeader && kind != BandKind::PageFooter && kind != BandKind::Summary)
+        band.keepWithNext = f.boolean(QStringLiteral("keepWithNext"), false);
+    if (kind == BandKind::GroupFooter)
+        band.keepDetailLines = f.integer(QStringLiteral("keepDetailLines"), 0, 0, 100);
     const QJsonArray elements = f.array(QStringLiteral("elements"));
     f.finish(QStringLiteral("band"));
     for (int i = 0; i < elements.size(); ++i) {

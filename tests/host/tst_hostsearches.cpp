@@ -10,6 +10,7 @@
 #include "searchtest.h"
 #include "testdb.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -44,6 +45,21 @@ void fill(db::Connection& c)
         c.exec(QString::fromUtf8(sql));
 }
 
+// The host's tables filled on one engine, and its window with the "Pesquisa" menu.
+struct HostWithMenu {
+    explicit HostWithMenu(const QString& engine)
+        : db(engine), menu(new QMenu(QStringLiteral("&Pesquisa"), &window)),
+          searches(db.connection(), &window)
+    {
+        fill(db.connection());
+        searches.addTo(menu);
+    }
+    TestDatabase db;
+    QMainWindow window;
+    QMenu* menu;
+    HostSearches searches;
+};
+
 // Types the word in the dialog's search edit and presses Enter; a dialog still open then
 // (several rows left) is confirmed with Enter in its grid.
 void searchAndConfirm(QWidget* window, const QString& word)
@@ -66,6 +82,8 @@ class tst_HostSearches : public QObject
 private slots:
     void menuItems_data();
     void menuItems();
+    void gridAsAUserReadsIt_data() { testsupport::addEngineColumn(); }
+    void gridAsAUserReadsIt();
 };
 
 void tst_HostSearches::menuItems_data()
@@ -78,6 +96,9 @@ void tst_HostSearches::menuItems_data()
         const QByteArray e = engine.toUtf8();
         QTest::newRow(e + " companies") << engine << 0 << "NORTE"
                                         << "Empresa 2: FILIAL NORTE LTDA";
+        // Upper case ignores accents as well: a word typed without them finds the name.
+        QTest::newRow(e + " companies without accents") << engine << 0 << "frigorifico"
+                                                        << "Empresa 1: FRIGORÍFICO CENTRAL LTDA";
         QTest::newRow(e + " companies cancelled")
             << engine << 0 << QString() << "Empresa: nada (cancelada)";
         QTest::newRow(e + " entities") << engine << 1 << "maria"
@@ -95,19 +116,14 @@ void tst_HostSearches::menuItems()
     QFETCH(int, item);
     QFETCH(QString, word);
     QFETCH(QString, shown);
-    TestDatabase db(engine);
-    fill(db.connection());
-    QMainWindow window;
-    QMenu* menu = new QMenu(QStringLiteral("&Pesquisa"), &window);
-    HostSearches searches(db.connection(), &window);
-    searches.addTo(menu);
+    HostWithMenu host(engine);
     QStringList items;
-    for (const QAction* action : menu->actions())
+    for (const QAction* action : host.menu->actions())
         items << action->text();
     // What a user picks, not which dialog serves it.
     QCOMPARE(items, (QStringList{"&Empresas...", "E&ntidades...", "&Títulos a receber...",
                                  "&Várias entidades..."}));
-    QSignalSpy spy(&searches, &HostSearches::shown);
+    QSignalSpy spy(&host.searches, &HostSearches::shown);
 
     ModalAnswers modal;
     modal.handle([&](QWidget* dialog) {
@@ -139,10 +155,64 @@ void tst_HostSearches::menuItems()
             searchAndConfirm(dialog, word);
         }
     });
-    menu->actions().at(item)->trigger();
+    host.menu->actions().at(item)->trigger();
     QCOMPARE(modal.pending(), 0);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), shown);
+}
+
+// The receivable titles' dialog made larger: the grid follows the window, the titles are the
+// statement's aliases, the columns fit their content, amounts read as money on the right, and a
+// word that finds nothing says so.
+void tst_HostSearches::gridAsAUserReadsIt()
+{
+    QFETCH(QString, engine);
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    HostWithMenu host(engine);
+
+    QStringList titles, amounts, foundNothing;
+    int gridGrewBy = -1, alignment = 0;
+    bool clienteFits = false, noticeWithRows = true, noticeWhenEmpty = false;
+    ModalAnswers modal;
+    modal.handle([&](QWidget* opened) {
+        auto* dialog = static_cast<search::SearchDialog*>(opened);
+        QTableView* grid = dialog->grid();
+        const int before = grid->width();
+        dialog->resize(dialog->width() + 300, dialog->height() + 120);
+        QApplication::processEvents();
+        gridGrewBy = grid->width() - before;
+        const QAbstractItemModel* model = grid->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                titles << model->headerData(c, Qt::Horizontal).toString();
+        amounts = columnTexts(grid, 4);
+        alignment = model->index(0, 4).data(Qt::TextAlignmentRole).toInt();
+        clienteFits = grid->columnWidth(2) >=
+                      grid->fontMetrics().horizontalAdvance(QStringLiteral("MERCADO BOA VISTA"));
+        auto* notice = grid->viewport()->findChild<QWidget*>(QStringLiteral("emptyNotice"));
+        noticeWithRows = notice && notice->isVisible();
+        saveScreenshot(dialog, QStringLiteral("pesquisa_resultado_") + engine);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Word_Search"));
+        edit->setFocus();
+        typeText(edit, QStringLiteral("NADA ASSIM"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        foundNothing = columnTexts(grid, 1);
+        noticeWhenEmpty = notice && notice->isVisible();
+        saveScreenshot(dialog, QStringLiteral("pesquisa_vazia_") + engine);
+        QTest::keyClick(grid, Qt::Key_Escape);
+    });
+    host.menu->actions().at(2)->trigger();
+    QLocale::setDefault(saved);
+    QCOMPARE(modal.pending(), 0);
+    QVERIFY(gridGrewBy >= 250);
+    QCOMPARE(titles, QStringList({"Número", "Cliente", "Vencimento", "Valor"}));
+    QCOMPARE(amounts, QStringList({"150,25", "99,90"}));
+    QCOMPARE(alignment, int(Qt::AlignRight | Qt::AlignVCenter));
+    QVERIFY(clienteFits);
+    QVERIFY(!noticeWithRows);
+    QVERIFY(foundNothing.isEmpty());
+    QVERIFY(noticeWhenEmpty);
 }
 
 QTEST_MAIN(tst_HostSearches)

@@ -135,6 +135,8 @@ private slots:
     void chartDrawsItsRowsAndIsNeverCut();
     void handlersChangeElementsAndBands();
     void handlersMustBeRegistered();
+    void bandsKeptTogetherAcrossAPageBreak_data();
+    void bandsKeptTogetherAcrossAPageBreak();
     void numbersShrinkToFitTheirBox();
     void itemTagsNameTheRowPrinted();
     void datasetErrorLeavesDestinationUntouched();
@@ -572,6 +574,113 @@ void TestReportGeneration::handlersMustBeRegistered()
         QVERIFY(!e.message().contains("inicio"));
     }
     QCOMPARE(store.count(), 0);
+}
+
+// A page 50 mm high between its margins: a day's heading of 6 mm, lines of 5 mm, a day's total
+// of 8 mm; the heading repeats on a page the day runs onto. The rows of two days are chosen so
+// that the break falls right after a heading or right before a total.
+void TestReportGeneration::bandsKeptTogetherAcrossAPageBreak_data()
+{
+    QTest::addColumn<int>("firstDayLines");
+    QTest::addColumn<int>("secondDayLines");
+    QTest::addColumn<bool>("keep");
+    // The day's lines in two launch types (the last line alone in the second), each closed by a
+    // 5 mm subtotal that keeps its last line.
+    QTest::addColumn<bool>("nested");
+    // Page where each word is first printed: headings, lines, totals.
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QList<int>>("pages");
+
+    // 6 + 6 x 5 + 8 = 44 mm: the second day's heading fits in the 6 mm left, its first line not.
+    const QStringList heading{"DIA-2", "L2-1"};
+    QTest::newRow("heading at the foot, as it was")
+        << 6 << 3 << false << false << heading << QList{1, 2};
+    QTest::newRow("heading kept with its first line")
+        << 6 << 3 << true << false << heading << QList{2, 2};
+    // 6 + 8 x 5 = 46 mm: the total (8 mm) does not fit in the 4 mm left.
+    const QStringList total{"L1-6", "L1-7", "L1-8", "TOTAL-1"};
+    QTest::newRow("total alone at the head, as it was")
+        << 8 << 1 << false << false << total << QList{1, 1, 1, 2};
+    QTest::newRow("total takes its last two lines along")
+        << 8 << 1 << true << false << total << QList{1, 2, 2, 2};
+    // 6 + 7 x 5 + 8 = 49 mm: a day of one line moves whole, heading, line and total.
+    QTest::newRow("short day whole")
+        << 7 << 1 << true << false << QStringList{"TOTAL-1", "DIA-2", "L2-1", "TOTAL-2"}
+        << QList{1, 2, 2, 2};
+    // 6 + 6 x 5 + 5 + 5 = 46 mm: the second type's subtotal (5 mm) does not fit; the day's total
+    // takes its last two lines along, across the first type's subtotal.
+    const QStringList nested{"L1-5", "L1-6", "SUB-A", "L1-7", "SUB-B", "TOTAL-1"};
+    QTest::newRow("subtotal alone at the head, as it was")
+        << 7 << 1 << false << true << nested << QList{1, 1, 1, 1, 2, 2};
+    QTest::newRow("total takes two lines across the inner groups")
+        << 7 << 1 << true << true << nested << QList{1, 2, 2, 2, 2, 2};
+    // Lines that fill pages are placed as they come; only the last two wait for the total.
+    QTest::newRow("long day still fills its pages")
+        << 20 << 1 << true << false << QStringList{"L1-8", "L1-9", "L1-16", "TOTAL-1"}
+        << QList{1, 2, 2, 3};
+}
+
+void TestReportGeneration::bandsKeptTogetherAcrossAPageBreak()
+{
+    QFETCH(int, firstDayLines);
+    QFETCH(int, secondDayLines);
+    QFETCH(bool, keep);
+    QFETCH(bool, nested);
+    QFETCH(QStringList, words);
+    QFETCH(QList<int>, pages);
+
+    MemoryDatabase data;
+    data.exec("create table dias (dia varchar(10), total varchar(10), tipo varchar(10), "
+              "doc varchar(10), n integer)");
+    for (int day = 1; day <= 2; ++day)
+        for (int i = 1; i <= (day == 1 ? firstDayLines : secondDayLines); ++i)
+            data.exec("insert into dias values (:dia, :total, :tipo, :doc, :n)",
+                      {{"dia", QStringLiteral("DIA-%1").arg(day)},
+                       {"total", QStringLiteral("TOTAL-%1").arg(day)},
+                       {"tipo", day == 1 && i == firstDayLines ? QStringLiteral("SUB-B")
+                                                               : QStringLiteral("SUB-A")},
+                       {"doc", QStringLiteral("L%1-%2").arg(day).arg(i)},
+                       {"n", i}});
+    const QByteArray keepHeading = keep ? R"("keepWithNext": true,)" : "";
+    const QByteArray keepLines = keep ? R"("keepDetailLines": 2,)" : "";
+    const QByteArray inner =
+        !nested ? ""
+                : QByteArray(R"(, {"name": "tipo", "breakOn": "TIPO", "footer": {)") +
+                      (keep ? R"("keepDetailLines": 1,)" : "") +
+                      R"( "height": 5, "elements": [{"type": "field", "field": "TIPO"}]}})";
+    report::Report r(report::LayoutReader::read(
+        R"({"page": {"size": "Ficha", "width": 100, "height": 60, "margins": {"top": 5, "bottom": 5}},
+            "pipeline": "dias",
+            "bands": {"detail": {"height": 5, "elements": [{"type": "field", "field": "DOC"}]}},
+            "groups": [{"name": "dia", "breakOn": "DIA", "reprintHeader": true,
+              "header": {)" +
+            keepHeading + R"( "height": 6, "elements": [{"type": "field", "field": "DIA"}]},
+              "footer": {)" +
+            keepLines + R"( "height": 8, "elements": [{"type": "field", "field": "TOTAL"}]}})" +
+            inner + "]}",
+        "keep.json"));
+    db::Query dias(data.alias());
+    dias.setSqlText("select dia, total, tipo, doc from dias order by dia, n");
+    r.setPipeline("dias", dias);
+    const QString path = m_dir.filePath(
+        QStringLiteral("keep-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())));
+    report::exportPdf(r, path);
+    const PdfText pdf = PdfText::read(path);
+    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+
+    QList<int> found;
+    for (const QString& word : words) {
+        const PdfWord* w = pdf.find(word);
+        found << (w ? w->page : 0);
+    }
+    QCOMPARE(found, pages);
+    // Nothing held back is lost or printed twice; a heading is never doubled on a page.
+    for (int i = 1; i <= firstDayLines; ++i)
+        QCOMPARE(pdf.count(QStringLiteral("L1-%1").arg(i)), 1);
+    QCOMPARE(pdf.count(QStringLiteral("L2-%1").arg(secondDayLines)), 1);
+    QCOMPARE(pdf.count(QStringLiteral("TOTAL-1")) + pdf.count(QStringLiteral("TOTAL-2")), 2);
+    for (int page = 1; page <= pdf.pages; ++page)
+        QVERIFY(pdf.count(QStringLiteral("DIA-2"), page) <= 1);
 }
 
 void TestReportGeneration::datasetErrorLeavesDestinationUntouched()

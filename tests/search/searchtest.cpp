@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "database.h"
+#include "hostdb.h"
 #include "query.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ PessoaDatabase::PessoaDatabase(const QString& engine) : AttachedDatabase(engine,
 
 void PessoaDatabase::fill()
 {
+    hostdb::createTextFunctions(connection()); // the searches compare without accents
     exec(QStringLiteral("CREATE TABLE pessoa (codigo INTEGER NOT NULL PRIMARY KEY, "
                         "nome VARCHAR(60), cidade VARCHAR(60), ativo INTEGER)"));
     exec(QStringLiteral(

@@ -173,6 +173,15 @@ void tst_PesquisaGlobal::wordFindsItself_data()
                               << "Iniciado"
                               << "RadioMinuscula"
                               << "JOÃO" << QStringList{"1", "2"};
+        // Upper or lower case chosen, accents are ignored too, on either side.
+        row("upper, no accents") << "nome"
+                                 << "Contendo"
+                                 << "RadioMaiuscula"
+                                 << "joao" << QStringList{"1", "2"};
+        row("lower, accent typed") << "cidade"
+                                   << "Iniciado"
+                                   << "RadioMinuscula"
+                                   << "tres lagôas" << QStringList{"3"};
         row("exact is exact") << "nome"
                               << "Contendo"
                               << "RadioIdentico"

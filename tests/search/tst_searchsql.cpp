@@ -1,6 +1,7 @@
 // The statements of the search dialogs, and the text comparisons they rely on, which must give
 // the same rows on SQLite and PostgreSQL.
 
+#include "hostdb.h"
 #include "searchsql.h"
 #include "testdb.h"
 
@@ -17,6 +18,8 @@ private slots:
     void firstGenerationOrderToggles();
     void sameTextRulesOnBothEngines_data();
     void sameTextRulesOnBothEngines();
+    void accentsTakenOffOnBothEngines_data();
+    void accentsTakenOffOnBothEngines();
 };
 
 void tst_SearchSql::predicate_data()
@@ -25,36 +28,47 @@ void tst_SearchSql::predicate_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("ignoreCase"); // upper or lower case chosen: accents ignored too
     const QString like = QStringLiteral("LIKE :PalavraPesquisa ESCAPE '\\'");
     // The LIKE operators add their percent signs around the word, trimmed.
     QTest::newRow("Contendo") << "Contendo"
-                              << "  ab " << like << "%ab%";
+                              << "  ab " << like << "%ab%" << false;
     QTest::newRow("Iniciado") << "Iniciado"
-                              << "ab" << like << "ab%";
+                              << "ab" << like << "ab%" << false;
     QTest::newRow("Finalizado") << "Finalizado"
-                                << "ab" << like << "%ab";
+                                << "ab" << like << "%ab" << false;
     QTest::newRow("empty word") << "Contendo"
-                                << "" << like << "%%";
+                                << "" << like << "%%" << false;
     // '%', '_' and the escape itself in the word match literally: a word finds itself.
     QTest::newRow("percent") << "Contendo"
-                             << "50%" << like << "%50\\%%";
+                             << "50%" << like << "%50\\%%" << false;
     QTest::newRow("underscore") << "Iniciado"
-                                << "A_B" << like << "A\\_B%";
+                                << "A_B" << like << "A\\_B%" << false;
     QTest::newRow("backslash") << "Finalizado"
-                               << "c:\\x" << like << "%c:\\\\x";
+                               << "c:\\x" << like << "%c:\\\\x" << false;
     // Comparisons take the word as it is, trimmed, as a bound text.
     QTest::newRow("=") << "="
                        << " 5 "
                        << "= :PalavraPesquisa"
-                       << "5";
+                       << "5" << false;
     QTest::newRow("<>") << "<>"
                         << "a'b"
                         << "<> :PalavraPesquisa"
-                        << "a'b";
+                        << "a'b" << false;
     QTest::newRow(">=") << ">="
                         << "%"
                         << ">= :PalavraPesquisa"
-                        << "%";
+                        << "%" << false;
+    // Ignoring case, the bound word is compared without its accents too; its text stays as typed.
+    QTest::newRow("Contendo, ignoring case")
+        << "Contendo"
+        << "FRIGORÍFICO"
+        << "LIKE kalmo.sem_acento(:PalavraPesquisa) ESCAPE '\\'"
+        << "%FRIGORÍFICO%" << true;
+    QTest::newRow("=, ignoring case") << "="
+                                      << "ação"
+                                      << "= kalmo.sem_acento(:PalavraPesquisa)"
+                                      << "ação" << true;
 }
 
 void tst_SearchSql::predicate()
@@ -63,7 +77,9 @@ void tst_SearchSql::predicate()
     QFETCH(QString, word);
     QFETCH(QString, text);
     QFETCH(QString, value);
-    const search::Predicate p = search::predicate(op, word);
+    QFETCH(bool, ignoreCase);
+    const search::Predicate p = search::predicate(
+        op, word, ignoreCase ? search::LetterCase::Upper : search::LetterCase::Exact);
     QCOMPARE(p.text, text);
     QCOMPARE(p.value, value);
 }
@@ -138,6 +154,48 @@ void tst_SearchSql::sameTextRulesOnBothEngines()
     QCOMPARE(value("SELECT CASE WHEN 'A_B' LIKE 'A\\_B' ESCAPE '\\' THEN 1 ELSE 0 END"), "1");
     // The upper-cased text still compares as the database's other text does.
     QCOMPARE(value("SELECT CASE WHEN UPPER('b') > 'A' THEN 1 ELSE 0 END"), "1");
+}
+
+void tst_SearchSql::accentsTakenOffOnBothEngines_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("bare");
+    for (const QString& engine : testsupport::engines()) {
+        const auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow((engine + QLatin1Char(' ') + QLatin1String(name)).toUtf8())
+                   << engine;
+        };
+        row("portuguese") << "FRIGORÍFICO AÇÃO São Luís"
+                          << "FRIGORIFICO ACAO Sao Luis";
+        row("spanish, french, german") << "Ñandú, Élève, Müller"
+                                       << "Nandu, Eleve, Muller";
+        // Letters with no mark to lose, spelled as PostgreSQL's unaccent spells them.
+        row("spelled letters") << "Straße Æther Øre Łódź Œuvre"
+                               << "Strasse AEther Ore Lodz OEuvre";
+        // Letters of three UTF-8 bytes beside accented ones of two; a syllable stays whole.
+        row("three-byte letters") << "Ḟiação 한글"
+                                  << "Fiacao 한글";
+        // Nothing else changes: digits, punctuation, the LIKE wildcards and their escape.
+        row("plain text") << "ABC 50% a_b c:\\x 'x'"
+                          << "ABC 50% a_b c:\\x 'x'";
+        row("empty") << ""
+                     << "";
+    }
+}
+
+// The host database's KALMO.SEM_ACENTO: PostgreSQL's unaccent and the SQLite function agree.
+void tst_SearchSql::accentsTakenOffOnBothEngines()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, text);
+    QFETCH(QString, bare);
+    testsupport::TestDatabase test(engine, false);
+    hostdb::createTextFunctions(test.connection());
+    const db::RowSet r = test.connection().exec(
+        QStringLiteral("SELECT kalmo.sem_acento(:t), kalmo.sem_acento(NULL)"), {{"t", text}});
+    QCOMPARE(r.rows.at(0).at(0).toString(), bare);
+    QVERIFY(r.rows.at(0).at(1).isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_SearchSql)
