@@ -21,7 +21,8 @@ const InterfaceInfo& iface(const char* name)
 
 QByteArray fixture(const QString& name)
 {
-    QFile f(QStringLiteral(KALMO_ENVELOPES "/") + name + QStringLiteral(".xml"));
+    QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/" KALMO_ENVELOPES "/") +
+            name + QStringLiteral(".xml"));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("no fixture %s", qPrintable(name));
     return f.readAll();
