@@ -154,10 +154,10 @@ QString dataHora(const QString& campo, const QVariant& valor)
 
 void escreveValor(QByteArray& out, const QString& campo, TJSONTipoCampo tipo, const QVariant& valor)
 {
-    using T = TJSONTipoCampo;
+    using Tipo = TJSONTipoCampo;
     const bool vazio = valor.isNull() || (valor.typeId() == QMetaType::QString &&
                                           valor.toString().trimmed().isEmpty());
-    if (tipo == T::tpString) {
+    if (tipo == Tipo::tpString) {
         escreveTexto(out, campo, valor.toString());
         return;
     }
@@ -166,29 +166,29 @@ void escreveValor(QByteArray& out, const QString& campo, TJSONTipoCampo tipo, co
         return;
     }
     switch (tipo) {
-    case T::tpMoney:
+    case Tipo::tpMoney:
         out += duasCasas(decimal(campo, valor));
         break;
-    case T::tpNumeric: {
+    case Tipo::tpNumeric: {
         const QString n = decimal(campo, valor);
         out +=
             (valor.typeId() == QMetaType::Double ? QString::number(valor.toDouble(), 'g', 17) : n)
                 .toLatin1();
         break;
     }
-    case T::tpInteger:
+    case Tipo::tpInteger:
         out += inteiro(campo, valor);
         break;
-    case T::tpBoolean:
+    case Tipo::tpBoolean:
         out += booleano(campo, valor);
         break;
-    case T::tpDate:
+    case Tipo::tpDate:
         escreveTexto(out, campo, data(campo, valor));
         break;
-    case T::tpDateTime:
+    case Tipo::tpDateTime:
         escreveTexto(out, campo, dataHora(campo, valor));
         break;
-    case T::tpString:
+    case Tipo::tpString:
         break;
     }
 }

@@ -15,7 +15,7 @@ namespace hostdb
 namespace
 {
 
-constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+constexpr int kPureText = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
 
 using Bytes = const unsigned char*;
 
@@ -189,14 +189,14 @@ void semAcento(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void registerSqliteTextFunctions(sqlite3* db)
 {
-    sqlite3_create_function_v2(db, "kalmo__sem_acento", 1, kPure, nullptr, semAcento, nullptr,
+    sqlite3_create_function_v2(db, "kalmo__sem_acento", 1, kPureText, nullptr, semAcento, nullptr,
                                nullptr, nullptr);
-    sqlite3_create_function_v2(db, "upper", 1, kPure, nullptr, changeCase<true>, nullptr, nullptr,
-                               nullptr);
-    sqlite3_create_function_v2(db, "lower", 1, kPure, nullptr, changeCase<false>, nullptr, nullptr,
-                               nullptr);
-    sqlite3_create_function_v2(db, "like", 2, kPure, nullptr, like, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "like", 3, kPure, nullptr, like, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "upper", 1, kPureText, nullptr, changeCase<true>, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "lower", 1, kPureText, nullptr, changeCase<false>, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "like", 2, kPureText, nullptr, like, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "like", 3, kPureText, nullptr, like, nullptr, nullptr, nullptr);
 }
 
 } // namespace hostdb

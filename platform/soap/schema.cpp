@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "envelope.h"
+#include "envelope_p.h"
 
 #include <QXmlStreamWriter>
 
@@ -12,13 +13,14 @@
 namespace soap
 {
 
+using detail::soapEncodingNs;
+
 namespace
 {
 
 const QString xsNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 const QString wsdlNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
 const QString soapBindingNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/");
-const QString soapEncodingNs = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
 const QString httpBindingNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/http/");
 const QString mimeNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/mime/");
 

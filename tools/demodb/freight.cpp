@@ -84,8 +84,8 @@ private:
     // earns a commission on it.
     void cattleFreightAndCommissions()
     {
-        const int lots = m_ctx.volume.per(20);
-        for (int i = 0; i < lots; ++i) {
+        const int trucks = m_ctx.volume.per(20);
+        for (int i = 0; i < trucks; ++i) {
             const int empresa = m_rng.chance(0.7) ? code::matriz : code::filialNorte;
             const QDate abate = m_ctx.day(m_rng.between(-60, 25));
             if (m_rng.chance(0.6)) {
