@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -25,19 +26,22 @@ namespace
 {
 
 // LibreOffice Calc, headless, in a profile of its own (Brazilian regional settings, as the
-// report's users have), converting xlsx into the format `para` in saida. recalcula: the profile
-// tells Calc to recalculate every file it loads; else it never does, which is what a user who
-// opens a file as it comes sees. Returns the converted file's path, or an error.
+// report's users have), converting every workbook of xlsx into the format `para` in one run (the
+// program's start is most of a conversion's cost). recalcula: the profile tells Calc to
+// recalculate every file it loads; else it never does, which is what a user who opens a file as
+// it comes sees. Returns the converted files' paths by workbook, or an error.
 struct Conversao {
-    QString arquivo;
+    QHash<QString, QString> arquivos;
     QString erro;
 };
-Conversao converte(const QString& xlsx, const QString& pasta, const QString& para, bool recalcula)
+Conversao converte(const QStringList& xlsx, const QString& pasta, const QString& para,
+                   bool recalcula)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
         return {{}, QStringLiteral("soffice not found (libreoffice-calc-nogui)")};
-    const QString perfil = pasta + QStringLiteral("/perfil-") + (recalcula ? "1" : "0");
+    const QString modo = QStringLiteral("%1-%2").arg(para).arg(recalcula ? 1 : 0);
+    const QString perfil = pasta + QStringLiteral("/perfil-") + modo;
     QDir().mkpath(perfil + QStringLiteral("/user"));
     QFile ajustes(perfil + QStringLiteral("/user/registrymodifications.xcu"));
     if (!ajustes.open(QIODevice::WriteOnly))
@@ -56,27 +60,28 @@ Conversao converte(const QString& xlsx, const QString& pasta, const QString& par
             .toUtf8());
     ajustes.close();
     QProcess p;
-    const QString saida = pasta + QStringLiteral("/convertido-") + (recalcula ? "1" : "0");
+    const QString saida = pasta + QStringLiteral("/convertido-") + modo;
     p.start(soffice,
-            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil).toString(),
-             QStringLiteral("--headless"), QStringLiteral("--norestore"),
-             QStringLiteral("--convert-to"), para, QStringLiteral("--outdir"), saida, xlsx});
-    if (!p.waitForFinished(180000) || p.exitCode() != 0)
+            QStringList{QStringLiteral("-env:UserInstallation=") +
+                            QUrl::fromLocalFile(perfil).toString(),
+                        QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                        QStringLiteral("--convert-to"), para, QStringLiteral("--outdir"), saida} +
+                xlsx);
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
         return {{},
                 QStringLiteral("soffice failed: ") +
                     QString::fromLocal8Bit(p.readAllStandardError())};
-    return {saida + QLatin1Char('/') + QFileInfo(xlsx).completeBaseName() + QLatin1Char('.') + para,
-            {}};
-}
-
-// The workbook recalculated and saved again by LibreOffice Calc; the copy's cells hold the values
-// its formulas computed.
-XlsxBook recalculado(const QString& xlsx, const QString& pasta)
-{
-    const Conversao c = converte(xlsx, pasta, QStringLiteral("xlsx"), true);
-    if (!c.erro.isEmpty())
-        return {{}, c.erro};
-    return XlsxBook::read(c.arquivo);
+    Conversao c;
+    for (const QString& x : xlsx) {
+        const QString feito =
+            saida + QLatin1Char('/') + QFileInfo(x).completeBaseName() + QLatin1Char('.') + para;
+        if (!QFileInfo::exists(feito))
+            return {{},
+                    QStringLiteral("soffice made no %1 of %2: %3")
+                        .arg(para, x, QString::fromLocal8Bit(p.readAllStandardError()))};
+        c.arquivos.insert(x, feito);
+    }
+    return c;
 }
 
 // The PDF page's width over its height (pdfinfo), more than 1 for landscape.
@@ -92,18 +97,22 @@ double proporcao(const QString& pdf)
 }
 
 // The short week's workbook (overdue values in) of the given kind, written on the engine into
-// pasta.
-QString gravaSemana(const QString& engine, bool analitico, cashflow::RelatorioFluxo::Arquivo tipo,
-                    const QTemporaryDir& pasta)
+// pasta under a name of its own.
+QString gravaSemana(const QString& engine, bool analitico, bool linhas, const QString& pasta)
 {
     Env env(engine);
     env.exec(QString::fromUtf8(kSaldoCurto));
     useCompany1(env);
     cashflow::Parametros p = semanaDoSaldoCurto(analitico);
     p.vencidos = true;
-    const QString xlsx = pasta.filePath(QStringLiteral("fluxo.xlsx"));
+    const QString xlsx = pasta + QLatin1Char('/') + engine +
+                         (analitico ? QStringLiteral("-analitico") : QStringLiteral("-sintetico")) +
+                         (linhas ? QStringLiteral("-linhas.xlsx") : QStringLiteral(".xlsx"));
     cashflow::RelatorioFluxo relatorio;
-    relatorio.grava(p, 1, tipo, xlsx);
+    relatorio.grava(p, 1,
+                    linhas ? cashflow::RelatorioFluxo::Arquivo::Planilha
+                           : cashflow::RelatorioFluxo::Arquivo::PlanilhaRelatorio,
+                    xlsx);
     return xlsx;
 }
 
@@ -118,16 +127,43 @@ class TestCashflowPlanilha : public QObject
 {
     Q_OBJECT
 
+    // Every workbook the rows check, written once; LibreOffice recalculates the report-shaped
+    // ones in one run and prints all of them as they come in another.
+    QTemporaryDir m_pasta;
+    QHash<QString, QString> m_escritos; // by chave()
+    Conversao m_recalculados;
+    Conversao m_impressos;
+
+    static QString chave(const QString& engine, bool analitico, bool linhas)
+    {
+        return QStringLiteral("%1/%2/%3").arg(engine).arg(analitico).arg(linhas);
+    }
+
 private slots:
+    void initTestCase()
+    {
+        QStringList relatorios;
+        QStringList todos;
+        for (const QString& engine : testsupport::engines())
+            for (const auto& [analitico, linhas] :
+                 {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+                const QString xlsx = gravaSemana(engine, analitico, linhas, m_pasta.path());
+                m_escritos.insert(chave(engine, analitico, linhas), xlsx);
+                todos << xlsx;
+                if (!linhas)
+                    relatorios << xlsx;
+            }
+        m_recalculados = converte(relatorios, m_pasta.path(), QStringLiteral("xlsx"), true);
+        m_impressos = converte(todos, m_pasta.path(), QStringLiteral("pdf"), false);
+    }
+
     void planilha_data() { addEngineFormatRows(); }
 
     void planilha()
     {
         QFETCH(QString, engine);
         QFETCH(bool, analitico);
-        QTemporaryDir pasta;
-        const QString xlsx = gravaSemana(
-            engine, analitico, cashflow::RelatorioFluxo::Arquivo::PlanilhaRelatorio, pasta);
+        const QString xlsx = m_escritos.value(chave(engine, analitico, false));
 
         // As written: the parameters above a frozen heading row with its autofilter.
         const XlsxBook escrito = XlsxBook::read(xlsx);
@@ -172,7 +208,8 @@ private slots:
         }
 
         // Recalculated by a spreadsheet program: the formulas give the report's balances.
-        const XlsxBook calc = recalculado(xlsx, pasta.path());
+        QVERIFY2(m_recalculados.erro.isEmpty(), qPrintable(m_recalculados.erro));
+        const XlsxBook calc = XlsxBook::read(m_recalculados.arquivos.value(xlsx));
         QVERIFY2(calc.error.isEmpty(), qPrintable(calc.error));
         const XlsxSheet& c = calc.sheets.at(0);
         for (int i = 0; i < esperados.size(); ++i) {
@@ -222,15 +259,10 @@ private slots:
         QFETCH(bool, analitico);
         QFETCH(bool, linhas);
         QFETCH(QStringList, figuras);
-        QTemporaryDir pasta;
-        const QString xlsx =
-            gravaSemana(engine, analitico,
-                        linhas ? cashflow::RelatorioFluxo::Arquivo::Planilha
-                               : cashflow::RelatorioFluxo::Arquivo::PlanilhaRelatorio,
-                        pasta);
-        const Conversao pdf = converte(xlsx, pasta.path(), QStringLiteral("pdf"), false);
-        QVERIFY2(pdf.erro.isEmpty(), qPrintable(pdf.erro));
-        const PdfText texto = PdfText::read(pdf.arquivo);
+        QVERIFY2(m_impressos.erro.isEmpty(), qPrintable(m_impressos.erro));
+        const QString pdf =
+            m_impressos.arquivos.value(m_escritos.value(chave(engine, analitico, linhas)));
+        const PdfText texto = PdfText::read(pdf);
         QVERIFY2(texto.error.isEmpty(), qPrintable(texto.error));
         QCOMPARE(texto.pages, 1);
         const QString pagina = texto.pageText(1);
@@ -238,7 +270,7 @@ private slots:
         for (const QString& figura : figuras)
             QVERIFY2(texto.find(figura), qPrintable(figura + QStringLiteral(" not in: ") + pagina));
         // Page set-up: landscape, the title and the period above, the page numbers below.
-        QVERIFY(proporcao(pdf.arquivo) > 1.3);
+        QVERIFY(proporcao(pdf) > 1.3);
         QVERIFY2(pagina.contains(analitico ? QStringLiteral("Fluxo de Caixa Analítico")
                                            : QStringLiteral("Fluxo de Caixa")),
                  qPrintable(pagina));
