@@ -75,6 +75,9 @@ TestDatabase::TestDatabase(const QString& engine, bool hostSchema) : m_engine(en
         m_url = QStringLiteral("sqlite:") + dir + QStringLiteral("/test.db");
         m_connection =
             db::Session::defaultSession().connect(m_url, {}, {}, db::OpenMode::CreateIfMissing);
+        // A test's database lives as long as the test: the schema and fixtures are written
+        // without waiting for the disk on every statement (hundreds of commits a database).
+        m_connection->execScript(QStringLiteral("PRAGMA synchronous = OFF"));
     } else if (engine == QLatin1String("postgresql")) {
         if (serverUrl().isEmpty())
             throw std::runtime_error(
