@@ -283,38 +283,26 @@ template <class T> void clearValue(T& v)
 
 } // namespace detail
 
-// The accessor of field F (a pointer to data member) with specified flag S (or nullptr for a
-// member without flags, always stored).
-template <auto F, auto S> class FieldAccess final : public Accessor
+// The accessor of a field of type T. What it does with a value depends on T only, so one class
+// serves every member of that type; the member itself is two small functions that find the
+// field and its specified flag in an object (thousands of members are generated, and a class of
+// their own each would be compiled thousands of times).
+template <class T> class FieldAccess final : public Accessor
 {
-    using C = typename detail::MemberPointer<decltype(F)>::Class;
-    using T = typename detail::MemberPointer<decltype(F)>::Type;
-
-    static C& of(Remotable& o) { return static_cast<C&>(o); }
-    static const C& of(const Remotable& o) { return static_cast<const C&>(o); }
-    static void mark(Remotable& o)
-    {
-        if constexpr (!std::is_same_v<decltype(S), std::nullptr_t>)
-            of(o).*S = true;
-    }
-
 public:
-    constexpr FieldAccess() = default;
+    using Field = T& (*)(Remotable&);
+    using Flag = bool* (*)(Remotable&); // nullptr: a member without flag, always stored
 
-    bool stored(const Remotable& o) const override
-    {
-        if constexpr (std::is_same_v<decltype(S), std::nullptr_t>)
-            return true;
-        else
-            return of(o).*S;
-    }
+    constexpr FieldAccess(Field field, Flag flag) : m_field(field), m_flag(flag) {}
+
+    bool stored(const Remotable& o) const override { return !m_flag || *m_flag(mut(o)); }
 
     std::optional<QString> text(const Remotable& o, const TypeInfo& type) const override
     {
         if constexpr (!detail::IsVector<T>::value && !detail::isObjectPointer<T>)
-            return detail::valueText(of(o).*F, type);
+            return detail::valueText(at(o), type);
         else if constexpr (std::is_same_v<T, TXSDecimal*> || std::is_same_v<T, TXSDateTime*>)
-            return detail::valueText(of(o).*F, type);
+            return detail::valueText(at(o), type);
         else
             return Accessor::text(o, type);
     }
@@ -323,7 +311,7 @@ public:
     {
         if constexpr (std::is_same_v<T, TXSDecimal*> || std::is_same_v<T, TXSDateTime*> ||
                       (!detail::IsVector<T>::value && !detail::isObjectPointer<T>)) {
-            detail::setValueText(of(o).*F, type, t);
+            detail::setValueText(at(o), type, t);
             mark(o);
         } else
             Accessor::setText(o, type, t);
@@ -332,16 +320,16 @@ public:
     void setNil(Remotable& o) const override
     {
         if constexpr (detail::IsVector<T>::value)
-            clearItems(of(o).*F);
+            clearItems(at(o));
         else
-            detail::clearValue(of(o).*F);
+            detail::clearValue(at(o));
         mark(o);
     }
 
     const Remotable* object(const Remotable& o) const override
     {
         if constexpr (detail::isObjectPointer<T>)
-            return of(o).*F;
+            return at(o);
         else
             return Accessor::object(o);
     }
@@ -353,9 +341,9 @@ public:
             if (value && !typed)
                 throw SoapError(QStringLiteral("object of the wrong class for a member"));
             value.release();
-            if (of(o).*F != typed)
-                delete (of(o).*F);
-            of(o).*F = typed;
+            if (at(o) != typed)
+                delete at(o);
+            at(o) = typed;
             mark(o);
         } else
             Accessor::setObject(o, std::move(value));
@@ -364,7 +352,7 @@ public:
     qsizetype count(const Remotable& o) const override
     {
         if constexpr (detail::IsVector<T>::value)
-            return static_cast<qsizetype>((of(o).*F).size());
+            return static_cast<qsizetype>(at(o).size());
         else
             return Accessor::count(o);
     }
@@ -372,8 +360,7 @@ public:
     QString itemText(const Remotable& o, const TypeInfo& item, qsizetype i) const override
     {
         if constexpr (detail::isPlainVector<T>)
-            return detail::valueText((of(o).*F)[static_cast<std::size_t>(i)], item)
-                .value_or(QString());
+            return detail::valueText(at(o)[static_cast<std::size_t>(i)], item).value_or(QString());
         else
             return Accessor::itemText(o, item, i);
     }
@@ -381,7 +368,7 @@ public:
     const Remotable* itemObject(const Remotable& o, qsizetype i) const override
     {
         if constexpr (detail::isObjectVector<T>)
-            return (of(o).*F)[static_cast<std::size_t>(i)];
+            return at(o)[static_cast<std::size_t>(i)];
         else
             return Accessor::itemObject(o, i);
     }
@@ -392,7 +379,7 @@ public:
             T values(static_cast<std::size_t>(items.size()));
             for (qsizetype i = 0; i < items.size(); ++i)
                 detail::setValueText(values[static_cast<std::size_t>(i)], item, items[i]);
-            of(o).*F = std::move(values);
+            at(o) = std::move(values);
             mark(o);
         } else
             Accessor::setTextItems(o, item, items);
@@ -405,15 +392,25 @@ public:
             for (const auto& p : items)
                 if (p && !dynamic_cast<Item*>(p.get()))
                     throw SoapError(QStringLiteral("array item of the wrong class"));
-            clearItems(of(o).*F);
+            clearItems(at(o));
             for (auto& p : items)
-                (of(o).*F).push_back(static_cast<Item*>(p.release()));
+                at(o).push_back(static_cast<Item*>(p.release()));
             mark(o);
         } else
             Accessor::setObjectItems(o, std::move(items));
     }
 
 private:
+    // The finders take the object as it is; reading through them changes nothing.
+    static Remotable& mut(const Remotable& o) { return const_cast<Remotable&>(o); }
+    T& at(Remotable& o) const { return m_field(o); }
+    const T& at(const Remotable& o) const { return m_field(mut(o)); }
+    void mark(Remotable& o) const
+    {
+        if (m_flag)
+            *m_flag(o) = true;
+    }
+
     template <class V> static void clearItems(V& items)
     {
         if constexpr (detail::isObjectVector<V>)
@@ -421,9 +418,36 @@ private:
                 delete p;
         items.clear();
     }
+
+    Field m_field;
+    Flag m_flag;
 };
 
-template <auto F, auto S> constinit inline const FieldAccess<F, S> field{};
+namespace detail
+{
+template <auto F> typename MemberPointer<decltype(F)>::Type& fieldOf(Remotable& o)
+{
+    return static_cast<typename MemberPointer<decltype(F)>::Class&>(o).*F;
+}
+template <auto S> bool* flagOf(Remotable& o)
+{
+    return &(static_cast<typename MemberPointer<decltype(S)>::Class&>(o).*S);
+}
+using FlagFinder = bool* (*)(Remotable&);
+template <auto S> constexpr FlagFinder flagFinder()
+{
+    if constexpr (std::is_same_v<decltype(S), std::nullptr_t>)
+        return nullptr;
+    else
+        return &flagOf<S>;
+}
+} // namespace detail
+
+// The accessor of field F (a pointer to data member) with specified flag S (or nullptr for a
+// member without flags, always stored).
+template <auto F, auto S>
+constinit inline const FieldAccess<typename detail::MemberPointer<decltype(F)>::Type> field{
+    &detail::fieldOf<F>, detail::flagFinder<S>()};
 
 // Frees the objects of an array of objects and empties it (the destructors' first step).
 template <class T> void freeItems(std::vector<T*>& items)
