@@ -705,19 +705,81 @@ def gen_registration(model, out):
     for s in scopes:
         w(f'#include "ws_{s}.h"')
     w('')
+    w('#include <iterator>')
+    w('#include <span>')
+    w('')
     w('namespace ws')
     w('{')
     w('')
     w('namespace')
     w('{')
     w('')
+    w('enum class Call { XSClass, XSInfo, PropName };')
+    w('struct TypeCall {')
+    w('    Call call;')
+    w('    const soap::TypeInfo* type;')
+    w('    int ns; // index into the unit\'s namespaces (none for a property name)')
+    w('    const char* name;')
+    w('    const char* text; // the external name, or the property\'s attributes ("" none)')
+    w('};')
+    w('')
+    w('QString textOf(const char* text)')
+    w('{')
+    w('    return *text ? QString::fromUtf8(text) : QString();')
+    w('}')
+    w('')
+    w('enum class Op { Method, Param };')
+    w('struct OperationCall {')
+    w('    Op call;')
+    w('    const char* operation;')
+    w('    const char* param; // "" for a method')
+    w('    const char* attributes;')
+    w('    int ns; // >= 0: the attributes name this namespace of the unit')
+    w('    int flags;')
+    w('};')
+    w('')
+    w('void registerOperations(const soap::InterfaceInfo& info, const OperationCall* calls,')
+    w('                        std::size_t count, const QString* ns)')
+    w('{')
+    w('    for (const OperationCall& c : std::span(calls, count)) {')
+    w('        const QString attributes = c.ns >= 0')
+    w('                                       ? QLatin1String("[Namespace=\\"") + ns[c.ns] + QLatin1String("\\"]")')
+    w('                                       : textOf(c.attributes);')
+    w('        if (c.call == Op::Method)')
+    w('            soap::RegisterMethodInfo(info, textOf(c.operation), QString(), attributes, c.flags);')
+    w('        else')
+    w('            soap::RegisterParamInfo(info, textOf(c.operation), textOf(c.param), QString(), attributes,')
+    w('                                    c.flags);')
+    w('    }')
+    w('}')
+    w('')
+    w('void registerTypes(const TypeCall* calls, std::size_t count, const QString* ns)')
+    w('{')
+    w('    for (const TypeCall& c : std::span(calls, count)) {')
+    w('        switch (c.call) {')
+    w('        case Call::XSClass:')
+    w('            soap::RegisterXSClass(*c.type, ns[c.ns], textOf(c.name), textOf(c.text));')
+    w('            break;')
+    w('        case Call::XSInfo:')
+    w('            soap::RegisterXSInfo(*c.type, ns[c.ns], textOf(c.name), textOf(c.text));')
+    w('            break;')
+    w('        case Call::PropName:')
+    w('            soap::RegisterExternalPropName(*c.type, textOf(c.name), textOf(c.text));')
+    w('            break;')
+    w('        }')
+    w('    }')
+    w('}')
+    w('')
     for u in model.units:
         keys = []
 
         def key(k):
+            return f'ns[{keyi(k)}]'
+
+        def keyi(k):
             if k not in keys:
                 keys.append(k)
-            return f'ns[{keys.index(k)}]'
+            return keys.index(k)
 
         body = []
         b = body.append
@@ -736,60 +798,73 @@ def gen_registration(model, out):
             if i.props.get('style') == 'document':
                 b(f'    soap::RegisterInvokeOptions({info}, soap::InvokeOption::Document);')
             rule = i.props.get('info', 'none')
+            ops = []
+
+            def op(call, operation, param, attr, ns_index, flags):
+                ops.append(f'    {{Op::{call}, {cstr(operation)}, {cstr(param)}, {cstr(attr)}, {ns_index}, {flags}}},')
             if rule == 'transporte':
                 for name, params, rt, _, _ in i.resolved:
-                    ret_attr = qstr('[ReturnName="' + name + 'Result"]')
-                    b(f'    soap::RegisterMethodInfo({info}, {qstr(name)}, QString(), {ret_attr}, 5);')
+                    op('Method', name, '', '[ReturnName="' + name + 'Result"]', -1, 5)
                     for d, p, t, nillable, _ in params:
-                        cat = category(t)
                         if t.kind in ('class', 'array'):
-                            attr = f'QStringLiteral("[Namespace=\\"") + {key(ns_of(t))} + QStringLiteral("\\"]")'
-                            b(f'    soap::RegisterParamInfo({info}, {qstr(name)}, {qstr(p)}, QString(), {attr}, 4);')
+                            op('Param', name, p, '', keyi(ns_of(t)), 4)
                         elif t.kind == 'prim' and t.word == 'string':
-                            b(f'    soap::RegisterParamInfo({info}, {qstr(name)}, {qstr(p)}, QString(), QString(), 4);')
+                            op('Param', name, p, '', -1, 4)
                         elif t.kind == 'enum' or (t.kind == 'prim' and t.word == 'StreamBody'):
-                            attr = f'QStringLiteral("[Namespace=\\"") + {key(ns_of(t))} + QStringLiteral("\\"]")'
-                            b(f'    soap::RegisterParamInfo({info}, {qstr(name)}, {qstr(p)}, QString(), {attr}, 0);')
+                            op('Param', name, p, '', keyi(ns_of(t)), 0)
                         elif nillable:
-                            b(f'    soap::RegisterParamInfo({info}, {qstr(name)}, {qstr(p)}, QString(), QString(), 4);')
-                        del cat
+                            op('Param', name, p, '', -1, 4)
                     if rt is not None:
-                        attr = f'QStringLiteral("[Namespace=\\"") + {key(ns_of(rt))} + QStringLiteral("\\"]")'
-                        b(f'    soap::RegisterParamInfo({info}, {qstr(name)}, {qstr(name + "Result")}, QString(), '
-                          f'{attr}, 4);')
+                        op('Param', name, name + 'Result', '', keyi(ns_of(rt)), 4)
             elif rule == 'explicit':
                 for kind, rest, where in i.explicit:
                     words = rest.split(' ')
                     attrs = re.search(r'attributes=(\S+)', rest)
                     flags = re.search(r'flags=(\d+)', rest).group(1)
-                    a = qstr(attrs.group(1)) if attrs else 'QString()'
+                    a = attrs.group(1) if attrs else ''
                     if kind == 'method':
-                        b(f'    soap::RegisterMethodInfo({info}, {qstr(words[0])}, QString(), {a}, {flags});')
+                        op('Method', words[0], '', a, -1, flags)
                     else:
-                        b(f'    soap::RegisterParamInfo({info}, {qstr(words[0])}, {qstr(words[1])}, QString(), {a}, {flags});')
+                        op('Param', words[0], words[1], a, -1, flags)
+            if ops:
+                table = f'{u.name}_{i.name}_operations'
+                w(f'const OperationCall {table}[] = {{')
+                out.extend(ops)
+                w('};')
+                w('')
+                b(f'    registerOperations({info}, {table}, std::size({table}), ns);')
+        # The unit's types and the item names of their arrays: rows of a table that one loop
+        # registers, in this order (a call a type compiles to thousands of string literals).
+        calls = []
         for c in u.types:
             cls = q(sc, c.cpp)
-            b(f'    soap::RegisterXSClass({cls}::staticType, {key(c.ns)}, {qstr(c.cpp)}, '
-              f'{qstr(c.xml if c.xml != c.cpp else "")});')
+            calls.append(f'    {{Call::XSClass, &{cls}::staticType, {keyi(c.ns)}, {cstr(c.cpp)}, '
+                         f'{cstr(c.xml if c.xml != c.cpp else "")}}},')
             for sub in (c.element, c.also):
                 if sub:
-                    b(f'    soap::RegisterXSClass({q(sc, sub)}::staticType, {key(c.ns)}, {qstr(sub)}, '
-                      f'{qstr(c.xml if c.xml != sub else "")});')
+                    calls.append(f'    {{Call::XSClass, &{q(sc, sub)}::staticType, {keyi(c.ns)}, {cstr(sub)}, '
+                                 f'{cstr(c.xml if c.xml != sub else "")}}},')
             for m in c.members:
                 if m.item_reg:
                     item = m.type.item_type
-                    item_attr = qstr('[ArrayItemName="' + item.xml + '"]')
-                    b(f'    soap::RegisterExternalPropName({cls}::staticType, {qstr(m.name)}, {item_attr});')
+                    calls.append(f'    {{Call::PropName, &{cls}::staticType, -1, {cstr(m.name)}, '
+                                 f'{cstr("[ArrayItemName=" + chr(34) + item.xml + chr(34) + "]")}}},')
         for a in u.arrays:
             for name in filter(None, (a.cpp, a.element_cpp)):
-                b(f'    soap::RegisterXSInfo({q(sc, name)}_type, {key(a.ns)}, {qstr(name)}, '
-                  f'{qstr(a.xml if a.xml != name else "")});')
+                calls.append(f'    {{Call::XSInfo, &{q(sc, name)}_type, {keyi(a.ns)}, {cstr(name)}, '
+                             f'{cstr(a.xml if a.xml != name else "")}}},')
         for e in u.enums:
-            b(f'    soap::RegisterXSInfo({q(sc, e.cpp)}_type, {key(e.ns)}, {qstr(e.cpp)}, '
-              f'{qstr(e.xml if e.xml != e.cpp else "")});')
+            calls.append(f'    {{Call::XSInfo, &{q(sc, e.cpp)}_type, {keyi(e.ns)}, {cstr(e.cpp)}, '
+                         f'{cstr(e.xml if e.xml != e.cpp else "")}}},')
         for a in u.aliases:
-            b(f'    soap::RegisterXSInfo({q(sc, a.cpp)}_type, {key(a.ns)}, {qstr(a.cpp)}, '
-              f'{qstr(a.xml if a.xml != a.cpp else "")});')
+            calls.append(f'    {{Call::XSInfo, &{q(sc, a.cpp)}_type, {keyi(a.ns)}, {cstr(a.cpp)}, '
+                         f'{cstr(a.xml if a.xml != a.cpp else "")}}},')
+        if calls:
+            w(f'const TypeCall {u.name}_calls[] = {{')
+            out.extend(calls)
+            w('};')
+            w('')
+            b(f'    registerTypes({u.name}_calls, std::size({u.name}_calls), ns);')
         w(f'void register_{u.name}()')
         w('{')
         if keys:
