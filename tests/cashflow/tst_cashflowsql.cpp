@@ -508,6 +508,15 @@ INSERT INTO kalmo_mat.nota_saida (sequencial_nota_saida, codigo_empresa, sequenc
                                                           "F|||RECEBER|50.00",
                                                           "F|||VENDAS|300.00",
                                                           "F||||0.00"};
+        // The period's first and last days are in their lists; a day after the period is in
+        // none.
+        newRow(engine, "first and last day of the period")
+            << receber(1, "2024-03-05", "300") + pagar(1, "2024-03-28", "120") +
+                   pagar(2, "2024-03-28", "80") + receber(2, "2024-03-28", "45") +
+                   receber(3, "2024-03-29", "40")
+            << QStringList{"D|PR|2024-03-05|RECEBER|300.00", "D|PR|2024-03-28|PAGAR|-200.00",
+                           "D|PR|2024-03-28|RECEBER|45.00", "F|||PAGAR|-200.00",
+                           "F|||RECEBER|345.00"};
         newRow(engine, "export receivables as the report spreads them")
             << exportacao << QStringList{"D|PR|2024-03-06|RECEBER|100.00", "F|||RECEBER|100.00"};
     }
