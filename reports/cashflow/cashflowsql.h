@@ -16,7 +16,6 @@ enum class Sql {
                         // keyed by TIPO_DATA and DATA_GRUPO: the day, or null for a bucket) and
                         // of the whole report (LISTA "F"), from one run of the sources
     SaldoInicial,       // Q_Saldo_Inicial: opening-balance proposal
-    Totalizacao,        // Q_Totalizacao: the in-memory list of day groups already totalled
     Empresa,            // Q_Empresa and Q_EmpresaLocal: the company look-ups
     ParametroFluxo,     // Impressao's read of incluir_titulo_pendente_fluxo
     Parametros,         // the report's parameters as the headers print them, one row

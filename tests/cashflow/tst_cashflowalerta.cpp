@@ -74,7 +74,7 @@ private slots:
         cashflow::RelatorioFluxo relatorio;
         for (const Caso& caso : casos) {
             cashflow::Parametros p = semanaDoSaldoCurto(analitico);
-            p.saldoMinimo = caso.minimo;
+            p.saldoMinimo = cashflow::Dinheiro::de(caso.minimo);
             p.vencidos = caso.vencidos;
 
             const QString pdf = pasta.filePath(QStringLiteral("fluxo.pdf"));
@@ -82,7 +82,7 @@ private slots:
             const cashflow::AlertaSaldo a = relatorio.alerta();
             QVERIFY2(a.diaAbaixo == caso.diaAbaixo, caso.nome);
             QVERIFY2(a.comecaAbaixo == caso.comecaAbaixo, caso.nome);
-            QVERIFY2(a.menorSaldo == caso.menorSaldo, caso.nome);
+            QVERIFY2(a.menorSaldo == cashflow::Dinheiro::de(caso.menorSaldo), caso.nome);
             QVERIFY2(a.diaMenorSaldo == caso.diaMenor, caso.nome);
             QCOMPARE(a.texto(), caso.texto);
 
@@ -150,7 +150,7 @@ private slots:
         for (const auto& caso : casos) {
             cashflow::Parametros p = semanaDoSaldoCurto(analitico);
             p.ordenacao = ordenacao;
-            p.saldoMinimo = caso.minimo;
+            p.saldoMinimo = cashflow::Dinheiro::de(caso.minimo);
             const QString pdf = pasta.filePath(QStringLiteral("fluxo.pdf"));
             relatorio.grava(p, 1, cashflow::RelatorioFluxo::Arquivo::Pdf, pdf);
             QCOMPARE(relatorio.alerta().texto(), caso.texto);
@@ -166,9 +166,9 @@ private slots:
         for (const cashflow::DiaDoGrafico& d : relatorio.grafico())
             dias << QStringLiteral("%1 %2 %3 %4")
                         .arg(d.dia.toString(QStringLiteral("dd/MM")))
-                        .arg(d.saldo, 0, 'f', 2)
-                        .arg(d.receitas, 0, 'f', 2)
-                        .arg(d.despesas, 0, 'f', 2);
+                        .arg(d.saldo.real(), 0, 'f', 2)
+                        .arg(d.receitas.real(), 0, 'f', 2)
+                        .arg(d.despesas.real(), 0, 'f', 2);
         QCOMPARE(dias, (QStringList{"11/03 650.00 250.00 600.00", "12/03 650.00 0.00 0.00",
                                     "13/03 600.00 450.00 500.00", "14/03 600.00 0.00 0.00",
                                     "15/03 0.00 100.00 700.00"}));
@@ -198,7 +198,7 @@ private slots:
         formato.addRowObserver(&conta);
 
         cashflow::Parametros p = semanaDoSaldoCurto(analitico);
-        p.saldoMinimo = 400;
+        p.saldoMinimo = cashflow::Dinheiro::de(400);
         const QString esperado = QStringLiteral(
             "Saldo mínimo 400,00: o saldo fica abaixo do mínimo em 12/03/2024. Menor saldo: "
             "-400,00 em 14/03/2024.");
@@ -234,7 +234,7 @@ private slots:
     {
         cashflow::Parametros p;
         p.inicio = p.fim = p.dataBase = QDate(2024, 3, 11);
-        p.saldoMinimo = -10'000'000'000'000.0;
+        p.saldoMinimo = cashflow::Dinheiro::de(-10'000'000'000'000.0);
         try {
             cashflow::verifica(p);
             QFAIL("accepted");

@@ -58,7 +58,7 @@ cashflow::Parametros parametros()
     p.inicio = QDate(2024, 3, 11);
     p.fim = QDate(2024, 3, 31);
     p.dataBase = QDate(2024, 3, 11);
-    p.saldoInicial = 1000;
+    p.saldoInicial = cashflow::Dinheiro::de(1000);
     p.vencidos = true;
     p.previsaoCompras = p.previsaoGado = p.previsaoComissao = p.previsaoFrete = true;
     return p;

@@ -219,8 +219,8 @@ private slots:
         env.exec(QString::fromUtf8(kSaldoCurto));
         useCompany1(env);
         cashflow::Parametros p = semanaDoSaldoCurto();
-        p.saldoInicial = saldoInicial;
-        p.saldoMinimo = minimo;
+        p.saldoInicial = cashflow::Dinheiro::de(saldoInicial);
+        p.saldoMinimo = cashflow::Dinheiro::de(minimo);
         p.grafico = true;
         cashflow::RelatorioFluxo relatorio;
         report::PageStore paginas;
@@ -292,10 +292,6 @@ private slots:
         QFETCH(int, unidade);
         QFETCH(int, pontos);
         Env env(engine);
-        cashflow::Parametros p;
-        p.inicio = inicio;
-        p.fim = fim;
-        p.saldoInicial = 1000;
         // The daily query's shape: the overdue line, a late forecast three days before the
         // period, the period's second and last days, and the line after the period.
         const auto dia = [](const QDate& d) {
@@ -317,36 +313,39 @@ private slots:
                                  linha("3", nulo, "0", "5000", "-4225")}
                          .join(QStringLiteral(" union all ")));
         q.open();
-        cashflow::GraficoDasLinhas grafico(q, p);
-        QCOMPARE(int(grafico.agrupamento().unidade), unidade);
+        const auto agrupamento = cashflow::AgrupamentoDoGrafico::para(inicio, fim);
+        QCOMPARE(int(agrupamento.unidade), unidade);
+        const cashflow::LeituraDaPosicao leitura(q, false);
+        cashflow::PosicaoDeCaixa posicao(cashflow::Dinheiro::de(1000));
         for (q.first(); !q.eof(); q.next()) {
             std::vector<QVariant> valores;
             for (int c = 0; c < q.fieldCount(); ++c)
                 valores.push_back(q.field(c).value());
-            grafico.linha(valores);
+            posicao.soma(leitura.le(valores));
         }
-        const std::vector<cashflow::DiaDoGrafico> r = grafico.resultado();
+        const std::vector<cashflow::DiaDoGrafico> r =
+            cashflow::pontosDoGrafico(posicao, inicio, fim);
         QCOMPARE(int(r.size()), pontos);
         QVERIFY(r.size() <= size_t(cashflow::kPontosDoGrafico));
 
         // The first point starts the period and holds the late forecast; the points follow
         // one another; the last holds the period's last day.
         QCOMPARE(r.front().dia, inicio);
-        QCOMPARE(r.front().receitas, 100.0);
+        QCOMPARE(r.front().receitas.real(), 100.0);
         for (size_t i = 1; i < r.size(); ++i)
             QVERIFY2(r[i].dia > r[i - 1].dia, qPrintable(r[i].dia.toString(Qt::ISODate)));
         QVERIFY(r.back().dia <= fim);
-        QCOMPARE(grafico.agrupamento().pontoDe(fim, inicio), r.back().dia);
-        double receitas = 0, despesas = 0;
+        QCOMPARE(agrupamento.pontoDe(fim, inicio), r.back().dia);
+        cashflow::Dinheiro receitas, despesas;
         for (const cashflow::DiaDoGrafico& d : r)
             receitas += d.receitas, despesas += d.despesas;
-        QCOMPARE(receitas, 125.0);
-        QCOMPARE(despesas, 50.0); // the overdue and the after-the-period lines have no bars
-        QCOMPARE(r.back().saldo, 775.0);
+        QCOMPARE(receitas.real(), 125.0);
+        QCOMPARE(despesas.real(), 50.0); // the overdue and the after-the-period lines have no bars
+        QCOMPARE(r.back().saldo.real(), 775.0);
         // Before the second day's line the balance is the late forecast's.
-        const QDate segundo = grafico.agrupamento().pontoDe(inicio.addDays(1), inicio);
+        const QDate segundo = agrupamento.pontoDe(inicio.addDays(1), inicio);
         if (segundo != inicio)
-            QCOMPARE(r.front().saldo, 800.0);
+            QCOMPARE(r.front().saldo.real(), 800.0);
     }
 };
 

@@ -81,7 +81,7 @@ private slots:
                                                        {"previsao_frete", "S"},
                                                        {"inclui_vencidos", 1.0}});
         for (Sql which : {Sql::Relatorio, Sql::RelatorioAnalitico, Sql::Resumo, Sql::SaldoInicial,
-                          Sql::Totalizacao, Sql::Empresa, Sql::ParametroFluxo}) {
+                          Sql::Empresa, Sql::ParametroFluxo}) {
             QString text = cashflow::queryText(which);
             if (which == Sql::RelatorioAnalitico) {
                 db::Query q;
@@ -628,7 +628,6 @@ void TestCashflowSql::lookups()
              QStringList{"1"});
     QCOMPARE(run(Sql::ParametroFluxo, {{"codigo_empresa", 2.0}}, {"INCLUIR_TITULO_PENDENTE_FLUXO"}),
              QStringList{});
-    QCOMPARE(run(Sql::Totalizacao, {}, {"DATA_SALDO"}), QStringList{QString(15, ' ')});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -668,8 +667,6 @@ void TestCashflowSql::texts_data()
     QTest::newRow("company look-up") << Sql::Empresa << "select /*PRG #8142*/" << QStringList{};
     QTest::newRow("financial parameter")
         << Sql::ParametroFluxo << "select /*PRG #8142*/" << QStringList{"codigo_empresa"};
-    QTest::newRow("totalled groups, untagged")
-        << Sql::Totalizacao << "select '               ' data_saldo from dual" << QStringList{};
 }
 
 void TestCashflowSql::texts()

@@ -156,10 +156,10 @@ QPair<QString, QString> cabecalhoDaVisualizacao(TF_RFluxoCaixaFrigorifico& form)
 // The opening balance kalmo-fluxo proposes for a local company on the form's dates.
 QString propostaDoFluxo(TF_RFluxoCaixaFrigorifico& form, qint64 empresaLocal)
 {
-    const std::optional<double> saldo = cashflow::RelatorioFluxo::saldoProposto(
+    const std::optional<cashflow::Dinheiro> saldo = cashflow::RelatorioFluxo::saldoProposto(
         empresaLocal, form.AdrockDateTimeEdit1->date(), form.AdrockDateTimeEdit3->date(),
         form.AdrockDateTimeEdit2->date());
-    return TNumEdit::FormatValue(saldo.value_or(0), 2, true);
+    return TNumEdit::FormatValue(saldo.value_or(cashflow::Dinheiro()).real(), 2, true);
 }
 
 QStringList linhas(db::Query& q, const QStringList& colunas)
@@ -507,7 +507,7 @@ private slots:
         // under the options once the preview is done.
         QCOMPARE(f.form.NumEdit2->Value(), 0.0);
         f.form.NumEdit2->setValue(1000000);
-        QCOMPARE(f.form.parametros().saldoMinimo, 1000000.0);
+        QCOMPARE(f.form.parametros().saldoMinimo, cashflow::Dinheiro::de(1000000));
         QVERIFY(f.form.NumEdit2->y() > f.form.gbOpcaoDeImpressao->geometry().bottom());
         QVERIFY(f.form.lbAlertaSaldo->text().isEmpty());
         // "Gráfico do saldo", on the same row, is off until ticked.

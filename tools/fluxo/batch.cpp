@@ -235,10 +235,13 @@ cashflow::Parametros parameters(const Options& options)
     p.inicio = options.inicio;
     p.fim = options.fim;
     p.dataBase = options.dataBase;
-    p.saldoInicial = options.saldoInicial.value_or(
-        cashflow::RelatorioFluxo::saldoProposto(p.empresaLocal, p.dataBase, p.inicio, p.fim)
-            .value_or(0));
-    p.saldoMinimo = options.saldoMinimo;
+    // The options' amounts become money here, once.
+    p.saldoInicial =
+        options.saldoInicial
+            ? cashflow::Dinheiro::de(*options.saldoInicial)
+            : cashflow::RelatorioFluxo::saldoProposto(p.empresaLocal, p.dataBase, p.inicio, p.fim)
+                  .value_or(cashflow::Dinheiro());
+    p.saldoMinimo = cashflow::Dinheiro::de(options.saldoMinimo);
     p.formato = options.format == Format::Analytic ? cashflow::Formato::Analitico
                                                    : cashflow::Formato::Sintetico;
     if (p.analitico()) {

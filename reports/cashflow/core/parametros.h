@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dinheiro.h"
+
 #include <QDate>
 #include <QString>
 #include <stdexcept>
@@ -19,10 +21,10 @@ struct Parametros {
     QDate inicio;
     QDate fim;
     QDate dataBase;
-    double saldoInicial = 0;
+    Dinheiro saldoInicial;
     // The shortfall alert's threshold: the report states the first day the running balance of
     // the period is below it, and the period's lowest balance.
-    double saldoMinimo = 0;
+    Dinheiro saldoMinimo;
     Formato formato = Formato::Sintetico;
     Ordenacao ordenacao = Ordenacao::Documento; // analytic only
     bool resumoGrupo = false;                   // analytic only: the financial-group lists

@@ -39,9 +39,9 @@ struct EncerraAoSair {
 } // namespace
 
 // Hears the rows of one of the format queries as they are read (by the layout, an export or a
-// reading of its own) and, once the statement has given them all, publishes the alert and, for
-// the daily query, the chart's days. A statement run again (the second pass of a two-pass
-// layout) is heard again and gives the same figures.
+// reading of its own), adds them into the cash position and, once the statement has given them
+// all, publishes it. A statement run again (the second pass of a two-pass layout) is heard again
+// and gives the same position.
 class RelatorioFluxo::LeituraDoFormato : public db::RowObserver
 {
 public:
@@ -54,38 +54,33 @@ public:
     {
         const Parametros& p = m_relatorio.m_parametros;
         m_ativa = p.analitico() == m_analitica;
-        m_alerta.reset();
-        m_grafico.reset();
-        if (!m_ativa)
-            return;
-        m_alerta.emplace(q, p);
-        if (!m_analitica)
-            m_grafico.emplace(q, p);
+        m_leitura.reset();
+        m_posicao = PosicaoDeCaixa(p.saldoInicial);
+        if (m_ativa)
+            m_leitura.emplace(q, m_analitica);
     }
     void rowRead(const db::Query&, const std::vector<QVariant>& linha) override
     {
-        if (!m_ativa)
-            return;
-        m_alerta->linha(linha);
-        if (m_grafico)
-            m_grafico->linha(linha);
+        if (m_ativa)
+            m_posicao.soma(m_leitura->le(linha));
     }
     void rowsEnded(const db::Query&) override
     {
         if (!m_ativa)
             return;
-        m_relatorio.m_alerta = m_alerta->resultado();
-        if (m_grafico)
-            m_relatorio.m_grafico = m_grafico->resultado();
+        m_relatorio.publica(m_posicao);
         m_ativa = false;
     }
+
+    // The position as far as the rows have passed.
+    const PosicaoDeCaixa& posicao() const { return m_posicao; }
 
 private:
     RelatorioFluxo& m_relatorio;
     const bool m_analitica;
     bool m_ativa = false;
-    std::optional<AlertaDasLinhas> m_alerta;
-    std::optional<GraficoDasLinhas> m_grafico;
+    std::optional<LeituraDaPosicao> m_leitura;
+    PosicaoDeCaixa m_posicao;
 };
 
 namespace
@@ -167,8 +162,7 @@ QVariant diaOuNulo(const QDate& d)
 RelatorioFluxo::RelatorioFluxo()
     : m_relatorio(novaConsulta(Sql::Relatorio)),
       m_relatorioAnalitico(novaConsulta(Sql::RelatorioAnalitico)),
-      m_resumo(novaConsulta(Sql::Resumo)), m_totalizacao(novaConsulta(Sql::Totalizacao)),
-      m_parametrosLinha(novaConsulta(Sql::Parametros)),
+      m_resumo(novaConsulta(Sql::Resumo)), m_parametrosLinha(novaConsulta(Sql::Parametros)),
       m_leituraSintetica(std::make_unique<LeituraDoFormato>(*this, false)),
       m_leituraAnalitica(std::make_unique<LeituraDoFormato>(*this, true))
 {
@@ -183,11 +177,11 @@ RelatorioFluxo::RelatorioFluxo()
                                               {"DIA_MENOR_SALDO", DataType::Date},
                                               {"ALERTA", DataType::String}},
         [this]() -> QList<QList<QVariant>> {
-            if (!m_alerta)
+            if (!m_posicao)
                 return {}; // the engine opens it with the others, before any row has passed
             const AlertaSaldo& a = alerta();
-            return {{a.saldoMinimo, simNao(a.abaixo()), diaOuNulo(a.diaAbaixo), a.menorSaldo,
-                     diaOuNulo(a.diaMenorSaldo), a.texto()}};
+            return {{a.saldoMinimo.real(), simNao(a.abaixo()), diaOuNulo(a.diaAbaixo),
+                     a.menorSaldo.real(), diaOuNulo(a.diaMenorSaldo), a.texto()}};
         });
     m_ppGrafico = std::make_unique<LinhasCalculadas>(
         std::vector<LinhasCalculadas::Coluna>{{"DIA", DataType::Date},
@@ -201,12 +195,13 @@ RelatorioFluxo::RelatorioFluxo()
             // as a level when one is set.
             const AgrupamentoDoGrafico agrupamento =
                 AgrupamentoDoGrafico::para(m_parametros.inicio, m_parametros.fim);
-            const QVariant minimo =
-                m_parametros.saldoMinimo != 0 ? QVariant(m_parametros.saldoMinimo) : QVariant();
+            const QVariant minimo = m_parametros.saldoMinimo != Dinheiro()
+                                        ? QVariant(m_parametros.saldoMinimo.real())
+                                        : QVariant();
             QList<QList<QVariant>> linhas;
             for (const DiaDoGrafico& d : grafico())
-                linhas.append(
-                    {d.dia, agrupamento.rotulo(d.dia), d.saldo, d.receitas, -d.despesas, minimo});
+                linhas.append({d.dia, agrupamento.rotulo(d.dia), d.saldo.real(), d.receitas.real(),
+                               (-d.despesas).real(), minimo});
             return linhas;
         });
     m_relatorio->addRowObserver(m_leituraSintetica.get());
@@ -257,7 +252,7 @@ void RelatorioFluxo::vinculaParametros(db::Query& query) const
     dia("data_inicial", p.inicio);
     dia("data_final", p.fim);
     dia("data_base", p.dataBase);
-    real("saldo_inicial", p.saldoInicial);
+    real("saldo_inicial", p.saldoInicial.real());
     real("inclui_vencidos", p.vencidos ? 1 : 0);
     inteiro("incluir_titulo_pendente_fluxo", m_incluirPendentes);
     texto("previsao_compras", p.previsaoCompras);
@@ -330,10 +325,29 @@ void RelatorioFluxo::ppReportSinteticoBeforePrint(report::Report& r, bool comPen
         m_relatorio->open();
 }
 
+void RelatorioFluxo::publica(const PosicaoDeCaixa& posicao)
+{
+    m_posicao = posicao;
+    m_alerta.reset();
+    m_grafico.reset();
+}
+
+const PosicaoDeCaixa& RelatorioFluxo::posicao()
+{
+    if (!m_posicao)
+        leFormatoAParte();
+    return *m_posicao;
+}
+
+const PosicaoDeCaixa& RelatorioFluxo::posicaoEmCurso() const
+{
+    return (m_parametros.analitico() ? m_leituraAnalitica : m_leituraSintetica)->posicao();
+}
+
 const AlertaSaldo& RelatorioFluxo::alerta()
 {
     if (!m_alerta)
-        leFormatoAParte();
+        m_alerta = AlertaSaldo::de(posicao(), m_parametros.saldoMinimo, m_parametros.inicio);
     return *m_alerta;
 }
 
@@ -343,7 +357,7 @@ const std::vector<DiaDoGrafico>& RelatorioFluxo::grafico()
     if (m_parametros.analitico())
         return nenhum;
     if (!m_grafico)
-        leFormatoAParte();
+        m_grafico = pontosDoGrafico(posicao(), m_parametros.inicio, m_parametros.fim);
     return *m_grafico;
 }
 
@@ -397,13 +411,10 @@ report::Report& RelatorioFluxo::prepara(const Parametros& parametros, qint64 emp
 {
     verifica(parametros);
     m_parametros = parametros;
-    if (m_analitico)
-        m_analitico->v_saldo_atribuido = 0;
-    m_totalizacao->close();
-    m_totalizacao->open();
     leParametroFinanceiro(empresaAtual);
 
     encerra();
+    m_posicao.reset();
     m_alerta.reset();
     m_grafico.reset();
     static_cast<LinhasCalculadas&>(*m_ppAlerta).fecha();
@@ -437,8 +448,9 @@ void RelatorioFluxo::grava(const Parametros& parametros, qint64 empresaAtual, Ar
         break;
     case Arquivo::PlanilhaRelatorio:
         saida.workbook(caminho, [this](forms::XlsxFile& file) {
-            escrevePlanilhaRelatorio(file, consultaDoFormato(), m_parametros,
-                                     {nomeDaEmpresa(), m_incluirPendentes != 1});
+            escrevePlanilhaRelatorio(
+                file, consultaDoFormato(), m_parametros, {nomeDaEmpresa(), m_incluirPendentes != 1},
+                [this]() -> const PosicaoDeCaixa& { return posicaoEmCurso(); });
         });
         break;
     }
@@ -464,8 +476,8 @@ void RelatorioFluxo::encerra()
     m_parametrosLinha->close();
 }
 
-std::optional<double> RelatorioFluxo::saldoProposto(qint64 empresaLocal, const QDate& dataBase,
-                                                    const QDate& inicio, const QDate& fim)
+std::optional<Dinheiro> RelatorioFluxo::saldoProposto(qint64 empresaLocal, const QDate& dataBase,
+                                                      const QDate& inicio, const QDate& fim)
 {
     db::Query saldo(QStringLiteral("data_base")); // Q_Saldo_Inicial spells the alias so
     saldo.setSqlText(queryText(Sql::SaldoInicial));
@@ -477,7 +489,7 @@ std::optional<double> RelatorioFluxo::saldoProposto(qint64 empresaLocal, const Q
     const db::Field valor = saldo.fieldByName(QStringLiteral("SALDO"));
     if (saldo.eof() || valor.value().isNull())
         return std::nullopt;
-    return valor.asFloat();
+    return Dinheiro::de(valor.asFloat());
 }
 
 } // namespace cashflow
