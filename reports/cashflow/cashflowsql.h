@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// The SQL of the cash-flow form, one text per query component. The four report queries are
-// composed from one text of the movement sources (sql/fontes.sql) included into each query file;
-// the blocks of the other queries are switched off there as AlternaBlocosSQL switches them.
+// The SQL of the cash-flow report (the core, relatoriofluxo.h, and the form's company look-ups),
+// one text per query component. The four report queries are composed from one text of the
+// movement sources (sql/fontes.sql) included into each query file; the blocks of the other
+// queries are switched off there as AlternaBlocosSQL switches them.
 namespace cashflow
 {
 

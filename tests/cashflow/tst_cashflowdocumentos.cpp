@@ -160,21 +160,22 @@ private slots:
 
         // Where the analytic report counts otherwise, the documents follow the synthetic figure.
         using F = cashflow::FiguraFluxo;
-        const auto lista = [&](F::Linha linha, QDate dia, F::Coluna coluna) {
+        const auto lista = [&](cashflow::Faixa linha, QDate dia, F::Coluna coluna) {
             return documentos(relatorio, F{linha, dia, coluna}).linhas;
         };
         // Overdue by five days or less: on the overdue line.
-        QVERIFY(lista(F::Linha::Vencidos, {}, F::Coluna::Receita)
+        QVERIFY(lista(cashflow::Faixa::Vencidos, {}, F::Coluna::Receita)
                     .contains(QStringLiteral("TIT R4|CLIENTE B")));
-        QVERIFY(lista(F::Linha::Vencidos, {}, F::Coluna::Despesa)
+        QVERIFY(lista(cashflow::Faixa::Vencidos, {}, F::Coluna::Despesa)
                     .contains(QStringLiteral("TIT P6|FORNECEDOR A")));
         // The cheque of a company without parameters among the day's receipts.
-        const QStringList dia14 = lista(F::Linha::Dia, QDate(2024, 3, 14), F::Coluna::Receita);
+        const QStringList dia14 =
+            lista(cashflow::Faixa::Periodo, QDate(2024, 3, 14), F::Coluna::Receita);
         QVERIFY2(dia14.contains(QStringLiteral("CHE 851|CLIENTE A")), qPrintable(dia14.join(',')));
         // A payable split over columns: each part in its own.
-        QCOMPARE(lista(F::Linha::Dia, QDate(2024, 3, 12), F::Coluna::Pecuarista),
+        QCOMPARE(lista(cashflow::Faixa::Periodo, QDate(2024, 3, 12), F::Coluna::Pecuarista),
                  QStringList{QStringLiteral("TIT P2|FORNECEDOR A")});
-        QCOMPARE(lista(F::Linha::Dia, QDate(2024, 3, 14), F::Coluna::Frete),
+        QCOMPARE(lista(cashflow::Faixa::Periodo, QDate(2024, 3, 14), F::Coluna::Frete),
                  QStringList{QStringLiteral("TIT P3|FORNECEDOR A")});
     }
 
@@ -187,13 +188,13 @@ private slots:
             int ordem;
             const char* data;
             bool figura;
-            F::Linha linha;
+            cashflow::Faixa linha;
             QDate dia;
         };
         const Caso casos[] = {
-            {"VALOR_FRETE", 2, "2024-03-14", true, F::Linha::Dia, QDate(2024, 3, 14)},
-            {"VALOR_RECEITA", 1, "VENCIDOS", true, F::Linha::Vencidos, {}},
-            {"VALOR_DESPESA_PENDENTE", 3, "A VENCER", true, F::Linha::AVencer, {}},
+            {"VALOR_FRETE", 2, "2024-03-14", true, cashflow::Faixa::Periodo, QDate(2024, 3, 14)},
+            {"VALOR_RECEITA", 1, "VENCIDOS", true, cashflow::Faixa::Vencidos, {}},
+            {"VALOR_DESPESA_PENDENTE", 3, "A VENCER", true, cashflow::Faixa::AVencer, {}},
             {"SALDO_FINAL", 2, "2024-03-14", false, {}, {}},
             {"DATA", 2, "2024-03-14", false, {}, {}},
             {"VALOR_RECEITA", 2, "", false, {}, {}},

@@ -134,6 +134,51 @@ private:
     bool m_aberto = false;
 };
 
+// The daily lines as the synthetic layouts print them: the query's columns, with the day's net
+// (SALDO_DIA) and the running balance (SALDO_FINAL) of the cash position's line. The lines are
+// held whole before the first prints, so the position is complete by then.
+class LinhasDiarias : public report::DataPipeline
+{
+public:
+    LinhasDiarias(db::Query& consulta, const RelatorioFluxo& relatorio)
+        : m_consulta(consulta), m_linhas(consulta), m_relatorio(relatorio)
+    {
+    }
+
+    bool isActive() const override { return m_linhas.isActive(); }
+    void open() override { m_linhas.open(); }
+    void first() override
+    {
+        m_linhas.first();
+        m_leitura.emplace(m_consulta, false);
+        m_saldoDia = m_consulta.columnIndex(QStringLiteral("SALDO_DIA"));
+        m_saldoFinal = m_consulta.columnIndex(QStringLiteral("SALDO_FINAL"));
+    }
+    void next() override { m_linhas.next(); }
+    bool eof() const override { return m_linhas.eof(); }
+    int columnCount() const override { return m_linhas.columnCount(); }
+    QString columnName(int column) const override { return m_linhas.columnName(column); }
+    report::DataType columnType(int column) const override { return m_linhas.columnType(column); }
+    QVariant value(int column) const override
+    {
+        if (!m_leitura || (column != m_saldoDia && column != m_saldoFinal) || m_linhas.eof())
+            return m_linhas.value(column);
+        const MovimentoDaLinha m = m_leitura->le([&](int c) { return m_linhas.value(c); });
+        const LinhaDeCaixa* l = m_relatorio.posicaoEmCurso().linha(m.faixa, m.dia);
+        if (!l)
+            return m_linhas.value(column);
+        return column == m_saldoFinal ? l->saldo.real() : l->liquido().real();
+    }
+
+private:
+    db::Query& m_consulta;
+    report::QueryPipeline m_linhas;
+    const RelatorioFluxo& m_relatorio;
+    std::optional<LeituraDaPosicao> m_leitura;
+    int m_saldoDia = -1;
+    int m_saldoFinal = -1;
+};
+
 // The chart's title says what a point stands for.
 QString tituloDoGrafico(const AgrupamentoDoGrafico& a)
 {
@@ -204,6 +249,7 @@ RelatorioFluxo::RelatorioFluxo()
                                (-d.despesas).real(), minimo});
             return linhas;
         });
+    m_linhasDiarias = std::make_unique<LinhasDiarias>(*m_relatorio, *this);
     m_relatorio->addRowObserver(m_leituraSintetica.get());
     m_relatorioAnalitico->addRowObserver(m_leituraAnalitica.get());
     m_relatorio->beforeOpen = [this](db::Query& q) { vinculaParametros(q); };
@@ -223,6 +269,7 @@ RelatorioFluxo::~RelatorioFluxo()
 {
     m_ppReport1.reset();
     m_ppReport2.reset();
+    m_linhasDiarias.reset();
     m_analitico.reset();
     m_relatorio->removeRowObserver(m_leituraSintetica.get());
     m_relatorioAnalitico->removeRowObserver(m_leituraAnalitica.get());
@@ -267,7 +314,7 @@ std::unique_ptr<report::Report> RelatorioFluxo::carregaSintetico(bool comPendent
     const QString nome = comPendentes ? QStringLiteral("ppReport1") : QStringLiteral("ppReport2");
     auto r = std::make_unique<report::Report>(report::LayoutReader::readFile(
         QStringLiteral(":/cashflow/layouts/%1.json").arg(nome.toLower())));
-    r->setPipeline(QStringLiteral("ppRelatorio"), *m_relatorio);
+    r->setPipeline(QStringLiteral("ppRelatorio"), m_linhasDiarias.get());
     // Each amount printed knows its line, for the documents behind it (documentosfluxo.h).
     r->setItemTags(QStringLiteral("ppRelatorio"),
                    {QStringLiteral("ORDEM"), QStringLiteral("DATA")});

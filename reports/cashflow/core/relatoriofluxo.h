@@ -132,6 +132,7 @@ private:
     std::optional<PosicaoDeCaixa> m_posicao;
     std::optional<AlertaSaldo> m_alerta;
     std::optional<std::vector<DiaDoGrafico>> m_grafico;
+    std::unique_ptr<report::DataPipeline> m_linhasDiarias; // ppRelatorio of both synthetic layouts
     std::unique_ptr<report::DataPipeline> m_ppAlerta;
     std::unique_ptr<report::DataPipeline> m_ppGrafico;
     std::unique_ptr<report::Report> m_ppReport1;
