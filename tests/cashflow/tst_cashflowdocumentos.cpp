@@ -12,6 +12,7 @@
 #include "query.h"
 #include "relatoriofluxo.h"
 #include "reportviewer.h"
+#include "review.h"
 #include "rfluxocaixafrigorifico.h"
 
 #include <QApplication>
@@ -98,8 +99,16 @@ class TestCashflowDocumentos : public QObject
 {
     Q_OBJECT
 
+    QLocale m_localeAnterior;
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    // The layouts print in Portuguese; the process's locale is given back as it was found.
+    void initTestCase()
+    {
+        m_localeAnterior = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+    void cleanupTestCase() { QLocale::setDefault(m_localeAnterior); }
 
     // Every amount of the synthetic report, read from its query as the layout prints it, against
     // the documents its tag leads to.
@@ -266,9 +275,9 @@ private slots:
                 total = d->L_Total->text();
                 linhas = d->Grade->rowCount();
                 QVERIFY(QTest::qWaitForWindowExposed(d));
-                imagem =
-                    QDir::temp().filePath(QStringLiteral("kalmo-documentos-%1.png").arg(engine));
-                QVERIFY(d->grab().save(imagem));
+                imagem = testsupport::screenshotPath(QStringLiteral("documentos-%1").arg(engine));
+                if (!imagem.isEmpty())
+                    QVERIFY(d->grab().save(imagem));
                 QTest::keyClick(d, Qt::Key_Escape);
             });
             QTest::mouseDClick(viewer->viewport(), Qt::LeftButton, {}, ponto);
@@ -279,7 +288,8 @@ private slots:
         QVERIFY(visto);
         QVERIFY(documentosVistos);
         QVERIFY(previaFicou);
-        qInfo("drill-down screenshot: %s", qPrintable(imagem));
+        if (!imagem.isEmpty())
+            qInfo("drill-down screenshot: %s", qPrintable(imagem));
         QCOMPARE(titulo, QStringLiteral("Contas Receber - VENCIDOS"));
         QVERIFY(linhas >= 2);
         QVERIFY2(!figura.isEmpty() && total.endsWith(QStringLiteral("Total: ") + figura),

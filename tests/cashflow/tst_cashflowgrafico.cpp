@@ -12,6 +12,7 @@
 #include "query.h"
 #include "relatoriofluxo.h"
 #include "report.h"
+#include "review.h"
 
 #include <QDir>
 #include <QImage>
@@ -141,24 +142,20 @@ private slots:
         const double escala = (zero - pontos.front().y()) / saldos.front();
         QVERIFY(escala > 0);
         for (int d = 0; d < saldos.size(); ++d)
-            QVERIFY2(qAbs(pontos[d].y() - (zero - escala * saldos[d])) <= 2,
-                     qPrintable(QStringLiteral("day %1: y %2, balance %3")
-                                    .arg(d + 11)
-                                    .arg(pontos[d].y())
-                                    .arg(saldos[d])));
+            KALMO_COMPARE_NEAR(pontos[d].y(), zero - escala * saldos[d], 2);
 
         // Bars centred on their day's slot, receipts above zero, expenses below.
         const auto centro = [](const report::Item& r) { return r.x + r.w / 2; };
         QCOMPARE(g.receitas.size(), size_t(1));
-        QVERIFY(qAbs(centro(g.receitas[0]) - pontos[2].x()) <= 1);
+        KALMO_COMPARE_NEAR(centro(g.receitas[0]), pontos[2].x(), 1);
         QCOMPARE(g.receitas[0].y + g.receitas[0].h, zero);
-        QVERIFY(qAbs(g.receitas[0].h - escala * 200) <= 2);
+        KALMO_COMPARE_NEAR(g.receitas[0].h, escala * 200, 2);
         QCOMPARE(g.despesas.size(), size_t(2));
         const double pagos[] = {700, 900};
         for (int i = 0; i < 2; ++i) {
-            QVERIFY(qAbs(centro(g.despesas[i]) - pontos[i == 0 ? 1 : 3].x()) <= 1);
+            KALMO_COMPARE_NEAR(centro(g.despesas[i]), pontos[i == 0 ? 1 : 3].x(), 1);
             QCOMPARE(int(g.despesas[i].y), zero);
-            QVERIFY(qAbs(g.despesas[i].h - escala * pagos[i]) <= 2);
+            KALMO_COMPARE_NEAR(g.despesas[i].h, escala * pagos[i], 2);
         }
 
         // The days below zero, and only they, lie on a shaded slot.
@@ -186,7 +183,9 @@ private slots:
             report::PagePainter(paginas.styles())
                 .paint(pintor, paginas.page(g.pagina), g.pagina + 1, paginas.count());
         }
-        const QString png = QDir::current().absoluteFilePath(QStringLiteral("grafico-saldo.png"));
+        const QString png = testsupport::screenshotPath(QStringLiteral("grafico-saldo"));
+        if (png.isEmpty())
+            return;
         QVERIFY(imagem.save(png));
         qInfo("chart page saved: %s", qPrintable(png));
     }
@@ -237,8 +236,7 @@ private slots:
         QCOMPARE(m.w, z.w); // a line's w is its end's x
         QCOMPARE(m.y, m.h);
         const double escala = (z.y - g.saldo.front().y) / saldoInicial;
-        QVERIFY2(qAbs(m.y - (z.y - escala * minimo)) <= 2,
-                 qPrintable(QStringLiteral("%1 %2 %3").arg(m.y).arg(z.y).arg(escala)));
+        KALMO_COMPARE_NEAR(m.y, z.y - escala * minimo, 2);
 
         // The value labels: in the amounts' own unit, never a smaller one.
         int comSufixo = 0;
