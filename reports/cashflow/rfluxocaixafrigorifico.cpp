@@ -217,8 +217,8 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
     rgFormato->setObjectName(QStringLiteral("rgFormato"));
     rgFormato->setFocusPolicy(Qt::NoFocus);
     rgFormato->setColumns(2);
-    rgFormato->addItem(QStringLiteral("Sintético"), QStringLiteral("0"));
-    rgFormato->addItem(QStringLiteral("Analítico"), QStringLiteral("1"));
+    for (const cashflow::Opcao<cashflow::Formato>& o : cashflow::kFormatos)
+        rgFormato->addItem(QString::fromUtf8(o.rotulo), QLatin1String(o.item));
     rgFormato->setItemIndex(0);
     rgFormato->setGeometry(0, 0, 300, 42);
     ui::connectGuarded(rgFormato, &TRadioGroup::clicked, this, [this] { rgFormatoClick(); });
@@ -228,9 +228,8 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
     rgOrdenacao->setFocusPolicy(Qt::NoFocus);
     rgOrdenacao->setFlat(true);
     rgOrdenacao->setColumns(3);
-    rgOrdenacao->addItem(QStringLiteral("Documento"), QStringLiteral("D"));
-    rgOrdenacao->addItem(QStringLiteral("Entidade"), QStringLiteral("E"));
-    rgOrdenacao->addItem(QStringLiteral("Data, Entidade"), QStringLiteral("DE"));
+    for (const cashflow::Opcao<cashflow::Ordenacao>& o : cashflow::kOrdenacoes)
+        rgOrdenacao->addItem(QString::fromUtf8(o.rotulo), QLatin1String(o.item));
     rgOrdenacao->setItemIndex(0);
     rgOrdenacao->setGeometry(70, 0, 380, kAlturaPanel2);
     rotulo(QStringLiteral("Ordenação"), Panel2, 4, 5);
@@ -524,12 +523,8 @@ cashflow::Parametros TF_RFluxoCaixaFrigorifico::parametros() const
     // The edits' amounts become money here, once.
     p.saldoInicial = cashflow::Dinheiro::de(NumEdit1->Value());
     p.saldoMinimo = cashflow::Dinheiro::de(NumEdit2->Value());
-    p.formato =
-        rgFormato->ItemIndex() == 1 ? cashflow::Formato::Analitico : cashflow::Formato::Sintetico;
-    const int ordem = rgOrdenacao->ItemIndex();
-    p.ordenacao = ordem == 1   ? cashflow::Ordenacao::Entidade
-                  : ordem == 2 ? cashflow::Ordenacao::DataEntidade
-                               : cashflow::Ordenacao::Documento;
+    p.formato = cashflow::opcaoDoItem(cashflow::kFormatos, rgFormato->ItemIndex());
+    p.ordenacao = cashflow::opcaoDoItem(cashflow::kOrdenacoes, rgOrdenacao->ItemIndex());
     // The lists print only when the box is ticked and enabled (in the analytic format).
     p.resumoGrupo = CheckGrupoFinanceiro->isChecked() && CheckGrupoFinanceiro->isEnabled();
     p.vencidos = cbIncluirValoresVencidos->isChecked();

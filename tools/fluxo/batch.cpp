@@ -242,10 +242,9 @@ cashflow::Parametros parameters(const Options& options)
             : cashflow::RelatorioFluxo::saldoProposto(p.empresaLocal, p.dataBase, p.inicio, p.fim)
                   .value_or(cashflow::Dinheiro());
     p.saldoMinimo = cashflow::Dinheiro::de(options.saldoMinimo);
-    p.formato = options.format == Format::Analytic ? cashflow::Formato::Analitico
-                                                   : cashflow::Formato::Sintetico;
+    p.formato = options.format;
     if (p.analitico()) {
-        p.ordenacao = static_cast<cashflow::Ordenacao>(options.ordering);
+        p.ordenacao = options.ordering;
         p.resumoGrupo = options.resumoGrupo;
     }
     p.vencidos = options.vencidos;
@@ -343,7 +342,7 @@ QString run(const Options& options)
         requireCompany(*options.empresaLocal, "empresa-local");
 
     cashflow::RelatorioFluxo report;
-    if (options.format == Format::Analytic) {
+    if (options.format == cashflow::Formato::Analitico) {
         // The analytic layout is read before any query runs: a layout that cannot be read
         // fails the run at once.
         try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dinheiro.h"
+#include "opcoes.h"
 
 #include <QDate>
 #include <QString>
@@ -8,10 +9,6 @@
 
 namespace cashflow
 {
-
-enum class Formato { Sintetico, Analitico };
-// The analytic report's orderings, in the order of the form's "Ordenação" items.
-enum class Ordenacao { Documento, Entidade, DataEntidade };
 
 // Everything a cash-flow report is made from: what the form's controls hold, or what the
 // command line's options say. Companies are codes, 0 for all.

@@ -256,10 +256,12 @@ RelatorioFluxo::RelatorioFluxo()
     m_parametrosLinha->beforeOpen = [this](db::Query& q) { vinculaParametros(q); };
     m_relatorioAnalitico->beforeOpen = [this](db::Query& q) {
         // Exactly one ordering block on: the one of the parameters.
-        const QStringList blocos{QStringLiteral("DOCUMENTO"), QStringLiteral("ENTIDADE"),
-                                 QStringLiteral("DATA")};
+        QStringList blocos;
+        for (const Opcao<Ordenacao>& o : kOrdenacoes)
+            blocos << QLatin1String(o.bloco);
         AlternaBlocosSQL(q, blocos, false);
-        AlternaBlocosSQL(q, {blocos.value(static_cast<int>(m_parametros.ordenacao))}, true);
+        AlternaBlocosSQL(q, {QLatin1String(opcao(kOrdenacoes, m_parametros.ordenacao).bloco)},
+                         true);
         vinculaParametros(q);
     };
 }
