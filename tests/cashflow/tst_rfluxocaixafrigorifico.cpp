@@ -245,15 +245,15 @@ private slots:
         QCOMPARE(f.form.rgOrdenacao->ItemIndex(), 0);
 
         // For review, when asked: the form in each format.
-        const QString analitico =
+        const QString imagemAnalitico =
             testsupport::screenshotPath(QStringLiteral("rfluxo-%1-analitico").arg(engine));
-        if (!analitico.isEmpty())
-            f.form.grab().save(analitico);
+        if (!imagemAnalitico.isEmpty())
+            f.form.grab().save(imagemAnalitico);
         f.form.rgFormato->button(0)->click();
-        const QString sintetico =
+        const QString imagemSintetico =
             testsupport::screenshotPath(QStringLiteral("rfluxo-%1-sintetico").arg(engine));
-        if (!sintetico.isEmpty())
-            f.form.grab().save(sintetico);
+        if (!imagemSintetico.isEmpty())
+            f.form.grab().save(imagemSintetico);
     }
 
     // The opening balance follows the local company, the period and the base date as a user
