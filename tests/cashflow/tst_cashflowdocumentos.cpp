@@ -191,7 +191,6 @@ private slots:
     // Only the amount columns of a line lead to documents.
     void figuraDoItem()
     {
-        using F = cashflow::FiguraFluxo;
         struct Caso {
             const char* elemento;
             int ordem;
