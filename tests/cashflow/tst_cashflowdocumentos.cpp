@@ -156,7 +156,8 @@ private slots:
                                                         .arg(caso)
                                                         .arg(d.total)
                                                         .arg(f.valor)));
-            vistos.insert(QString::number(int(figura->linha)) + "|" + f.tag.element);
+            vistos.insert(QString::number(cashflow::grafia(figura->linha).ordemDiaria) + "|" +
+                          f.tag.element);
         }
         for (const char* campo : kCampos)
             QVERIFY2(
