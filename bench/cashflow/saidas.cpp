@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     }
     p.vencidos = true;
     p.previsaoCompras = p.previsaoGado = p.previsaoComissao = p.previsaoFrete = true;
-    p.saldoMinimo = 1000000;
+    p.saldoMinimo = cashflow::Dinheiro::de(1000000);
 
     hostdb::install();
     const std::unique_ptr<db::Connection> connection = db::Session::defaultSession().connect(url);

@@ -137,7 +137,7 @@ public:
     bool fetchMore(int count);
     void close() override;
     bool isActive() const override { return m_state != State::Inactive; }
-    void execSql(); // a statement or routine call without rows; returns rows affected
+    void execSql(); // a statement or routine call without rows; rowsAffected() tells how many
     qint64 rowsAffected() const { return m_rowsAffected; }
 
     // Cursor.

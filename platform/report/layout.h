@@ -12,8 +12,9 @@ namespace report
 enum class Orientation { Portrait, Landscape };
 enum class Device { Screen, Printer, PdfFile };
 
-// What the layout lets the user do with its output. The engine keeps these with the layout so the
-// preview and the export dialog can read them; only the PDF settings change how a file is written.
+// What the layout says of its output, read from its file as it stands. The print form reads
+// showPrintDialog and allowPrintToFile; the others are kept so that a layout reads back whole,
+// and nothing acts on them yet (a PDF is written the same whatever its pdf settings say).
 struct OutputSettings {
     // Printing asks the user for the printer (and the pages) with the standard print dialog
     // first; without it the report goes to the default printer.

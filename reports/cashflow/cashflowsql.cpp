@@ -89,8 +89,6 @@ QString queryText(Sql which)
         return composed(QStringLiteral("relatorio_detalhe.sql"), QLatin1Char('D'));
     case Sql::SaldoInicial:
         return resource(QStringLiteral("saldo_inicial.sql"));
-    case Sql::Totalizacao:
-        return resource(QStringLiteral("totalizacao.sql"));
     case Sql::Empresa:
         return resource(QStringLiteral("empresa.sql"));
     case Sql::ParametroFluxo:

@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// The SQL of the cash-flow form, one text per query component. The four report queries are
-// composed from one text of the movement sources (sql/fontes.sql) included into each query file;
-// the blocks of the other queries are switched off there as AlternaBlocosSQL switches them.
+// The SQL of the cash-flow report (the core, relatoriofluxo.h, and the form's company look-ups),
+// one text per query component. The four report queries are composed from one text of the
+// movement sources (sql/fontes.sql) included into each query file; the blocks of the other
+// queries are switched off there as AlternaBlocosSQL switches them.
 namespace cashflow
 {
 
@@ -16,7 +17,6 @@ enum class Sql {
                         // keyed by TIPO_DATA and DATA_GRUPO: the day, or null for a bucket) and
                         // of the whole report (LISTA "F"), from one run of the sources
     SaldoInicial,       // Q_Saldo_Inicial: opening-balance proposal
-    Totalizacao,        // Q_Totalizacao: the in-memory list of day groups already totalled
     Empresa,            // Q_Empresa and Q_EmpresaLocal: the company look-ups
     ParametroFluxo,     // Impressao's read of incluir_titulo_pendente_fluxo
     Parametros,         // the report's parameters as the headers print them, one row

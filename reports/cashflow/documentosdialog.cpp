@@ -1,5 +1,6 @@
 #include "documentosdialog.h"
 
+#include "decimal.h"
 #include "displayformat.h"
 #include "query.h"
 
@@ -41,11 +42,14 @@ TF_DocumentosFluxo::TF_DocumentosFluxo(const QString& titulo, db::Query& documen
     Grade->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 
     const report::DisplayFormatter formato;
+    // A document's amount may hold fractions of a cent (a currency converted): the amounts add
+    // up exactly and the total is money once, as the daily query rounds its line.
+    decimal::Sum soma;
     for (documentos.first(); !documentos.eof(); documentos.next()) {
         const int linha = Grade->rowCount();
         Grade->insertRow(linha);
         const double valor = documentos.fieldByName(QStringLiteral("VALOR")).asFloat();
-        m_total += valor;
+        soma.add(valor);
         const QString textos[] = {
             formato.date(documentos.fieldByName(QStringLiteral("DATA")).asDate(), QString()),
             documentos.fieldByName(QStringLiteral("DOCUMENTO")).asText(),
@@ -58,12 +62,13 @@ TF_DocumentosFluxo::TF_DocumentosFluxo(const QString& titulo, db::Query& documen
             Grade->setItem(linha, coluna, item);
         }
     }
+    m_total = cashflow::Dinheiro::de(soma.value());
     Grade->resizeColumnsToContents();
     Grade->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 
     L_Total = new QLabel(QStringLiteral("%1 documento(s)    Total: %2")
                              .arg(Grade->rowCount())
-                             .arg(formato.number(m_total, kValor)),
+                             .arg(formato.number(m_total.real(), kValor)),
                          this);
     L_Total->setObjectName(QStringLiteral("L_Total"));
     L_Total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dinheiro.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -26,8 +28,8 @@ public:
     QLabel* L_Total;
 
     // The sum of the rows' amounts.
-    double total() const { return m_total; }
+    cashflow::Dinheiro total() const { return m_total; }
 
 private:
-    double m_total = 0;
+    cashflow::Dinheiro m_total;
 };

@@ -87,7 +87,6 @@ TF_RFluxoCaixaFrigorifico::TF_RFluxoCaixaFrigorifico(QWidget* parent)
     Q_Relatorio = &m_relatorio->Q_Relatorio();
     Q_RelatorioAnalitico = &m_relatorio->Q_RelatorioAnalitico();
     Q_Resumo = &m_relatorio->Q_Resumo();
-    Q_Totalizacao = &m_relatorio->Q_Totalizacao();
 
     montaControles();
     FormCreate();
@@ -218,8 +217,8 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
     rgFormato->setObjectName(QStringLiteral("rgFormato"));
     rgFormato->setFocusPolicy(Qt::NoFocus);
     rgFormato->setColumns(2);
-    rgFormato->addItem(QStringLiteral("Sintético"), QStringLiteral("0"));
-    rgFormato->addItem(QStringLiteral("Analítico"), QStringLiteral("1"));
+    for (const cashflow::Opcao<cashflow::Formato>& o : cashflow::kFormatos)
+        rgFormato->addItem(QString::fromUtf8(o.rotulo), QLatin1String(o.item));
     rgFormato->setItemIndex(0);
     rgFormato->setGeometry(0, 0, 300, 42);
     ui::connectGuarded(rgFormato, &TRadioGroup::clicked, this, [this] { rgFormatoClick(); });
@@ -229,9 +228,8 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
     rgOrdenacao->setFocusPolicy(Qt::NoFocus);
     rgOrdenacao->setFlat(true);
     rgOrdenacao->setColumns(3);
-    rgOrdenacao->addItem(QStringLiteral("Documento"), QStringLiteral("D"));
-    rgOrdenacao->addItem(QStringLiteral("Entidade"), QStringLiteral("E"));
-    rgOrdenacao->addItem(QStringLiteral("Data, Entidade"), QStringLiteral("DE"));
+    for (const cashflow::Opcao<cashflow::Ordenacao>& o : cashflow::kOrdenacoes)
+        rgOrdenacao->addItem(QString::fromUtf8(o.rotulo), QLatin1String(o.item));
     rgOrdenacao->setItemIndex(0);
     rgOrdenacao->setGeometry(70, 0, 380, kAlturaPanel2);
     rotulo(QStringLiteral("Ordenação"), Panel2, 4, 5);
@@ -461,8 +459,8 @@ void TF_RFluxoCaixaFrigorifico::parametroAlterado(bool mudaProposta)
 bool TF_RFluxoCaixaFrigorifico::saldoDigitado() const
 {
     // To the cent, as the box holds it.
-    const auto centavos = [](double v) { return std::llround(v * 100); };
-    return centavos(NumEdit1->Value()) != centavos(m_saldoProposto.value_or(0));
+    return cashflow::Dinheiro::de(NumEdit1->Value()) !=
+           m_saldoProposto.value_or(cashflow::Dinheiro());
 }
 
 void TF_RFluxoCaixaFrigorifico::BuscaSaldo()
@@ -475,12 +473,12 @@ void TF_RFluxoCaixaFrigorifico::BuscaSaldo()
             NumEdit1->setValue(0);
         m_saldoProposto.reset();
     } else {
-        const std::optional<double> saldo = cashflow::RelatorioFluxo::saldoProposto(
+        const std::optional<cashflow::Dinheiro> saldo = cashflow::RelatorioFluxo::saldoProposto(
             empresaLocal.toLongLong(), AdrockDateTimeEdit1->date(), AdrockDateTimeEdit3->date(),
             AdrockDateTimeEdit2->date());
-        m_saldoProposto = saldo.value_or(0);
+        m_saldoProposto = saldo.value_or(cashflow::Dinheiro());
         if (!digitado)
-            NumEdit1->setValue(*m_saldoProposto);
+            NumEdit1->setValue(m_saldoProposto->real());
     }
     mostraOrigemDoSaldo();
 }
@@ -489,7 +487,7 @@ void TF_RFluxoCaixaFrigorifico::usaProposta()
 {
     BuscaSaldo(); // the proposal for the choices as they stand now
     if (m_saldoProposto)
-        NumEdit1->setValue(*m_saldoProposto);
+        NumEdit1->setValue(m_saldoProposto->real());
     mostraOrigemDoSaldo();
 }
 
@@ -505,7 +503,7 @@ void TF_RFluxoCaixaFrigorifico::mostraOrigemDoSaldo()
                                             : QStringLiteral("color: #606060;"));
     if (digitado) {
         B_UsaProposta->setText(QStringLiteral("Usar a proposta: %1")
-                                   .arg(TNumEdit::FormatValue(*m_saldoProposto, 2, true)));
+                                   .arg(TNumEdit::FormatValue(m_saldoProposto->real(), 2, true)));
         // As wide as its text, within the form.
         B_UsaProposta->resize(
             std::min(B_UsaProposta->sizeHint().width() + 8, kLargura - 12 - B_UsaProposta->x()),
@@ -522,14 +520,11 @@ cashflow::Parametros TF_RFluxoCaixaFrigorifico::parametros() const
     p.inicio = AdrockDateTimeEdit3->date();
     p.fim = AdrockDateTimeEdit2->date();
     p.dataBase = AdrockDateTimeEdit1->date();
-    p.saldoInicial = NumEdit1->Value();
-    p.saldoMinimo = NumEdit2->Value();
-    p.formato =
-        rgFormato->ItemIndex() == 1 ? cashflow::Formato::Analitico : cashflow::Formato::Sintetico;
-    const int ordem = rgOrdenacao->ItemIndex();
-    p.ordenacao = ordem == 1   ? cashflow::Ordenacao::Entidade
-                  : ordem == 2 ? cashflow::Ordenacao::DataEntidade
-                               : cashflow::Ordenacao::Documento;
+    // The edits' amounts become money here, once.
+    p.saldoInicial = cashflow::Dinheiro::de(NumEdit1->Value());
+    p.saldoMinimo = cashflow::Dinheiro::de(NumEdit2->Value());
+    p.formato = cashflow::opcaoDoItem(cashflow::kFormatos, rgFormato->ItemIndex());
+    p.ordenacao = cashflow::opcaoDoItem(cashflow::kOrdenacoes, rgOrdenacao->ItemIndex());
     // The lists print only when the box is ticked and enabled (in the analytic format).
     p.resumoGrupo = CheckGrupoFinanceiro->isChecked() && CheckGrupoFinanceiro->isEnabled();
     p.vencidos = cbIncluirValoresVencidos->isChecked();

@@ -77,7 +77,6 @@ public:
     db::Query* Q_Relatorio;
     db::Query* Q_RelatorioAnalitico;
     db::Query* Q_Resumo;
-    db::Query* Q_Totalizacao;
 
     // The report the form makes.
     cashflow::RelatorioFluxo& relatorio() { return *m_relatorio; }
@@ -98,7 +97,7 @@ public:
     // Whether the balance in the box is the user's own rather than the last proposal.
     bool saldoDigitado() const;
     // The last proposal; none while no local company is chosen.
-    std::optional<double> saldoProposto() const { return m_saldoProposto; }
+    std::optional<cashflow::Dinheiro> saldoProposto() const { return m_saldoProposto; }
 
     // The steps of an output up to the choice of the layout, on the controls' parameters (a
     // period that ends before it starts, or an opening balance beyond what the report carries
@@ -133,7 +132,7 @@ private:
 
     std::unique_ptr<cashflow::RelatorioFluxo> m_relatorio;
     std::unique_ptr<QPrinter> m_impressora;
-    std::optional<double> m_saldoProposto;
+    std::optional<cashflow::Dinheiro> m_saldoProposto;
     // FormShow fills the controls; their changes wait for its one proposal.
     bool m_preenchendo = false;
 };

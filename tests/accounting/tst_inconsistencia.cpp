@@ -9,6 +9,7 @@
 #include "guard.h"
 #include "pdftext.h"
 #include "processarcontabilizacaoinconsistencia.h"
+#include "review.h"
 #include "singleform5.h"
 #include "testdb.h"
 
@@ -125,10 +126,10 @@ private slots:
                         << h->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
             primeiraDescricao = celula(form->cxGrid1, 0, QStringLiteral("DESCRICAO"));
             primeiraEspecie = celula(form->cxGrid1, 0, QStringLiteral("ESPECIE"));
-            const QString dir = QDir::tempPath() + QStringLiteral("/kalmo-screens");
-            QDir().mkpath(dir);
-            form->grab().save(dir + QStringLiteral("/inconsistencias-") + engine +
-                              QStringLiteral(".png"));
+            const QString imagem =
+                testsupport::screenshotPath(QStringLiteral("inconsistencias-") + engine);
+            if (!imagem.isEmpty())
+                form->grab().save(imagem);
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
@@ -192,10 +193,11 @@ private slots:
 
     void totalUsesThousandsSeparators()
     {
+        const QLocale anterior;
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        QCOMPARE(TF_ProcessarContabilizacaoInconsistencia::textoTotal(1234),
-                 QStringLiteral("Total:1.234"));
-        QLocale::setDefault(QLocale::c());
+        const QString total = TF_ProcessarContabilizacaoInconsistencia::textoTotal(1234);
+        QLocale::setDefault(anterior);
+        QCOMPARE(total, QStringLiteral("Total:1.234"));
     }
 };
 

@@ -187,4 +187,21 @@ INSERT INTO kalmo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, cod
 INSERT INTO kalmo_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local, codigo_cliente, numero_titulo, sequencial_especie_titulo, origem, codigo_empenho, data_emissao, data_vencimento, valor) VALUES (1, 1, 1, 1, 'R1', 1, 'N', 100, '2024-02-01', '2024-03-13', 200);
 )";
 
+// Period 2024-03-11 (Monday) to 2024-03-15 (Friday), opening balance 1.000,00, several documents
+// of both kinds on a day, the first and the last day of the period included:
+// - 03-11: 600,00 paid to AGROPECUARIA BOA VISTA, 250,00 received from CLIENTE A;
+// - 03-13: 300,00 and 200,00 paid to FORNECEDOR A and B, 450,00 received from CLIENTE B, and
+//   10.000,00 awaiting approval (never in the balance);
+// - 03-15: 700,00 paid to AGROPECUARIA BOA VISTA, 100,00 received from CLIENTE A;
+// - 03-18, after the period: 5.000,00 paid ("A VENCER", outside the balance the alert weighs).
+// Balances at each day's close: 650,00, 650,00, 600,00, 600,00 and 0,00. Within a day, expenses
+// come before receipts in the analytic report ordered by date and entity (D before R) and, on
+// the 11th and the 15th, ordered by entity (AGRO... before CLIENTE): a balance weighed after
+// each document would read 400,00 on the 11th and -100,00 on the 15th.
+inline const char* const kDiaCheio = R"(
+INSERT INTO kalmo_mat.fornecedor (codigo_fornecedor, razao_social) VALUES (3, 'AGROPECUARIA BOA VISTA');
+INSERT INTO kalmo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local, codigo_fornecedor, numero_titulo, sequencial_especie_titulo, origem, situacao_aprovacao, data_emissao, data_vencimento, valor) VALUES (1, 1, 1, 3, 'P1', 1, 'N', 'A', '2024-02-01', '2024-03-11', 600), (2, 1, 1, 1, 'P2', 1, 'N', 'A', '2024-02-01', '2024-03-13', 300), (3, 1, 1, 2, 'P3', 1, 'N', 'A', '2024-02-01', '2024-03-13', 200), (4, 1, 1, 1, 'P4', 1, 'N', 'N', '2024-02-01', '2024-03-13', 10000), (5, 1, 1, 3, 'P5', 1, 'N', 'A', '2024-02-01', '2024-03-15', 700), (6, 1, 1, 1, 'P6', 1, 'N', 'A', '2024-02-01', '2024-03-18', 5000);
+INSERT INTO kalmo_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local, codigo_cliente, numero_titulo, sequencial_especie_titulo, origem, codigo_empenho, data_emissao, data_vencimento, valor) VALUES (1, 1, 1, 1, 'R1', 1, 'N', 100, '2024-02-01', '2024-03-11', 250), (2, 1, 1, 2, 'R2', 1, 'N', 100, '2024-02-01', '2024-03-13', 450), (3, 1, 1, 1, 'R3', 1, 'N', 100, '2024-02-01', '2024-03-15', 100);
+)";
+
 } // namespace cashflowfixture

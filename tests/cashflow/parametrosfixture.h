@@ -15,7 +15,7 @@ inline cashflow::Parametros semanaDoSaldoCurto(bool analitico = false)
     p.inicio = QDate(2024, 3, 11);
     p.fim = QDate(2024, 3, 15);
     p.dataBase = p.inicio;
-    p.saldoInicial = 1000;
+    p.saldoInicial = cashflow::Dinheiro::de(1000);
     p.formato = analitico ? cashflow::Formato::Analitico : cashflow::Formato::Sintetico;
     return p;
 }

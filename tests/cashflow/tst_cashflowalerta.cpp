@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(cashflow::Ordenacao)
+
 using namespace cashflowfixture;
 
 class TestCashflowAlerta : public QObject
@@ -72,7 +74,7 @@ private slots:
         cashflow::RelatorioFluxo relatorio;
         for (const Caso& caso : casos) {
             cashflow::Parametros p = semanaDoSaldoCurto(analitico);
-            p.saldoMinimo = caso.minimo;
+            p.saldoMinimo = cashflow::Dinheiro::de(caso.minimo);
             p.vencidos = caso.vencidos;
 
             const QString pdf = pasta.filePath(QStringLiteral("fluxo.pdf"));
@@ -80,7 +82,7 @@ private slots:
             const cashflow::AlertaSaldo a = relatorio.alerta();
             QVERIFY2(a.diaAbaixo == caso.diaAbaixo, caso.nome);
             QVERIFY2(a.comecaAbaixo == caso.comecaAbaixo, caso.nome);
-            QVERIFY2(a.menorSaldo == caso.menorSaldo, caso.nome);
+            QVERIFY2(a.menorSaldo == cashflow::Dinheiro::de(caso.menorSaldo), caso.nome);
             QVERIFY2(a.diaMenorSaldo == caso.diaMenor, caso.nome);
             QCOMPARE(a.texto(), caso.texto);
 
@@ -99,6 +101,77 @@ private slots:
                             pasta.filePath(QStringLiteral("fluxo.csv")));
             QCOMPARE(relatorio.alerta().texto(), caso.texto);
         }
+    }
+
+    // Several documents of both kinds on a day, the period's first and last days among them:
+    // the balance is weighed at each day's close, whatever the order of the day's documents,
+    // and the last day counts. The same alert in every format and ordering; the chart's points
+    // are the days' closes.
+    void diaCheio_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("analitico");
+        QTest::addColumn<cashflow::Ordenacao>("ordenacao");
+        using O = cashflow::Ordenacao;
+        for (const QString& engine : testsupport::engines()) {
+            const auto linha = [&](const char* nome, bool analitico, O ordem) {
+                QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(nome)))
+                    << engine << analitico << ordem;
+            };
+            linha("sintético", false, O::Documento);
+            linha("analítico por documento", true, O::Documento);
+            linha("analítico por entidade", true, O::Entidade);
+            linha("analítico por data e entidade", true, O::DataEntidade);
+        }
+    }
+    void diaCheio()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, analitico);
+        QFETCH(cashflow::Ordenacao, ordenacao);
+        Env env(engine);
+        env.exec(QString::fromUtf8(kDiaCheio));
+        useCompany1(env);
+
+        const struct {
+            double minimo;
+            QString texto;
+        } casos[] = {
+            // Below only at the last day's close (0,00); 400,00 after the 11th's payment and
+            // -100,00 after the 15th's are no closes.
+            {500, QStringLiteral("Saldo mínimo 500,00: o saldo fica abaixo do mínimo em "
+                                 "15/03/2024. Menor saldo: 0,00 em 15/03/2024.")},
+            // The first day's close (650,00) is the first below it, not the opening balance.
+            {651, QStringLiteral("Saldo mínimo 651,00: o saldo fica abaixo do mínimo em "
+                                 "11/03/2024. Menor saldo: 0,00 em 15/03/2024.")},
+        };
+        QTemporaryDir pasta;
+        cashflow::RelatorioFluxo relatorio;
+        for (const auto& caso : casos) {
+            cashflow::Parametros p = semanaDoSaldoCurto(analitico);
+            p.ordenacao = ordenacao;
+            p.saldoMinimo = cashflow::Dinheiro::de(caso.minimo);
+            const QString pdf = pasta.filePath(QStringLiteral("fluxo.pdf"));
+            relatorio.grava(p, 1, cashflow::RelatorioFluxo::Arquivo::Pdf, pdf);
+            QCOMPARE(relatorio.alerta().texto(), caso.texto);
+            const PdfText lido = PdfText::read(pdf);
+            QVERIFY2(lido.error.isEmpty(), qPrintable(lido.error));
+            QVERIFY2(lido.pageText(lido.pages).contains(caso.texto),
+                     qPrintable(lido.pageText(lido.pages)));
+        }
+        if (analitico)
+            return;
+        // Day, balance at its close, receipts, counted expenses.
+        QStringList dias;
+        for (const cashflow::DiaDoGrafico& d : relatorio.grafico())
+            dias << QStringLiteral("%1 %2 %3 %4")
+                        .arg(d.dia.toString(QStringLiteral("dd/MM")))
+                        .arg(d.saldo.real(), 0, 'f', 2)
+                        .arg(d.receitas.real(), 0, 'f', 2)
+                        .arg(d.despesas.real(), 0, 'f', 2);
+        QCOMPARE(dias, (QStringList{"11/03 650.00 250.00 600.00", "12/03 650.00 0.00 0.00",
+                                    "13/03 600.00 450.00 500.00", "14/03 600.00 0.00 0.00",
+                                    "15/03 0.00 100.00 700.00"}));
     }
 
     // The alert is heard from the rows the output reads: the format's statement runs once for
@@ -125,7 +198,7 @@ private slots:
         formato.addRowObserver(&conta);
 
         cashflow::Parametros p = semanaDoSaldoCurto(analitico);
-        p.saldoMinimo = 400;
+        p.saldoMinimo = cashflow::Dinheiro::de(400);
         const QString esperado = QStringLiteral(
             "Saldo mínimo 400,00: o saldo fica abaixo do mínimo em 12/03/2024. Menor saldo: "
             "-400,00 em 14/03/2024.");
@@ -161,7 +234,7 @@ private slots:
     {
         cashflow::Parametros p;
         p.inicio = p.fim = p.dataBase = QDate(2024, 3, 11);
-        p.saldoMinimo = -10'000'000'000'000.0;
+        p.saldoMinimo = cashflow::Dinheiro::de(-10'000'000'000'000.0);
         try {
             cashflow::verifica(p);
             QFAIL("accepted");

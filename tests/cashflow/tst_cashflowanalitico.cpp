@@ -193,8 +193,16 @@ class TestCashflowAnalitico : public QObject
 {
     Q_OBJECT
 
+    QLocale m_localeAnterior;
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    // The layouts print in Portuguese; the process's locale is given back as it was found.
+    void initTestCase()
+    {
+        m_localeAnterior = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+    void cleanupTestCase() { QLocale::setDefault(m_localeAnterior); }
 
     // Each date group opens with the balance the previous one closed with; the first with the
     // opening balance on the form. A second output in a row prints the same figures.

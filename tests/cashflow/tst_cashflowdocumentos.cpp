@@ -12,6 +12,7 @@
 #include "query.h"
 #include "relatoriofluxo.h"
 #include "reportviewer.h"
+#include "review.h"
 #include "rfluxocaixafrigorifico.h"
 
 #include <QApplication>
@@ -58,7 +59,7 @@ cashflow::Parametros parametros()
     p.inicio = QDate(2024, 3, 11);
     p.fim = QDate(2024, 3, 31);
     p.dataBase = QDate(2024, 3, 11);
-    p.saldoInicial = 1000;
+    p.saldoInicial = cashflow::Dinheiro::de(1000);
     p.vencidos = true;
     p.previsaoCompras = p.previsaoGado = p.previsaoComissao = p.previsaoFrete = true;
     return p;
@@ -98,8 +99,16 @@ class TestCashflowDocumentos : public QObject
 {
     Q_OBJECT
 
+    QLocale m_localeAnterior;
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    // The layouts print in Portuguese; the process's locale is given back as it was found.
+    void initTestCase()
+    {
+        m_localeAnterior = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+    void cleanupTestCase() { QLocale::setDefault(m_localeAnterior); }
 
     // Every amount of the synthetic report, read from its query as the layout prints it, against
     // the documents its tag leads to.
@@ -147,7 +156,8 @@ private slots:
                                                         .arg(caso)
                                                         .arg(d.total)
                                                         .arg(f.valor)));
-            vistos.insert(QString::number(int(figura->linha)) + "|" + f.tag.element);
+            vistos.insert(QString::number(cashflow::grafia(figura->linha).ordemDiaria) + "|" +
+                          f.tag.element);
         }
         for (const char* campo : kCampos)
             QVERIFY2(
@@ -160,40 +170,40 @@ private slots:
 
         // Where the analytic report counts otherwise, the documents follow the synthetic figure.
         using F = cashflow::FiguraFluxo;
-        const auto lista = [&](F::Linha linha, QDate dia, F::Coluna coluna) {
+        const auto lista = [&](cashflow::Faixa linha, QDate dia, F::Coluna coluna) {
             return documentos(relatorio, F{linha, dia, coluna}).linhas;
         };
         // Overdue by five days or less: on the overdue line.
-        QVERIFY(lista(F::Linha::Vencidos, {}, F::Coluna::Receita)
+        QVERIFY(lista(cashflow::Faixa::Vencidos, {}, F::Coluna::Receita)
                     .contains(QStringLiteral("TIT R4|CLIENTE B")));
-        QVERIFY(lista(F::Linha::Vencidos, {}, F::Coluna::Despesa)
+        QVERIFY(lista(cashflow::Faixa::Vencidos, {}, F::Coluna::Despesa)
                     .contains(QStringLiteral("TIT P6|FORNECEDOR A")));
         // The cheque of a company without parameters among the day's receipts.
-        const QStringList dia14 = lista(F::Linha::Dia, QDate(2024, 3, 14), F::Coluna::Receita);
+        const QStringList dia14 =
+            lista(cashflow::Faixa::Periodo, QDate(2024, 3, 14), F::Coluna::Receita);
         QVERIFY2(dia14.contains(QStringLiteral("CHE 851|CLIENTE A")), qPrintable(dia14.join(',')));
         // A payable split over columns: each part in its own.
-        QCOMPARE(lista(F::Linha::Dia, QDate(2024, 3, 12), F::Coluna::Pecuarista),
+        QCOMPARE(lista(cashflow::Faixa::Periodo, QDate(2024, 3, 12), F::Coluna::Pecuarista),
                  QStringList{QStringLiteral("TIT P2|FORNECEDOR A")});
-        QCOMPARE(lista(F::Linha::Dia, QDate(2024, 3, 14), F::Coluna::Frete),
+        QCOMPARE(lista(cashflow::Faixa::Periodo, QDate(2024, 3, 14), F::Coluna::Frete),
                  QStringList{QStringLiteral("TIT P3|FORNECEDOR A")});
     }
 
     // Only the amount columns of a line lead to documents.
     void figuraDoItem()
     {
-        using F = cashflow::FiguraFluxo;
         struct Caso {
             const char* elemento;
             int ordem;
             const char* data;
             bool figura;
-            F::Linha linha;
+            cashflow::Faixa linha;
             QDate dia;
         };
         const Caso casos[] = {
-            {"VALOR_FRETE", 2, "2024-03-14", true, F::Linha::Dia, QDate(2024, 3, 14)},
-            {"VALOR_RECEITA", 1, "VENCIDOS", true, F::Linha::Vencidos, {}},
-            {"VALOR_DESPESA_PENDENTE", 3, "A VENCER", true, F::Linha::AVencer, {}},
+            {"VALOR_FRETE", 2, "2024-03-14", true, cashflow::Faixa::Periodo, QDate(2024, 3, 14)},
+            {"VALOR_RECEITA", 1, "VENCIDOS", true, cashflow::Faixa::Vencidos, {}},
+            {"VALOR_DESPESA_PENDENTE", 3, "A VENCER", true, cashflow::Faixa::AVencer, {}},
             {"SALDO_FINAL", 2, "2024-03-14", false, {}, {}},
             {"DATA", 2, "2024-03-14", false, {}, {}},
             {"VALOR_RECEITA", 2, "", false, {}, {}},
@@ -265,9 +275,9 @@ private slots:
                 total = d->L_Total->text();
                 linhas = d->Grade->rowCount();
                 QVERIFY(QTest::qWaitForWindowExposed(d));
-                imagem =
-                    QDir::temp().filePath(QStringLiteral("kalmo-documentos-%1.png").arg(engine));
-                QVERIFY(d->grab().save(imagem));
+                imagem = testsupport::screenshotPath(QStringLiteral("documentos-%1").arg(engine));
+                if (!imagem.isEmpty())
+                    QVERIFY(d->grab().save(imagem));
                 QTest::keyClick(d, Qt::Key_Escape);
             });
             QTest::mouseDClick(viewer->viewport(), Qt::LeftButton, {}, ponto);
@@ -278,7 +288,8 @@ private slots:
         QVERIFY(visto);
         QVERIFY(documentosVistos);
         QVERIFY(previaFicou);
-        qInfo("drill-down screenshot: %s", qPrintable(imagem));
+        if (!imagem.isEmpty())
+            qInfo("drill-down screenshot: %s", qPrintable(imagem));
         QCOMPARE(titulo, QStringLiteral("Contas Receber - VENCIDOS"));
         QVERIFY(linhas >= 2);
         QVERIFY2(!figura.isEmpty() && total.endsWith(QStringLiteral("Total: ") + figura),

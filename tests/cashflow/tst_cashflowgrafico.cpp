@@ -12,6 +12,7 @@
 #include "query.h"
 #include "relatoriofluxo.h"
 #include "report.h"
+#include "review.h"
 
 #include <QDir>
 #include <QImage>
@@ -141,24 +142,20 @@ private slots:
         const double escala = (zero - pontos.front().y()) / saldos.front();
         QVERIFY(escala > 0);
         for (int d = 0; d < saldos.size(); ++d)
-            QVERIFY2(qAbs(pontos[d].y() - (zero - escala * saldos[d])) <= 2,
-                     qPrintable(QStringLiteral("day %1: y %2, balance %3")
-                                    .arg(d + 11)
-                                    .arg(pontos[d].y())
-                                    .arg(saldos[d])));
+            KALMO_COMPARE_NEAR(pontos[d].y(), zero - escala * saldos[d], 2);
 
         // Bars centred on their day's slot, receipts above zero, expenses below.
         const auto centro = [](const report::Item& r) { return r.x + r.w / 2; };
         QCOMPARE(g.receitas.size(), size_t(1));
-        QVERIFY(qAbs(centro(g.receitas[0]) - pontos[2].x()) <= 1);
+        KALMO_COMPARE_NEAR(centro(g.receitas[0]), pontos[2].x(), 1);
         QCOMPARE(g.receitas[0].y + g.receitas[0].h, zero);
-        QVERIFY(qAbs(g.receitas[0].h - escala * 200) <= 2);
+        KALMO_COMPARE_NEAR(g.receitas[0].h, escala * 200, 2);
         QCOMPARE(g.despesas.size(), size_t(2));
         const double pagos[] = {700, 900};
         for (int i = 0; i < 2; ++i) {
-            QVERIFY(qAbs(centro(g.despesas[i]) - pontos[i == 0 ? 1 : 3].x()) <= 1);
+            KALMO_COMPARE_NEAR(centro(g.despesas[i]), pontos[i == 0 ? 1 : 3].x(), 1);
             QCOMPARE(int(g.despesas[i].y), zero);
-            QVERIFY(qAbs(g.despesas[i].h - escala * pagos[i]) <= 2);
+            KALMO_COMPARE_NEAR(g.despesas[i].h, escala * pagos[i], 2);
         }
 
         // The days below zero, and only they, lie on a shaded slot.
@@ -186,7 +183,9 @@ private slots:
             report::PagePainter(paginas.styles())
                 .paint(pintor, paginas.page(g.pagina), g.pagina + 1, paginas.count());
         }
-        const QString png = QDir::current().absoluteFilePath(QStringLiteral("grafico-saldo.png"));
+        const QString png = testsupport::screenshotPath(QStringLiteral("grafico-saldo"));
+        if (png.isEmpty())
+            return;
         QVERIFY(imagem.save(png));
         qInfo("chart page saved: %s", qPrintable(png));
     }
@@ -219,8 +218,8 @@ private slots:
         env.exec(QString::fromUtf8(kSaldoCurto));
         useCompany1(env);
         cashflow::Parametros p = semanaDoSaldoCurto();
-        p.saldoInicial = saldoInicial;
-        p.saldoMinimo = minimo;
+        p.saldoInicial = cashflow::Dinheiro::de(saldoInicial);
+        p.saldoMinimo = cashflow::Dinheiro::de(minimo);
         p.grafico = true;
         cashflow::RelatorioFluxo relatorio;
         report::PageStore paginas;
@@ -237,8 +236,7 @@ private slots:
         QCOMPARE(m.w, z.w); // a line's w is its end's x
         QCOMPARE(m.y, m.h);
         const double escala = (z.y - g.saldo.front().y) / saldoInicial;
-        QVERIFY2(qAbs(m.y - (z.y - escala * minimo)) <= 2,
-                 qPrintable(QStringLiteral("%1 %2 %3").arg(m.y).arg(z.y).arg(escala)));
+        KALMO_COMPARE_NEAR(m.y, z.y - escala * minimo, 2);
 
         // The value labels: in the amounts' own unit, never a smaller one.
         int comSufixo = 0;
@@ -292,10 +290,6 @@ private slots:
         QFETCH(int, unidade);
         QFETCH(int, pontos);
         Env env(engine);
-        cashflow::Parametros p;
-        p.inicio = inicio;
-        p.fim = fim;
-        p.saldoInicial = 1000;
         // The daily query's shape: the overdue line, a late forecast three days before the
         // period, the period's second and last days, and the line after the period.
         const auto dia = [](const QDate& d) {
@@ -317,36 +311,39 @@ private slots:
                                  linha("3", nulo, "0", "5000", "-4225")}
                          .join(QStringLiteral(" union all ")));
         q.open();
-        cashflow::GraficoDasLinhas grafico(q, p);
-        QCOMPARE(int(grafico.agrupamento().unidade), unidade);
+        const auto agrupamento = cashflow::AgrupamentoDoGrafico::para(inicio, fim);
+        QCOMPARE(int(agrupamento.unidade), unidade);
+        const cashflow::LeituraDaPosicao leitura(q, false);
+        cashflow::PosicaoDeCaixa posicao(cashflow::Dinheiro::de(1000));
         for (q.first(); !q.eof(); q.next()) {
             std::vector<QVariant> valores;
             for (int c = 0; c < q.fieldCount(); ++c)
                 valores.push_back(q.field(c).value());
-            grafico.linha(valores);
+            posicao.soma(leitura.le(valores));
         }
-        const std::vector<cashflow::DiaDoGrafico> r = grafico.resultado();
+        const std::vector<cashflow::DiaDoGrafico> r =
+            cashflow::pontosDoGrafico(posicao, inicio, fim);
         QCOMPARE(int(r.size()), pontos);
         QVERIFY(r.size() <= size_t(cashflow::kPontosDoGrafico));
 
         // The first point starts the period and holds the late forecast; the points follow
         // one another; the last holds the period's last day.
         QCOMPARE(r.front().dia, inicio);
-        QCOMPARE(r.front().receitas, 100.0);
+        QCOMPARE(r.front().receitas.real(), 100.0);
         for (size_t i = 1; i < r.size(); ++i)
             QVERIFY2(r[i].dia > r[i - 1].dia, qPrintable(r[i].dia.toString(Qt::ISODate)));
         QVERIFY(r.back().dia <= fim);
-        QCOMPARE(grafico.agrupamento().pontoDe(fim, inicio), r.back().dia);
-        double receitas = 0, despesas = 0;
+        QCOMPARE(agrupamento.pontoDe(fim, inicio), r.back().dia);
+        cashflow::Dinheiro receitas, despesas;
         for (const cashflow::DiaDoGrafico& d : r)
             receitas += d.receitas, despesas += d.despesas;
-        QCOMPARE(receitas, 125.0);
-        QCOMPARE(despesas, 50.0); // the overdue and the after-the-period lines have no bars
-        QCOMPARE(r.back().saldo, 775.0);
+        QCOMPARE(receitas.real(), 125.0);
+        QCOMPARE(despesas.real(), 50.0); // the overdue and the after-the-period lines have no bars
+        QCOMPARE(r.back().saldo.real(), 775.0);
         // Before the second day's line the balance is the late forecast's.
-        const QDate segundo = grafico.agrupamento().pontoDe(inicio.addDays(1), inicio);
+        const QDate segundo = agrupamento.pontoDe(inicio.addDays(1), inicio);
         if (segundo != inicio)
-            QCOMPARE(r.front().saldo, 800.0);
+            QCOMPARE(r.front().saldo.real(), 800.0);
     }
 };
 

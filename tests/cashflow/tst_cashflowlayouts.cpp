@@ -7,6 +7,7 @@
 #include "numedit.h"
 #include "pdftext.h"
 #include "report.h"
+#include "review.h"
 #include "rfluxocaixafrigorifico.h"
 
 #include <QCheckBox>
@@ -220,7 +221,8 @@ private slots:
 
         // Header: title at the right edge, the parameter line, the opening balance.
         QCOMPARE(lineText(pdf, QStringLiteral("Caixa"), 1), QStringLiteral("Fluxo de Caixa"));
-        QVERIFY(qAbs(pdf.find(QStringLiteral("Caixa"))->right - kLeftMargin - 194.2) < kTolerance);
+        KALMO_COMPARE_NEAR(pdf.find(QStringLiteral("Caixa"))->right - kLeftMargin, 194.2,
+                           kTolerance);
         QCOMPARE(lineText(pdf, QStringLiteral("Local:"), 1),
                  QStringLiteral("Empresa Local: < Todas > Empresa: < Todas > Período: 05/03/2024 "
                                 "a 20/08/2024 Data Base: 05/03/2024"));
@@ -301,17 +303,16 @@ private slots:
             const QString footerText = textOf(footer);
             QVERIFY2(footerText == rodape(antes, page) || footerText == rodape(depois, page),
                      qPrintable(footerText));
-            QVERIFY(qAbs(footer.back().right - kLeftMargin - 194.2) < kTolerance);
+            KALMO_COMPARE_NEAR(footer.back().right - kLeftMargin, 194.2, kTolerance);
 
             const QImage image(dir.filePath(QStringLiteral("pagina-%1.png").arg(page)));
             QVERIFY(!image.isNull());
             for (int i = 0; i < grid.boxes.size(); ++i)
                 QVERIFY2(ticked(image, r.element(grid.boxes[i])) == opcoes[i],
                          qPrintable(QStringLiteral("%1 on page %2").arg(grid.boxes[i]).arg(page)));
-            if (page == 1) {
-                const QString keep = QDir::tempPath() + QStringLiteral("/kalmo-screens");
-                QDir().mkpath(keep);
-                const QString png = keep + QStringLiteral("/fluxo-%1-%2.png").arg(layout, engine);
+            const QString png =
+                testsupport::screenshotPath(QStringLiteral("fluxo-%1-%2").arg(layout, engine));
+            if (page == 1 && !png.isEmpty()) {
                 QFile::remove(png);
                 QVERIFY(QFile::copy(dir.filePath(QStringLiteral("pagina-1.png")), png));
                 qInfo("page 1: %s", qPrintable(png));

@@ -81,7 +81,7 @@ private slots:
                                                        {"previsao_frete", "S"},
                                                        {"inclui_vencidos", 1.0}});
         for (Sql which : {Sql::Relatorio, Sql::RelatorioAnalitico, Sql::Resumo, Sql::SaldoInicial,
-                          Sql::Totalizacao, Sql::Empresa, Sql::ParametroFluxo}) {
+                          Sql::Empresa, Sql::ParametroFluxo}) {
             QString text = cashflow::queryText(which);
             if (which == Sql::RelatorioAnalitico) {
                 db::Query q;
@@ -508,6 +508,15 @@ INSERT INTO kalmo_mat.nota_saida (sequencial_nota_saida, codigo_empresa, sequenc
                                                           "F|||RECEBER|50.00",
                                                           "F|||VENDAS|300.00",
                                                           "F||||0.00"};
+        // The period's first and last days are in their lists; a day after the period is in
+        // none.
+        newRow(engine, "first and last day of the period")
+            << receber(1, "2024-03-05", "300") + pagar(1, "2024-03-28", "120") +
+                   pagar(2, "2024-03-28", "80") + receber(2, "2024-03-28", "45") +
+                   receber(3, "2024-03-29", "40")
+            << QStringList{"D|PR|2024-03-05|RECEBER|300.00", "D|PR|2024-03-28|PAGAR|-200.00",
+                           "D|PR|2024-03-28|RECEBER|45.00", "F|||PAGAR|-200.00",
+                           "F|||RECEBER|345.00"};
         newRow(engine, "export receivables as the report spreads them")
             << exportacao << QStringList{"D|PR|2024-03-06|RECEBER|100.00", "F|||RECEBER|100.00"};
     }
@@ -619,7 +628,6 @@ void TestCashflowSql::lookups()
              QStringList{"1"});
     QCOMPARE(run(Sql::ParametroFluxo, {{"codigo_empresa", 2.0}}, {"INCLUIR_TITULO_PENDENTE_FLUXO"}),
              QStringList{});
-    QCOMPARE(run(Sql::Totalizacao, {}, {"DATA_SALDO"}), QStringList{QString(15, ' ')});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -659,8 +667,6 @@ void TestCashflowSql::texts_data()
     QTest::newRow("company look-up") << Sql::Empresa << "select /*PRG #8142*/" << QStringList{};
     QTest::newRow("financial parameter")
         << Sql::ParametroFluxo << "select /*PRG #8142*/" << QStringList{"codigo_empresa"};
-    QTest::newRow("totalled groups, untagged")
-        << Sql::Totalizacao << "select '               ' data_saldo from dual" << QStringList{};
 }
 
 void TestCashflowSql::texts()

@@ -15,6 +15,7 @@
 #include "radiogroup.h"
 #include "report.h"
 #include "reportviewer.h"
+#include "review.h"
 #include "rfluxocaixafrigorifico.h"
 
 #include <QApplication>
@@ -156,10 +157,10 @@ QPair<QString, QString> cabecalhoDaVisualizacao(TF_RFluxoCaixaFrigorifico& form)
 // The opening balance kalmo-fluxo proposes for a local company on the form's dates.
 QString propostaDoFluxo(TF_RFluxoCaixaFrigorifico& form, qint64 empresaLocal)
 {
-    const std::optional<double> saldo = cashflow::RelatorioFluxo::saldoProposto(
+    const std::optional<cashflow::Dinheiro> saldo = cashflow::RelatorioFluxo::saldoProposto(
         empresaLocal, form.AdrockDateTimeEdit1->date(), form.AdrockDateTimeEdit3->date(),
         form.AdrockDateTimeEdit2->date());
-    return TNumEdit::FormatValue(saldo.value_or(0), 2, true);
+    return TNumEdit::FormatValue(saldo.value_or(cashflow::Dinheiro()).real(), 2, true);
 }
 
 QStringList linhas(db::Query& q, const QStringList& colunas)
@@ -182,8 +183,16 @@ class TestRFluxoCaixaFrigorifico : public QObject
 {
     Q_OBJECT
 
+    QLocale m_localeAnterior;
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    // The layouts print in Portuguese; the process's locale is given back as it was found.
+    void initTestCase()
+    {
+        m_localeAnterior = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+    void cleanupTestCase() { QLocale::setDefault(m_localeAnterior); }
 
     // What the user finds when the form opens, and how the option group follows the format.
     void defaultsAndFormatSwitch_data() { testsupport::addEngineColumn(); }
@@ -235,12 +244,16 @@ private slots:
         f.form.rgFormato->button(1)->click();
         QCOMPARE(f.form.rgOrdenacao->ItemIndex(), 0);
 
-        // For review: the form in each format.
-        const QString base = QDir::temp().filePath(QStringLiteral("kalmo-rfluxo-%1-%2.png"));
-        f.form.grab().save(base.arg(engine, QStringLiteral("analitico")));
+        // For review, when asked: the form in each format.
+        const QString imagemAnalitico =
+            testsupport::screenshotPath(QStringLiteral("rfluxo-%1-analitico").arg(engine));
+        if (!imagemAnalitico.isEmpty())
+            f.form.grab().save(imagemAnalitico);
         f.form.rgFormato->button(0)->click();
-        f.form.grab().save(base.arg(engine, QStringLiteral("sintetico")));
-        qInfo("screenshots: %s", qPrintable(base.arg(engine, QStringLiteral("*"))));
+        const QString imagemSintetico =
+            testsupport::screenshotPath(QStringLiteral("rfluxo-%1-sintetico").arg(engine));
+        if (!imagemSintetico.isEmpty())
+            f.form.grab().save(imagemSintetico);
     }
 
     // The opening balance follows the local company, the period and the base date as a user
@@ -270,9 +283,9 @@ private slots:
         QCOMPARE(propostaDoFluxo(form, 2), QStringLiteral("222,22"));
         // For review: the form after the change of company.
         const QString imagem =
-            QDir::temp().filePath(QStringLiteral("kalmo-rfluxo-%1-empresa-local.png").arg(engine));
-        form.grab().save(imagem);
-        qInfo("screenshot: %s", qPrintable(imagem));
+            testsupport::screenshotPath(QStringLiteral("rfluxo-%1-empresa-local").arg(engine));
+        if (!imagem.isEmpty())
+            form.grab().save(imagem);
 
         // A balance typed in the box stays through a change of company and of the start.
         QTest::mouseClick(form.NumEdit1, Qt::LeftButton); // selects the whole number
@@ -295,9 +308,9 @@ private slots:
         QCOMPARE(form.lbSaldoProposto->text(), QStringLiteral("digitado"));
         QCOMPARE(form.B_UsaProposta->text(), QStringLiteral("Usar a proposta: 1.234,56"));
         const QString digitado =
-            QDir::temp().filePath(QStringLiteral("kalmo-rfluxo-%1-saldo-digitado.png").arg(engine));
-        form.grab().save(digitado); // for review
-        qInfo("screenshot: %s", qPrintable(digitado));
+            testsupport::screenshotPath(QStringLiteral("rfluxo-%1-saldo-digitado").arg(engine));
+        if (!digitado.isEmpty())
+            form.grab().save(digitado); // for review
         QCOMPARE(cabecalhoDaVisualizacao(form),
                  (QPair<QString, QString>("1", QStringLiteral("5.000,00"))));
 
@@ -507,7 +520,7 @@ private slots:
         // under the options once the preview is done.
         QCOMPARE(f.form.NumEdit2->Value(), 0.0);
         f.form.NumEdit2->setValue(1000000);
-        QCOMPARE(f.form.parametros().saldoMinimo, 1000000.0);
+        QCOMPARE(f.form.parametros().saldoMinimo, cashflow::Dinheiro::de(1000000));
         QVERIFY(f.form.NumEdit2->y() > f.form.gbOpcaoDeImpressao->geometry().bottom());
         QVERIFY(f.form.lbAlertaSaldo->text().isEmpty());
         // "Gráfico do saldo", on the same row, is off until ticked.
@@ -536,9 +549,9 @@ private slots:
                  qPrintable(f.form.lbAlertaSaldo->text()));
         QVERIFY(f.form.lbAlertaSaldo->isVisible());
         const QString alerta =
-            QDir::temp().filePath(QStringLiteral("kalmo-rfluxo-%1-alerta.png").arg(engine));
-        f.form.grab().save(alerta); // for review
-        qInfo("screenshot: %s", qPrintable(alerta));
+            testsupport::screenshotPath(QStringLiteral("rfluxo-%1-alerta").arg(engine));
+        if (!alerta.isEmpty())
+            f.form.grab().save(alerta); // for review
         // The alert belongs to that output: any change of a parameter takes it away.
         f.form.cbComprasGado->click();
         QVERIFY(f.form.lbAlertaSaldo->text().isEmpty());

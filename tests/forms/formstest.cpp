@@ -1,6 +1,7 @@
 #include "formstest.h"
 
 #include "layoutreader.h"
+#include "review.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -369,7 +370,7 @@ ReadOnlyFolder::~ReadOnlyFolder()
 
 void saveScreenshot(QWidget* widget, const QString& name)
 {
-    const QString folder = QDir::tempPath() + QStringLiteral("/kalmo-screens");
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    const QString imagem = testsupport::screenshotPath(name);
+    if (!imagem.isEmpty())
+        widget->grab().save(imagem);
 }

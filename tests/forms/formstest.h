@@ -137,5 +137,5 @@ private:
     bool m_ok = false;
 };
 
-// Saves a picture of the widget into QDir::tempPath()/kalmo-screens for review.
+// Saves a picture of the widget for review when asked (testsupport::screenshotPath, review.h).
 void saveScreenshot(QWidget* widget, const QString& name);

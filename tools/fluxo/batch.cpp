@@ -235,14 +235,16 @@ cashflow::Parametros parameters(const Options& options)
     p.inicio = options.inicio;
     p.fim = options.fim;
     p.dataBase = options.dataBase;
-    p.saldoInicial = options.saldoInicial.value_or(
-        cashflow::RelatorioFluxo::saldoProposto(p.empresaLocal, p.dataBase, p.inicio, p.fim)
-            .value_or(0));
-    p.saldoMinimo = options.saldoMinimo;
-    p.formato = options.format == Format::Analytic ? cashflow::Formato::Analitico
-                                                   : cashflow::Formato::Sintetico;
+    // The options' amounts become money here, once.
+    p.saldoInicial =
+        options.saldoInicial
+            ? cashflow::Dinheiro::de(*options.saldoInicial)
+            : cashflow::RelatorioFluxo::saldoProposto(p.empresaLocal, p.dataBase, p.inicio, p.fim)
+                  .value_or(cashflow::Dinheiro());
+    p.saldoMinimo = cashflow::Dinheiro::de(options.saldoMinimo);
+    p.formato = options.format;
     if (p.analitico()) {
-        p.ordenacao = static_cast<cashflow::Ordenacao>(options.ordering);
+        p.ordenacao = options.ordering;
         p.resumoGrupo = options.resumoGrupo;
     }
     p.vencidos = options.vencidos;
@@ -340,7 +342,7 @@ QString run(const Options& options)
         requireCompany(*options.empresaLocal, "empresa-local");
 
     cashflow::RelatorioFluxo report;
-    if (options.format == Format::Analytic) {
+    if (options.format == cashflow::Formato::Analitico) {
         // The analytic layout is read before any query runs: a layout that cannot be read
         // fails the run at once.
         try {

@@ -171,24 +171,18 @@ const std::vector<OptionSpec>& optionSpecs()
         {"previsoes", true, setForecasts},
         {"formato", true,
          [](Options& o, const QString& v) {
-             if (v == QLatin1String("sintetico"))
-                 o.format = Format::Synthetic;
-             else if (v == QLatin1String("analitico"))
-                 o.format = Format::Analytic;
-             else
-                 return badValue("formato", v, QStringLiteral("sintetico ou analitico"));
+             const auto formato = cashflow::opcaoDaPalavra(cashflow::kFormatos, v);
+             if (!formato)
+                 return badValue("formato", v, cashflow::palavrasDe(cashflow::kFormatos));
+             o.format = *formato;
              return QString();
          }},
         {"ordenacao", true,
          [](Options& o, const QString& v) {
-             if (v == QLatin1String("documento"))
-                 o.ordering = Ordering::Document;
-             else if (v == QLatin1String("entidade"))
-                 o.ordering = Ordering::Entity;
-             else if (v == QLatin1String("data"))
-                 o.ordering = Ordering::Date;
-             else
-                 return badValue("ordenacao", v, QStringLiteral("documento, entidade ou data"));
+             const auto ordenacao = cashflow::opcaoDaPalavra(cashflow::kOrdenacoes, v);
+             if (!ordenacao)
+                 return badValue("ordenacao", v, cashflow::palavrasDe(cashflow::kOrdenacoes));
+             o.ordering = *ordenacao;
              return QString();
          }},
         {"resumo-grupo", false,
@@ -328,7 +322,7 @@ ParseResult parseArguments(const QStringList& arguments)
                                 result.options.inicio.toString(QStringLiteral("dd/MM/yyyy")));
     // The synthetic layout has no ordering and no group summaries: asking for them is a mistake
     // the user should hear of, not an option silently dropped.
-    if (result.error.isEmpty() && result.options.format != Format::Analytic)
+    if (result.error.isEmpty() && result.options.format != cashflow::Formato::Analitico)
         for (const char* analyticOnly : {"ordenacao", "resumo-grupo"})
             if (seen.contains(QLatin1String(analyticOnly))) {
                 result.error = QStringLiteral("--%1 só vale com --formato analitico")
@@ -337,7 +331,8 @@ ParseResult parseArguments(const QStringList& arguments)
             }
     // The chart is a page of the synthetic report.
     if (result.error.isEmpty() && seen.contains(QStringLiteral("grafico")) &&
-        (result.options.format == Format::Analytic || result.options.outputKind != OutputKind::Pdf))
+        (result.options.format == cashflow::Formato::Analitico ||
+         result.options.outputKind != OutputKind::Pdf))
         result.error =
             QStringLiteral("--grafico só vale com o formato sintético e --saida ARQUIVO.pdf");
     if (result.error.isEmpty() && seen.contains(QStringLiteral("planilha")) &&

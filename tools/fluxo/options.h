@@ -1,5 +1,7 @@
 #pragma once
 
+#include "opcoes.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -10,8 +12,6 @@
 namespace fluxo
 {
 
-enum class Format { Synthetic, Analytic };      // rgFormato items 0 and 1
-enum class Ordering { Document, Entity, Date }; // rgOrdenacao items 0, 1 and 2
 enum class OutputKind { Pdf, Xlsx, Csv };
 // What a workbook holds: the report query's rows, or the report's own columns and balances.
 enum class Workbook { Rows, Report };
@@ -31,8 +31,8 @@ struct Options {
     bool previsaoGado = false;
     bool previsaoComissao = false;
     bool previsaoFrete = false;
-    Format format = Format::Synthetic;
-    Ordering ordering = Ordering::Document;
+    cashflow::Formato format = cashflow::Formato::Sintetico;
+    cashflow::Ordenacao ordering = cashflow::Ordenacao::Documento;
     bool resumoGrupo = false;
     bool grafico = false; // the synthetic report closes with the balance chart
     int idioma = 1;

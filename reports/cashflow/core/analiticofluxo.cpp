@@ -1,10 +1,9 @@
 // The analytic cash-flow layout (ppReport3) and its handlers.
 #include "analiticofluxo.h"
 
-#include "decimal.h"
-
 #include "layoutreader.h"
 #include "pipeline.h"
+#include "posicaocaixa.h"
 #include "query.h"
 #include "relatoriofluxo.h"
 #include "report.h"
@@ -19,11 +18,9 @@ namespace
 const QString kRelatorio = QStringLiteral("ppRelatorioAnalitico");
 const QString kResumo = QStringLiteral("ppBDEPipelineResumo");
 const QString kResumoFinal = QStringLiteral("ppBDEPipelineResumoFinal");
-const QString kDataSaldo = QStringLiteral("data_saldo");
-
-double soma(report::Report& r, const QString& calc)
+Dinheiro soma(report::Report& r, const QString& calc)
 {
-    return r.element(calc).calcValue;
+    return Dinheiro::de(r.element(calc).calcValue);
 }
 
 } // namespace
@@ -43,10 +40,10 @@ public:
 
     // The date group whose list the pipeline walks: its bucket and, for the period's days, its
     // day.
-    void escolhe(const QString& faixa, const QDate& dia)
+    void escolhe(Faixa faixa, const QDate& dia)
     {
-        m_faixa = faixa;
-        m_dia = faixa == QLatin1String("PR") ? dia : QDate();
+        m_faixa = codigoDaFaixa(faixa);
+        m_dia = faixa == Faixa::Periodo ? dia : QDate();
     }
 
     bool isActive() const override { return m_linhas.isActive(); }
@@ -109,8 +106,6 @@ AnaliticoFluxo::AnaliticoFluxo(RelatorioFluxo& relatorio)
     r.setPipeline(kResumoFinal, m_resumoFinal.get());
     r.setHandler(QStringLiteral("ppReport3BeforePrint"),
                  [this](report::Report& rep) { ppReport3BeforePrint(rep); });
-    r.setHandler(QStringLiteral("ppRelatorioAnaliticoFirst"),
-                 [this](report::Report& rep) { ppRelatorioAnaliticoFirst(rep); });
     r.setHandler(QStringLiteral("ppGroupFooterBand1BeforePrint"),
                  [this](report::Report& rep) { ppGroupFooterBand1BeforePrint(rep); });
     r.setHandler(QStringLiteral("ppGroupFooterBand3BeforePrint"),
@@ -125,8 +120,8 @@ AnaliticoFluxo::~AnaliticoFluxo()
     m_layout.reset();
 }
 
-// Start of a generation: the header echoes the options, the balance starts from the opening
-// balance of the parameters, and the optional bands follow the parameters.
+// Start of a generation: the header echoes the options and the optional bands follow the
+// parameters.
 void AnaliticoFluxo::ppReport3BeforePrint(report::Report& r)
 {
     const Parametros& p = m_relatorio.parametros();
@@ -135,16 +130,6 @@ void AnaliticoFluxo::ppReport3BeforePrint(report::Report& r)
     r.element(QStringLiteral("myCheckBox6")).checked = p.previsaoComissao;
     r.element(QStringLiteral("myCheckBox7")).checked = p.previsaoFrete;
     r.element(QStringLiteral("myCheckBox3")).checked = p.vencidos;
-
-    vSaldoFinal = 0;
-    vSaldoDia = 0;
-    vSaldoInicial = p.saldoInicial;
-
-    // Every generation balances its date groups afresh, as the output did when it started; a
-    // footer prepared twice within one generation still advances the balance once.
-    v_saldo_atribuido = 0;
-    m_relatorio.Q_Totalizacao().close();
-    m_relatorio.Q_Totalizacao().open();
 
     // Subtotals by entity only in the ordering by date and entity.
     r.band(QStringLiteral("ppGroupFooterBand3")).visible = p.ordenacao == Ordenacao::DataEntidade;
@@ -157,67 +142,36 @@ void AnaliticoFluxo::ppReport3BeforePrint(report::Report& r)
         abreResumo();
 }
 
-// The first time a pipeline of the layout reaches its first row in a run, the carried balance
-// takes the opening balance bound into the report query.
-void AnaliticoFluxo::ppRelatorioAnaliticoFirst(report::Report& r)
-{
-    if (v_saldo_atribuido != 0)
-        return;
-    const report::PipelineCursor& linha = r.pipeline(kRelatorio);
-    if (!linha.hasRow()) // a report without documents keeps the balance it was given
-        return;
-    vSaldoInicial = db::variantToFloat(linha.value(QStringLiteral("P_SALDO_INICIAL")));
-    v_saldo_atribuido = 1;
-}
-
-// Closing a date group. The pipeline shows the group's last row. Its label is balanced once per
-// generation: when the engine prepares the footer again (moved to the next page), the values
-// set the first time are printed as they are and the carried balance does not move twice.
+// Closing a date group. The pipeline shows the group's last row, whose rows have all passed into
+// the cash position: the footer prints the position's line of the group (the balance carried
+// in, the net, the balance after it). A footer prepared again (moved to the next page) prints
+// the same line. Awaiting-approval amounts never enter the balance.
 void AnaliticoFluxo::ppGroupFooterBand1BeforePrint(report::Report& r)
 {
     const report::PipelineCursor& linha = r.pipeline(kRelatorio);
-    const QString rotulo = db::variantToText(linha.value(QStringLiteral("DESCRICAO_DATA")));
-
-    if (!m_relatorio.Q_Totalizacao().locate(kDataSaldo, rotulo)) {
-        r.element(QStringLiteral("ppSaldoAnterior")).value = static_cast<double>(vSaldoInicial);
-        // Awaiting-approval amounts never enter the balance.
-        // Exact decimal sums, then cents as the database rounds money: the group's net and the
-        // balance after it, so a balance carried over many groups never drifts from the figures.
-        decimal::Sum dia;
-        dia.add(soma(r, QStringLiteral("ppCalcReceita")));
-        for (const char* calc :
-             {"ppCalcDespesa", "ppCalcPecuarista", "ppCalcComissao", "ppCalcFrete"})
-            dia.subtract(soma(r, QLatin1String(calc)));
-        vSaldoDia = decimal::cents(dia.value());
-        decimal::Sum saldo;
-        saldo.add(static_cast<double>(vSaldoInicial));
-        saldo.add(static_cast<double>(vSaldoDia));
-        vSaldoFinal = decimal::cents(saldo.value());
-        r.element(QStringLiteral("ppSaldoDia")).value = static_cast<double>(vSaldoDia);
-        r.element(QStringLiteral("ppSaldoAtual")).value = static_cast<double>(vSaldoFinal);
-        vSaldoInicial = vSaldoFinal;
-
-        m_relatorio.Q_Totalizacao().append();
-        m_relatorio.Q_Totalizacao().fieldByName(kDataSaldo).setValue(rotulo);
-        m_relatorio.Q_Totalizacao().post();
-    }
+    const Faixa faixa =
+        faixaDaOrdem(db::variantToInteger(linha.value(QStringLiteral("ORDEM"))), true)
+            .value_or(Faixa::Periodo);
+    const QDate dia = db::variantToDate(linha.value(QStringLiteral("DATA")));
+    const PosicaoDeCaixa& posicao = m_relatorio.posicaoEmCurso();
+    const LinhaDeCaixa* grupo = posicao.linha(faixa, dia);
+    const LinhaDeCaixa vazio{faixa, dia, {}, {}, {}, posicao.saldo(), posicao.saldo()};
+    const LinhaDeCaixa& l = grupo ? *grupo : vazio;
+    r.element(QStringLiteral("ppSaldoAnterior")).value = l.saldoAnterior.real();
+    r.element(QStringLiteral("ppSaldoDia")).value = l.liquido().real();
+    r.element(QStringLiteral("ppSaldoAtual")).value = l.saldo.real();
 
     if (!m_relatorio.parametros().comResumos())
         return;
-    // The group's financial-group list: the day of the group's row, or the whole bucket of an
-    // overdue group (ORDEM 1 "VC", 2 "V5"; the days of the period are 3, "PR").
+    // The group's financial-group list: the day of the group's row, or the whole bucket.
     abreResumo();
-    static const QString faixas[] = {QStringLiteral("VC"), QStringLiteral("V5"),
-                                     QStringLiteral("PR"), QStringLiteral("AV")};
-    const qint64 ordem = db::variantToInteger(linha.value(QStringLiteral("ORDEM")));
-    m_resumoDoGrupo->escolhe(ordem >= 1 && ordem <= 4 ? faixas[ordem - 1] : faixas[2],
-                             db::variantToDate(linha.value(QStringLiteral("DATA"))));
+    m_resumoDoGrupo->escolhe(faixa, dia);
 }
 
 // An entity subtotal that is zero prints blank and without its rule.
 void AnaliticoFluxo::ppGroupFooterBand3BeforePrint(report::Report& r)
 {
-    const auto naoZero = [&](const QString& calc) { return decimal::cents(soma(r, calc)) != 0; };
+    const auto naoZero = [&](const QString& calc) { return soma(r, calc) != Dinheiro(); };
     r.element(QStringLiteral("ppLine78")).visible = naoZero(QStringLiteral("ppDBCalc12"));
     r.element(QStringLiteral("ppLine77")).visible = naoZero(QStringLiteral("ppDBCalc13"));
 }

@@ -21,9 +21,8 @@ class RelatorioFluxo;
 
 // The analytic layout (ppReport3) and its handlers: one line a document, grouped by due-date
 // label. Each date group closes with its totals and the running balance (balance carried in,
-// net of the group, balance after it), which the handlers carry from one group to the next while
-// the report is produced; on request each group and the whole report end with the net by
-// financial group.
+// net of the group, balance after it), read from the cash position's line of the group; on
+// request each group and the whole report end with the net by financial group.
 class AnaliticoFluxo
 {
 public:
@@ -32,15 +31,8 @@ public:
 
     report::Report& layout() { return *m_layout; }
 
-    // The balances of the generation under way.
-    long double vSaldoInicial = 0;
-    long double vSaldoDia = 0;
-    long double vSaldoFinal = 0;
-    int v_saldo_atribuido = 0;
-
     // Handlers, under the names the layout gives them.
     void ppReport3BeforePrint(report::Report& r);
-    void ppRelatorioAnaliticoFirst(report::Report& r);
     void ppGroupFooterBand1BeforePrint(report::Report& r);
     void ppGroupFooterBand3BeforePrint(report::Report& r);
     void ppSummaryBand3BeforePrint(report::Report& r);

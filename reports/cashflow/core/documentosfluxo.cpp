@@ -41,8 +41,8 @@ const ColunaFluxo& colunaDe(FiguraFluxo::Coluna coluna)
 
 QString FiguraFluxo::titulo() const
 {
-    const QString linhaTexto = linha == Linha::Vencidos ? QStringLiteral("VENCIDOS")
-                               : linha == Linha::AVencer
+    const QString linhaTexto = linha == Faixa::Vencidos ? QStringLiteral("VENCIDOS")
+                               : linha == Faixa::AVencer
                                    ? QStringLiteral("A VENCER")
                                    : dia.toString(QStringLiteral("dd/MM/yyyy"));
     return QStringLiteral("%1 - %2").arg(QString::fromUtf8(colunaDe(coluna).titulo), linhaTexto);
@@ -60,10 +60,11 @@ std::optional<FiguraFluxo> figuraDoItem(const report::ItemTag& tag)
     figura.coluna = coluna->coluna;
     bool ok = false;
     const int ordem = tag.keys.value(QStringLiteral("ORDEM")).toInt(&ok);
-    if (!ok || ordem < 1 || ordem > 3)
+    const std::optional<Faixa> faixa = ok ? faixaDaOrdem(ordem, false) : std::nullopt;
+    if (!faixa)
         return std::nullopt;
-    figura.linha = static_cast<FiguraFluxo::Linha>(ordem);
-    if (figura.linha == FiguraFluxo::Linha::Dia) {
+    figura.linha = *faixa;
+    if (figura.linha == Faixa::Periodo) {
         // DATA is the day as text in the connection's format (ISO on both engines).
         const QVariant data = tag.keys.value(QStringLiteral("DATA"));
         figura.dia = QDate::fromString(data.toString().left(10), Qt::ISODate);
@@ -81,11 +82,10 @@ std::unique_ptr<db::Query> abreDocumentos(const RelatorioFluxo& relatorio,
     auto q = std::make_unique<db::Query>(QStringLiteral("Data_Base"));
     q->setSqlText(queryText(Sql::Documentos));
     relatorio.vinculaParametros(*q);
-    q->findParam(QStringLiteral("ordem"))->setInteger(static_cast<int>(figura.linha));
+    q->findParam(QStringLiteral("ordem"))->setInteger(grafia(figura.linha).ordemDiaria);
     // Off a day line the day takes no part; any date keeps the statement's types the same.
     q->findParam(QStringLiteral("dia"))
-        ->setDate(figura.linha == FiguraFluxo::Linha::Dia ? figura.dia
-                                                          : relatorio.parametros().inicio);
+        ->setDate(figura.linha == Faixa::Periodo ? figura.dia : relatorio.parametros().inicio);
     q->findParam(QStringLiteral("coluna"))
         ->setText(QString::fromLatin1(colunaDe(figura.coluna).chave));
     q->open();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "faixas.h"
+
 #include <QDate>
 #include <QString>
 #include <memory>
@@ -22,10 +24,9 @@ class RelatorioFluxo;
 // One figure of the synthetic report: a line (the overdue line, a day, the line after the
 // period) and an amount column.
 struct FiguraFluxo {
-    enum class Linha { Vencidos = 1, Dia = 2, AVencer = 3 }; // ORDEM of the daily query
     enum class Coluna { Receita, Despesa, Pecuarista, Comissao, Frete, Pendente };
-    Linha linha = Linha::Dia;
-    QDate dia; // the day of a day line
+    Faixa linha = Faixa::Periodo; // the daily query's lines: Vencidos, Periodo (a day), AVencer
+    QDate dia;                    // the day of a day line
     Coluna coluna = Coluna::Receita;
 
     // "Contas Receber - 14/03/2025", as the column's heading and the line's date read.

@@ -1,7 +1,5 @@
 #include "graficosaldo.h"
 
-#include "query.h"
-
 #include <algorithm>
 
 namespace cashflow
@@ -9,10 +7,6 @@ namespace cashflow
 
 namespace
 {
-
-// The daily query's buckets: the overdue line, the period's days, what falls due after it.
-constexpr qint64 kVencidos = 1;
-constexpr qint64 kPeriodo = 2;
 
 qint64 mesesEntre(const QDate& de, const QDate& ate)
 {
@@ -90,55 +84,37 @@ QString AgrupamentoDoGrafico::rotulo(const QDate& ponto) const
     return {};
 }
 
-GraficoDasLinhas::GraficoDasLinhas(const db::Query& consulta, const Parametros& p)
-    : m_inicio(p.inicio), m_fim(p.fim), m_agrupamento(AgrupamentoDoGrafico::para(p.inicio, p.fim)),
-      m_saldo(p.saldoInicial), m_ordem(consulta.columnIndex(QStringLiteral("ORDEM"))),
-      m_data(consulta.columnIndex(QStringLiteral("DATA"))),
-      m_receitas(consulta.columnIndex(QStringLiteral("VALOR_RECEITA"))),
-      m_despesas(consulta.columnIndex(QStringLiteral("VALOR_DESPESA_BRUTA"))),
-      m_saldoFinal(consulta.columnIndex(QStringLiteral("SALDO_FINAL")))
+std::vector<DiaDoGrafico> pontosDoGrafico(const PosicaoDeCaixa& posicao, const QDate& inicio,
+                                          const QDate& fim)
 {
-}
-
-void GraficoDasLinhas::linha(const std::vector<QVariant>& valores)
-{
-    const auto valor = [&](int coluna) {
-        return coluna >= 0 && coluna < static_cast<int>(valores.size()) ? valores[coluna]
-                                                                        : QVariant();
+    const AgrupamentoDoGrafico agrupamento = AgrupamentoDoGrafico::para(inicio, fim);
+    std::vector<DiaDoGrafico> pontos;
+    Dinheiro saldo = posicao.abertura(); // the balance before the next point
+    // The points before ponto that have no line of their own keep the balance.
+    const auto preencheAte = [&](const QDate& ponto) {
+        QDate proximo = pontos.empty() ? inicio : agrupamento.proximo(pontos.back().dia, inicio);
+        for (; proximo < ponto; proximo = agrupamento.proximo(proximo, inicio))
+            pontos.push_back({proximo, saldo, {}, {}});
     };
-    const qint64 faixa = db::variantToInteger(valor(m_ordem));
-    if (faixa == kVencidos) {
-        m_saldo = db::variantToFloat(valor(m_saldoFinal));
-        return;
+    for (const LinhaDeCaixa& l : posicao.linhas()) {
+        if (antesDoPeriodo(l.faixa)) {
+            saldo = l.saldo;
+            continue;
+        }
+        if (l.faixa != Faixa::Periodo || !l.dia.isValid())
+            continue;
+        const QDate ponto = agrupamento.pontoDe(l.dia, inicio);
+        preencheAte(ponto);
+        if (pontos.empty() || pontos.back().dia != ponto)
+            pontos.push_back({ponto, saldo, {}, {}});
+        DiaDoGrafico& d = pontos.back();
+        d.receitas += l.receitas;
+        d.despesas += l.despesas;
+        d.saldo = saldo = l.saldo;
     }
-    if (faixa != kPeriodo)
-        return;
-    const QDate dia = db::variantToDate(valor(m_data));
-    if (!dia.isValid())
-        return;
-    const QDate ponto = m_agrupamento.pontoDe(dia, m_inicio);
-    preencheAte(ponto);
-    if (m_dias.empty() || m_dias.back().dia != ponto)
-        m_dias.push_back({ponto, m_saldo, 0, 0});
-    DiaDoGrafico& d = m_dias.back();
-    d.receitas += db::variantToFloat(valor(m_receitas));
-    d.despesas += db::variantToFloat(valor(m_despesas));
-    d.saldo = m_saldo = db::variantToFloat(valor(m_saldoFinal));
-}
-
-// The points before ponto that have no line of their own keep the balance.
-void GraficoDasLinhas::preencheAte(const QDate& ponto)
-{
-    QDate proximo = m_dias.empty() ? m_inicio : m_agrupamento.proximo(m_dias.back().dia, m_inicio);
-    for (; proximo < ponto; proximo = m_agrupamento.proximo(proximo, m_inicio))
-        m_dias.push_back({proximo, m_saldo, 0, 0});
-}
-
-std::vector<DiaDoGrafico> GraficoDasLinhas::resultado()
-{
     // Every point up to the one holding the period's last day.
-    preencheAte(m_agrupamento.proximo(m_agrupamento.pontoDe(m_fim, m_inicio), m_inicio));
-    return m_dias;
+    preencheAte(agrupamento.proximo(agrupamento.pontoDe(fim, inicio), inicio));
+    return pontos;
 }
 
 } // namespace cashflow

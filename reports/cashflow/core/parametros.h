@@ -1,15 +1,14 @@
 #pragma once
 
+#include "dinheiro.h"
+#include "opcoes.h"
+
 #include <QDate>
 #include <QString>
 #include <stdexcept>
 
 namespace cashflow
 {
-
-enum class Formato { Sintetico, Analitico };
-// The analytic report's orderings, in the order of the form's "Ordenação" items.
-enum class Ordenacao { Documento, Entidade, DataEntidade };
 
 // Everything a cash-flow report is made from: what the form's controls hold, or what the
 // command line's options say. Companies are codes, 0 for all.
@@ -19,10 +18,10 @@ struct Parametros {
     QDate inicio;
     QDate fim;
     QDate dataBase;
-    double saldoInicial = 0;
+    Dinheiro saldoInicial;
     // The shortfall alert's threshold: the report states the first day the running balance of
     // the period is below it, and the period's lowest balance.
-    double saldoMinimo = 0;
+    Dinheiro saldoMinimo;
     Formato formato = Formato::Sintetico;
     Ordenacao ordenacao = Ordenacao::Documento; // analytic only
     bool resumoGrupo = false;                   // analytic only: the financial-group lists

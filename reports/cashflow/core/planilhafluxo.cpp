@@ -1,6 +1,5 @@
 #include "planilhafluxo.h"
 
-#include "decimal.h"
 #include "query.h"
 #include "xlsxfile.h"
 
@@ -46,11 +45,9 @@ namespace
 {
 
 // The text a money cell shows, for the width of its column.
-int larguraDe(double valor)
+int larguraDe(Dinheiro valor)
 {
-    const decimal::FixedText t = decimal::toFixed(valor, 2);
-    const int digitos = static_cast<int>(t.integer.size());
-    return digitos + (digitos - 1) / 3 + 3 + (t.negative ? 1 : 0);
+    return static_cast<int>(valor.texto().size());
 }
 
 // One sheet being written: its formats, the width each column's content needs, and the checks
@@ -87,11 +84,11 @@ public:
                                             static_cast<lxw_col_t>(c), utf8.constData(), f),
                      linha, c);
     }
-    void moeda(int linha, int c, double v, bool negrito = false)
+    void moeda(int linha, int c, Dinheiro v, bool negrito = false)
     {
         mede(c, larguraDe(v));
         m_file.check(worksheet_write_number(m_sheet, static_cast<lxw_row_t>(linha),
-                                            static_cast<lxw_col_t>(c), v,
+                                            static_cast<lxw_col_t>(c), v.real(),
                                             negrito ? m_moedaNegrito : m_moeda),
                      linha, c);
     }
@@ -110,13 +107,13 @@ public:
     }
     // A money formula with the value it computes from the cells written, so that a program
     // that shows a file as it comes (without recalculating it) shows the right figure.
-    void formula(int linha, int c, const QString& f, double resultado, bool negrito = false)
+    void formula(int linha, int c, const QString& f, Dinheiro resultado, bool negrito = false)
     {
         mede(c, larguraDe(resultado));
         const QByteArray utf8 = f.toUtf8();
-        m_file.check(worksheet_write_formula_num(m_sheet, static_cast<lxw_row_t>(linha),
-                                                 static_cast<lxw_col_t>(c), utf8.constData(),
-                                                 negrito ? m_moedaNegrito : m_moeda, resultado),
+        m_file.check(worksheet_write_formula_num(
+                         m_sheet, static_cast<lxw_row_t>(linha), static_cast<lxw_col_t>(c),
+                         utf8.constData(), negrito ? m_moedaNegrito : m_moeda, resultado.real()),
                      linha, c);
     }
     // The row's outline level (0: none).
@@ -223,13 +220,29 @@ void propriedades(forms::XlsxFile& file, const Parametros& p, const CabecalhoPla
     dia("Data base", p.dataBase);
 }
 
-double valor(db::Query& q, int c)
+// A money column of the row the query stands on, read as money once.
+Dinheiro valor(db::Query& q, int c)
 {
-    return c < 0 ? 0 : q.field(c).asFloat();
+    return c < 0 ? Dinheiro() : Dinheiro::de(q.field(c).asFloat());
+}
+
+// The row the query stands on, as the cash position reads it.
+MovimentoDaLinha movimento(db::Query& q, const LeituraDaPosicao& leitura)
+{
+    return leitura.le([&](int c) { return c < 0 ? QVariant() : q.field(c).value(); });
+}
+
+// The position's line of a row: its rows have all passed into the position once the query
+// stands on it (a day of the daily query) or on the next line's first row.
+const LinhaDeCaixa& linhaDe(const PosicaoDeCaixa& posicao, const MovimentoDaLinha& m)
+{
+    static const LinhaDeCaixa nenhuma;
+    const LinhaDeCaixa* l = posicao.linha(m.faixa, m.dia);
+    return l ? *l : nenhuma;
 }
 
 void sintetico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
-               const CabecalhoPlanilha& cab)
+               const CabecalhoPlanilha& cab, const PosicaoEmCurso& posicao)
 {
     const QString titulo = QStringLiteral("Fluxo de Caixa");
     Folha f(file, QStringLiteral("Fluxo"));
@@ -244,7 +257,6 @@ void sintetico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
     f.cabecalhos(cabecalho, titulos);
 
     const int cData = q.columnIndex(QStringLiteral("DATA"));
-    const int cOrdem = q.columnIndex(QStringLiteral("ORDEM"));
     const int cSemana = q.columnIndex(QStringLiteral("SEMANA"));
     const int cValores[] = {q.columnIndex(QStringLiteral("VALOR_RECEITA")),
                             q.columnIndex(QStringLiteral("VALOR_DESPESA")),
@@ -255,17 +267,18 @@ void sintetico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
 
     int linha = cabecalho + 1;
     const int primeira = linha;
-    // What the formulas compute, summed as the spreadsheet sums the cells: the columns' totals
-    // (receipts, the four expenses, the day's net, awaiting approval) and the running balance.
-    decimal::Sum totais[7];
-    decimal::Sum saldo;
-    saldo.add(p.saldoInicial);
+    // What the formulas compute: the columns' totals (receipts, the four expenses, the day's net,
+    // awaiting approval), and the running balance of the cash position.
+    Dinheiro totais[7];
+    Dinheiro saldo = p.saldoInicial;
+    const LeituraDaPosicao leitura(q, false);
     // The period's days, the chart's categories: the overdue and the "A VENCER" lines are no
     // days of the balance line.
     int primeiroDia = -1, ultimoDia = -1;
     for (q.first(); !q.eof(); q.next(), ++linha) {
-        if (q.field(cOrdem).asInteger() == 2) {
-            f.data(linha, 0, q.field(cData).asDate());
+        const MovimentoDaLinha m = movimento(q, leitura);
+        if (m.faixa == Faixa::Periodo) {
+            f.data(linha, 0, m.dia);
             if (primeiroDia < 0)
                 primeiroDia = linha;
             ultimoDia = linha;
@@ -273,34 +286,29 @@ void sintetico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
             f.texto(linha, 0, q.field(cData).asText());
         }
         f.texto(linha, 1, q.field(cSemana).asText());
-        decimal::Sum doDia;
         for (int i = 0; i < 5; ++i) {
-            const double v = valor(q, cValores[i]);
+            const Dinheiro v = valor(q, cValores[i]);
             f.moeda(linha, 2 + i, v);
-            totais[i].add(v);
-            if (i == 0)
-                doDia.add(v);
-            else
-                doDia.subtract(v);
+            totais[i] += v;
         }
         // The day's net: receipts less every counted expense column.
-        const double liquido = decimal::cents(doDia.value());
-        totais[5].add(liquido);
-        saldo.add(liquido);
+        const LinhaDeCaixa& l = linhaDe(posicao(), m);
+        totais[5] += l.liquido();
+        saldo = l.saldo;
         f.formula(linha, 7,
                   QStringLiteral("=%1-%2-%3-%4-%5")
                       .arg(celula(linha, 2), celula(linha, 3), celula(linha, 4), celula(linha, 5),
                            celula(linha, 6)),
-                  liquido);
+                  l.liquido());
         f.formula(linha, 8,
                   linha == primeira
                       ? QStringLiteral("=SaldoInicial+%1").arg(celula(linha, 7))
                       : QStringLiteral("=%1+%2").arg(celula(linha - 1, 8), celula(linha, 7)),
-                  decimal::cents(saldo.value()));
+                  saldo);
         if (cab.comPendentes) {
-            const double v = valor(q, cPendente);
+            const Dinheiro v = valor(q, cPendente);
             f.moeda(linha, 9, v);
-            totais[6].add(v);
+            totais[6] += v;
         }
     }
     const int ultima = linha - 1;
@@ -314,13 +322,13 @@ void sintetico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
                    : QStringLiteral("=SUM(%1:%2)").arg(celula(primeira, c), celula(ultima, c));
     };
     for (int c = 2; c <= 7; ++c)
-        f.formula(linha, c, soma(c), decimal::cents(totais[c - 2].value()), true);
+        f.formula(linha, c, soma(c), totais[c - 2], true);
     f.formula(linha, 8,
               ultima < primeira ? QStringLiteral("=SaldoInicial")
                                 : QStringLiteral("=%1").arg(celula(ultima, 8)),
-              decimal::cents(saldo.value()), true);
+              saldo, true);
     if (cab.comPendentes)
-        f.formula(linha, 9, soma(9), decimal::cents(totais[6].value()), true);
+        f.formula(linha, 9, soma(9), totais[6], true);
     f.ajustaColunas(static_cast<int>(titulos.size()));
     f.impressao(titulo, p, cabecalho);
 
@@ -346,7 +354,7 @@ void sintetico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
 }
 
 void analitico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
-               const CabecalhoPlanilha& cab)
+               const CabecalhoPlanilha& cab, const PosicaoEmCurso& posicao)
 {
     const QString titulo = QStringLiteral("Fluxo de Caixa Analítico");
     Folha f(file, QStringLiteral("Fluxo"));
@@ -379,37 +387,35 @@ void analitico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
     int inicioGrupo = linha;
     int subtotalAnterior = -1;
     QString rotulo;
-    bool diaDoPeriodo = false;
-    decimal::Sum saldo;
-    saldo.add(p.saldoInicial);
-    decimal::Sum liquido;
+    MovimentoDaLinha grupo; // the bucket and day of the date group under way
+    Dinheiro saldo = p.saldoInicial;
+    const LeituraDaPosicao leitura(q, true);
     // The amount columns' sums: of the date group under way, and of every document.
-    decimal::Sum doGrupo[6];
-    decimal::Sum totais[6];
+    Dinheiro doGrupo[6];
+    Dinheiro totais[6];
     // A date group's subtotal row: the sums of its rows, and the balance carried from the
     // previous group's (or the opening balance) plus the group's receipts less its counted
     // expenses; the awaiting-approval column never enters the balance.
     const auto fechaGrupo = [&] {
         f.texto(linha, 0,
                 QStringLiteral("Total ") +
-                    (diaDoPeriodo ? dataBr(QDate::fromString(rotulo, Qt::ISODate)) : rotulo),
+                    (grupo.faixa == Faixa::Periodo ? dataBr(grupo.dia) : rotulo),
                 f.negrito());
         for (int c = kPrimeiraMoeda; c <= kPendente; ++c)
             f.formula(linha, c,
                       QStringLiteral("=SUBTOTAL(9,%1:%2)")
                           .arg(celula(inicioGrupo, c), celula(linha - 1, c)),
-                      decimal::cents(doGrupo[c - kPrimeiraMoeda].value()), true);
-        for (decimal::Sum& soma : doGrupo)
-            soma.clear();
-        saldo.add(liquido.value());
-        liquido.clear();
+                      doGrupo[c - kPrimeiraMoeda], true);
+        for (Dinheiro& soma : doGrupo)
+            soma = Dinheiro();
+        saldo = linhaDe(posicao(), grupo).saldo;
         const QString anterior = subtotalAnterior < 0 ? QStringLiteral("SaldoInicial")
                                                       : celula(subtotalAnterior, kSaldo);
         f.formula(linha, kSaldo,
                   QStringLiteral("=%1+%2-%3-%4-%5-%6")
                       .arg(anterior, celula(linha, 5), celula(linha, 6), celula(linha, 7),
                            celula(linha, 8), celula(linha, 9)),
-                  decimal::cents(saldo.value()), true);
+                  saldo, true);
         subtotalAnterior = linha;
         ++linha;
     };
@@ -421,7 +427,7 @@ void analitico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
             inicioGrupo = linha;
         }
         rotulo = r;
-        diaDoPeriodo = QDate::fromString(r, Qt::ISODate).isValid();
+        grupo = movimento(q, leitura);
         f.nivel(linha, 1);
         f.data(linha, 0, q.field(cData).asDate());
         f.texto(linha, 1, q.field(cDocumento).asText());
@@ -429,14 +435,10 @@ void analitico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
         f.texto(linha, 3, q.field(cTipo).asText());
         f.texto(linha, 4, q.field(cEmpresa).asText());
         for (int i = 0; i < 6; ++i) {
-            const double v = valor(q, cValores[i]);
+            const Dinheiro v = valor(q, cValores[i]);
             f.moeda(linha, kPrimeiraMoeda + i, v);
-            doGrupo[i].add(v);
-            totais[i].add(v);
-            if (i == 0)
-                liquido.add(v);
-            else if (i < 5)
-                liquido.subtract(v);
+            doGrupo[i] += v;
+            totais[i] += v;
         }
         ++linha;
     }
@@ -453,11 +455,11 @@ void analitico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
             ultima < primeira
                 ? QStringLiteral("=0")
                 : QStringLiteral("=SUBTOTAL(9,%1:%2)").arg(celula(primeira, c), celula(ultima, c)),
-            decimal::cents(totais[c - kPrimeiraMoeda].value()), true);
+            totais[c - kPrimeiraMoeda], true);
     f.formula(linha, kSaldo,
               subtotalAnterior < 0 ? QStringLiteral("=SaldoInicial")
                                    : QStringLiteral("=%1").arg(celula(subtotalAnterior, kSaldo)),
-              decimal::cents(saldo.value()), true);
+              saldo, true);
     f.ajustaColunas(static_cast<int>(titulos.size()));
     f.impressao(titulo, p, cabecalho);
     // The outline's buttons sit on the subtotal rows, below their groups.
@@ -467,7 +469,7 @@ void analitico(forms::XlsxFile& file, db::Query& q, const Parametros& p,
 } // namespace
 
 void escrevePlanilhaRelatorio(forms::XlsxFile& file, db::Query& consulta, const Parametros& p,
-                              const CabecalhoPlanilha& cabecalho)
+                              const CabecalhoPlanilha& cabecalho, const PosicaoEmCurso& posicao)
 {
     if (!consulta.isActive()) // read once, as it comes: the rows stream
         consulta.open(db::Query::FetchMode::ForwardOnly);
@@ -475,9 +477,9 @@ void escrevePlanilhaRelatorio(forms::XlsxFile& file, db::Query& consulta, const 
                  p.analitico() ? QStringLiteral("Fluxo de Caixa Analítico")
                                : QStringLiteral("Fluxo de Caixa"));
     if (p.analitico())
-        analitico(file, consulta, p, cabecalho);
+        analitico(file, consulta, p, cabecalho, posicao);
     else
-        sintetico(file, consulta, p, cabecalho);
+        sintetico(file, consulta, p, cabecalho, posicao);
 }
 
 } // namespace cashflow

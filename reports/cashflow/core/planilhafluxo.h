@@ -1,8 +1,10 @@
 #pragma once
 
 #include "parametros.h"
+#include "posicaocaixa.h"
 
 #include <QString>
+#include <functional>
 
 namespace db
 {
@@ -25,6 +27,8 @@ struct CabecalhoPlanilha {
 
 // The report as a workbook a finance team can work in, written into file from the rows of the
 // format's query (opened here when it is not open):
+// The balances and the nets are the cash position's (posicaocaixa.h), as far as the rows have
+// passed, asked of posicao:
 // - synthetic: one row a line with the report's columns and headings, money as "#,##0.00"
 //   with negatives in red, the day's balance and the running balance as formulas from the
 //   opening balance (the defined name SaldoInicial), a totals row, and a line chart of the
@@ -36,7 +40,8 @@ struct CabecalhoPlanilha {
 // "Período dd/mm/aaaa a dd/mm/aaaa": the page header of both workbooks, beside the title.
 QString periodoImpresso(const Parametros& p);
 
+using PosicaoEmCurso = std::function<const PosicaoDeCaixa&()>;
 void escrevePlanilhaRelatorio(forms::XlsxFile& file, db::Query& consulta, const Parametros& p,
-                              const CabecalhoPlanilha& cabecalho);
+                              const CabecalhoPlanilha& cabecalho, const PosicaoEmCurso& posicao);
 
 } // namespace cashflow

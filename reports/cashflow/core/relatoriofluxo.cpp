@@ -39,9 +39,9 @@ struct EncerraAoSair {
 } // namespace
 
 // Hears the rows of one of the format queries as they are read (by the layout, an export or a
-// reading of its own) and, once the statement has given them all, publishes the alert and, for
-// the daily query, the chart's days. A statement run again (the second pass of a two-pass
-// layout) is heard again and gives the same figures.
+// reading of its own), adds them into the cash position and, once the statement has given them
+// all, publishes it. A statement run again (the second pass of a two-pass layout) is heard again
+// and gives the same position.
 class RelatorioFluxo::LeituraDoFormato : public db::RowObserver
 {
 public:
@@ -54,38 +54,33 @@ public:
     {
         const Parametros& p = m_relatorio.m_parametros;
         m_ativa = p.analitico() == m_analitica;
-        m_alerta.reset();
-        m_grafico.reset();
-        if (!m_ativa)
-            return;
-        m_alerta.emplace(q, p);
-        if (!m_analitica)
-            m_grafico.emplace(q, p);
+        m_leitura.reset();
+        m_posicao = PosicaoDeCaixa(p.saldoInicial);
+        if (m_ativa)
+            m_leitura.emplace(q, m_analitica);
     }
     void rowRead(const db::Query&, const std::vector<QVariant>& linha) override
     {
-        if (!m_ativa)
-            return;
-        m_alerta->linha(linha);
-        if (m_grafico)
-            m_grafico->linha(linha);
+        if (m_ativa)
+            m_posicao.soma(m_leitura->le(linha));
     }
     void rowsEnded(const db::Query&) override
     {
         if (!m_ativa)
             return;
-        m_relatorio.m_alerta = m_alerta->resultado();
-        if (m_grafico)
-            m_relatorio.m_grafico = m_grafico->resultado();
+        m_relatorio.publica(m_posicao);
         m_ativa = false;
     }
+
+    // The position as far as the rows have passed.
+    const PosicaoDeCaixa& posicao() const { return m_posicao; }
 
 private:
     RelatorioFluxo& m_relatorio;
     const bool m_analitica;
     bool m_ativa = false;
-    std::optional<AlertaDasLinhas> m_alerta;
-    std::optional<GraficoDasLinhas> m_grafico;
+    std::optional<LeituraDaPosicao> m_leitura;
+    PosicaoDeCaixa m_posicao;
 };
 
 namespace
@@ -139,6 +134,51 @@ private:
     bool m_aberto = false;
 };
 
+// The daily lines as the synthetic layouts print them: the query's columns, with the day's net
+// (SALDO_DIA) and the running balance (SALDO_FINAL) of the cash position's line. The lines are
+// held whole before the first prints, so the position is complete by then.
+class LinhasDiarias : public report::DataPipeline
+{
+public:
+    LinhasDiarias(db::Query& consulta, const RelatorioFluxo& relatorio)
+        : m_consulta(consulta), m_linhas(consulta), m_relatorio(relatorio)
+    {
+    }
+
+    bool isActive() const override { return m_linhas.isActive(); }
+    void open() override { m_linhas.open(); }
+    void first() override
+    {
+        m_linhas.first();
+        m_leitura.emplace(m_consulta, false);
+        m_saldoDia = m_consulta.columnIndex(QStringLiteral("SALDO_DIA"));
+        m_saldoFinal = m_consulta.columnIndex(QStringLiteral("SALDO_FINAL"));
+    }
+    void next() override { m_linhas.next(); }
+    bool eof() const override { return m_linhas.eof(); }
+    int columnCount() const override { return m_linhas.columnCount(); }
+    QString columnName(int column) const override { return m_linhas.columnName(column); }
+    report::DataType columnType(int column) const override { return m_linhas.columnType(column); }
+    QVariant value(int column) const override
+    {
+        if (!m_leitura || (column != m_saldoDia && column != m_saldoFinal) || m_linhas.eof())
+            return m_linhas.value(column);
+        const MovimentoDaLinha m = m_leitura->le([&](int c) { return m_linhas.value(c); });
+        const LinhaDeCaixa* l = m_relatorio.posicaoEmCurso().linha(m.faixa, m.dia);
+        if (!l)
+            return m_linhas.value(column);
+        return column == m_saldoFinal ? l->saldo.real() : l->liquido().real();
+    }
+
+private:
+    db::Query& m_consulta;
+    report::QueryPipeline m_linhas;
+    const RelatorioFluxo& m_relatorio;
+    std::optional<LeituraDaPosicao> m_leitura;
+    int m_saldoDia = -1;
+    int m_saldoFinal = -1;
+};
+
 // The chart's title says what a point stands for.
 QString tituloDoGrafico(const AgrupamentoDoGrafico& a)
 {
@@ -167,8 +207,7 @@ QVariant diaOuNulo(const QDate& d)
 RelatorioFluxo::RelatorioFluxo()
     : m_relatorio(novaConsulta(Sql::Relatorio)),
       m_relatorioAnalitico(novaConsulta(Sql::RelatorioAnalitico)),
-      m_resumo(novaConsulta(Sql::Resumo)), m_totalizacao(novaConsulta(Sql::Totalizacao)),
-      m_parametrosLinha(novaConsulta(Sql::Parametros)),
+      m_resumo(novaConsulta(Sql::Resumo)), m_parametrosLinha(novaConsulta(Sql::Parametros)),
       m_leituraSintetica(std::make_unique<LeituraDoFormato>(*this, false)),
       m_leituraAnalitica(std::make_unique<LeituraDoFormato>(*this, true))
 {
@@ -183,11 +222,11 @@ RelatorioFluxo::RelatorioFluxo()
                                               {"DIA_MENOR_SALDO", DataType::Date},
                                               {"ALERTA", DataType::String}},
         [this]() -> QList<QList<QVariant>> {
-            if (!m_alerta)
+            if (!m_posicao)
                 return {}; // the engine opens it with the others, before any row has passed
             const AlertaSaldo& a = alerta();
-            return {{a.saldoMinimo, simNao(a.abaixo()), diaOuNulo(a.diaAbaixo), a.menorSaldo,
-                     diaOuNulo(a.diaMenorSaldo), a.texto()}};
+            return {{a.saldoMinimo.real(), simNao(a.abaixo()), diaOuNulo(a.diaAbaixo),
+                     a.menorSaldo.real(), diaOuNulo(a.diaMenorSaldo), a.texto()}};
         });
     m_ppGrafico = std::make_unique<LinhasCalculadas>(
         std::vector<LinhasCalculadas::Coluna>{{"DIA", DataType::Date},
@@ -201,24 +240,28 @@ RelatorioFluxo::RelatorioFluxo()
             // as a level when one is set.
             const AgrupamentoDoGrafico agrupamento =
                 AgrupamentoDoGrafico::para(m_parametros.inicio, m_parametros.fim);
-            const QVariant minimo =
-                m_parametros.saldoMinimo != 0 ? QVariant(m_parametros.saldoMinimo) : QVariant();
+            const QVariant minimo = m_parametros.saldoMinimo != Dinheiro()
+                                        ? QVariant(m_parametros.saldoMinimo.real())
+                                        : QVariant();
             QList<QList<QVariant>> linhas;
             for (const DiaDoGrafico& d : grafico())
-                linhas.append(
-                    {d.dia, agrupamento.rotulo(d.dia), d.saldo, d.receitas, -d.despesas, minimo});
+                linhas.append({d.dia, agrupamento.rotulo(d.dia), d.saldo.real(), d.receitas.real(),
+                               (-d.despesas).real(), minimo});
             return linhas;
         });
+    m_linhasDiarias = std::make_unique<LinhasDiarias>(*m_relatorio, *this);
     m_relatorio->addRowObserver(m_leituraSintetica.get());
     m_relatorioAnalitico->addRowObserver(m_leituraAnalitica.get());
     m_relatorio->beforeOpen = [this](db::Query& q) { vinculaParametros(q); };
     m_parametrosLinha->beforeOpen = [this](db::Query& q) { vinculaParametros(q); };
     m_relatorioAnalitico->beforeOpen = [this](db::Query& q) {
         // Exactly one ordering block on: the one of the parameters.
-        const QStringList blocos{QStringLiteral("DOCUMENTO"), QStringLiteral("ENTIDADE"),
-                                 QStringLiteral("DATA")};
+        QStringList blocos;
+        for (const Opcao<Ordenacao>& o : kOrdenacoes)
+            blocos << QLatin1String(o.bloco);
         AlternaBlocosSQL(q, blocos, false);
-        AlternaBlocosSQL(q, {blocos.value(static_cast<int>(m_parametros.ordenacao))}, true);
+        AlternaBlocosSQL(q, {QLatin1String(opcao(kOrdenacoes, m_parametros.ordenacao).bloco)},
+                         true);
         vinculaParametros(q);
     };
 }
@@ -228,6 +271,7 @@ RelatorioFluxo::~RelatorioFluxo()
 {
     m_ppReport1.reset();
     m_ppReport2.reset();
+    m_linhasDiarias.reset();
     m_analitico.reset();
     m_relatorio->removeRowObserver(m_leituraSintetica.get());
     m_relatorioAnalitico->removeRowObserver(m_leituraAnalitica.get());
@@ -257,7 +301,7 @@ void RelatorioFluxo::vinculaParametros(db::Query& query) const
     dia("data_inicial", p.inicio);
     dia("data_final", p.fim);
     dia("data_base", p.dataBase);
-    real("saldo_inicial", p.saldoInicial);
+    real("saldo_inicial", p.saldoInicial.real());
     real("inclui_vencidos", p.vencidos ? 1 : 0);
     inteiro("incluir_titulo_pendente_fluxo", m_incluirPendentes);
     texto("previsao_compras", p.previsaoCompras);
@@ -272,7 +316,7 @@ std::unique_ptr<report::Report> RelatorioFluxo::carregaSintetico(bool comPendent
     const QString nome = comPendentes ? QStringLiteral("ppReport1") : QStringLiteral("ppReport2");
     auto r = std::make_unique<report::Report>(report::LayoutReader::readFile(
         QStringLiteral(":/cashflow/layouts/%1.json").arg(nome.toLower())));
-    r->setPipeline(QStringLiteral("ppRelatorio"), *m_relatorio);
+    r->setPipeline(QStringLiteral("ppRelatorio"), m_linhasDiarias.get());
     // Each amount printed knows its line, for the documents behind it (documentosfluxo.h).
     r->setItemTags(QStringLiteral("ppRelatorio"),
                    {QStringLiteral("ORDEM"), QStringLiteral("DATA")});
@@ -330,10 +374,29 @@ void RelatorioFluxo::ppReportSinteticoBeforePrint(report::Report& r, bool comPen
         m_relatorio->open();
 }
 
+void RelatorioFluxo::publica(const PosicaoDeCaixa& posicao)
+{
+    m_posicao = posicao;
+    m_alerta.reset();
+    m_grafico.reset();
+}
+
+const PosicaoDeCaixa& RelatorioFluxo::posicao()
+{
+    if (!m_posicao)
+        leFormatoAParte();
+    return *m_posicao;
+}
+
+const PosicaoDeCaixa& RelatorioFluxo::posicaoEmCurso() const
+{
+    return (m_parametros.analitico() ? m_leituraAnalitica : m_leituraSintetica)->posicao();
+}
+
 const AlertaSaldo& RelatorioFluxo::alerta()
 {
     if (!m_alerta)
-        leFormatoAParte();
+        m_alerta = AlertaSaldo::de(posicao(), m_parametros.saldoMinimo, m_parametros.inicio);
     return *m_alerta;
 }
 
@@ -343,7 +406,7 @@ const std::vector<DiaDoGrafico>& RelatorioFluxo::grafico()
     if (m_parametros.analitico())
         return nenhum;
     if (!m_grafico)
-        leFormatoAParte();
+        m_grafico = pontosDoGrafico(posicao(), m_parametros.inicio, m_parametros.fim);
     return *m_grafico;
 }
 
@@ -397,13 +460,10 @@ report::Report& RelatorioFluxo::prepara(const Parametros& parametros, qint64 emp
 {
     verifica(parametros);
     m_parametros = parametros;
-    if (m_analitico)
-        m_analitico->v_saldo_atribuido = 0;
-    m_totalizacao->close();
-    m_totalizacao->open();
     leParametroFinanceiro(empresaAtual);
 
     encerra();
+    m_posicao.reset();
     m_alerta.reset();
     m_grafico.reset();
     static_cast<LinhasCalculadas&>(*m_ppAlerta).fecha();
@@ -437,8 +497,9 @@ void RelatorioFluxo::grava(const Parametros& parametros, qint64 empresaAtual, Ar
         break;
     case Arquivo::PlanilhaRelatorio:
         saida.workbook(caminho, [this](forms::XlsxFile& file) {
-            escrevePlanilhaRelatorio(file, consultaDoFormato(), m_parametros,
-                                     {nomeDaEmpresa(), m_incluirPendentes != 1});
+            escrevePlanilhaRelatorio(
+                file, consultaDoFormato(), m_parametros, {nomeDaEmpresa(), m_incluirPendentes != 1},
+                [this]() -> const PosicaoDeCaixa& { return posicaoEmCurso(); });
         });
         break;
     }
@@ -464,8 +525,8 @@ void RelatorioFluxo::encerra()
     m_parametrosLinha->close();
 }
 
-std::optional<double> RelatorioFluxo::saldoProposto(qint64 empresaLocal, const QDate& dataBase,
-                                                    const QDate& inicio, const QDate& fim)
+std::optional<Dinheiro> RelatorioFluxo::saldoProposto(qint64 empresaLocal, const QDate& dataBase,
+                                                      const QDate& inicio, const QDate& fim)
 {
     db::Query saldo(QStringLiteral("data_base")); // Q_Saldo_Inicial spells the alias so
     saldo.setSqlText(queryText(Sql::SaldoInicial));
@@ -477,7 +538,7 @@ std::optional<double> RelatorioFluxo::saldoProposto(qint64 empresaLocal, const Q
     const db::Field valor = saldo.fieldByName(QStringLiteral("SALDO"));
     if (saldo.eof() || valor.value().isNull())
         return std::nullopt;
-    return valor.asFloat();
+    return Dinheiro::de(valor.asFloat());
 }
 
 } // namespace cashflow

@@ -26,8 +26,8 @@ namespace cashflow
 class AnaliticoFluxo;
 
 // "Relatório Fluxo de Caixa" without its form: the report queries, the three layouts with their
-// handlers, and the running balances of the analytic format. It is made from a parameters value
-// (the form builds one from its controls, the command line from its options) and yields the
+// handlers, and the cash position every balance of the report reads. It is made from a parameters
+// value (the form builds one from its controls, the command line from its options) and yields the
 // layout to preview, print or save as PDF, or the report query's rows for a workbook or CSV.
 //
 // Every query runs on the alias "Data_Base"; each report query binds the parameters of the
@@ -64,8 +64,8 @@ public:
 
     // The opening balance proposed for a local company (0 for all), a base date and a period:
     // see saldo_inicial.sql. Null when no account enters the flow.
-    static std::optional<double> saldoProposto(qint64 empresaLocal, const QDate& dataBase,
-                                               const QDate& inicio, const QDate& fim);
+    static std::optional<Dinheiro> saldoProposto(qint64 empresaLocal, const QDate& dataBase,
+                                                 const QDate& inicio, const QDate& fim);
 
     // The shortfall alert of the output being made (or last made). It is worked out from the rows
     // of the format's query as they pass, whoever reads them (the layout, a workbook, a CSV), and
@@ -73,6 +73,12 @@ public:
     // output that stopped early), it reads the format's statement once, forward, in a query of
     // its own, and leaves the format's query as it stands.
     const AlertaSaldo& alerta();
+    // The cash position of the output being made (or last made), known as the alert is: every
+    // balance of the report reads it (posicaocaixa.h).
+    const PosicaoDeCaixa& posicao();
+    // The position as far as the format's rows have passed in the output under way: the
+    // analytic footers and the workbook read the lines already closed.
+    const PosicaoDeCaixa& posicaoEmCurso() const;
     // The balance chart's days of the synthetic report, known as the alert is (from the daily
     // query's rows as they pass, else from a reading of its own). Empty for the analytic format.
     const std::vector<DiaDoGrafico>& grafico();
@@ -84,7 +90,6 @@ public:
     db::Query& Q_Relatorio() { return *m_relatorio; }
     db::Query& Q_RelatorioAnalitico() { return *m_relatorioAnalitico; }
     db::Query& Q_Resumo() { return *m_resumo; }
-    db::Query& Q_Totalizacao() { return *m_totalizacao; }
     // The parameters of the output as one row, which the layouts' headers print (pipeline
     // "ppParametros"): a report without movements still says what it was made for.
     db::Query& Q_Parametros() { return *m_parametrosLinha; }
@@ -110,6 +115,7 @@ public:
 private:
     class LeituraDoFormato;
     void leFormatoAParte();
+    void publica(const PosicaoDeCaixa& posicao);
     std::unique_ptr<report::Report> carregaSintetico(bool comPendentes);
     void ppReportSinteticoBeforePrint(report::Report& r, bool comPendentes);
     void leParametroFinanceiro(qint64 empresaAtual);
@@ -120,12 +126,13 @@ private:
     std::unique_ptr<db::Query> m_relatorio;
     std::unique_ptr<db::Query> m_relatorioAnalitico;
     std::unique_ptr<db::Query> m_resumo;
-    std::unique_ptr<db::Query> m_totalizacao;
     std::unique_ptr<db::Query> m_parametrosLinha;
     std::unique_ptr<LeituraDoFormato> m_leituraSintetica;
     std::unique_ptr<LeituraDoFormato> m_leituraAnalitica;
+    std::optional<PosicaoDeCaixa> m_posicao;
     std::optional<AlertaSaldo> m_alerta;
     std::optional<std::vector<DiaDoGrafico>> m_grafico;
+    std::unique_ptr<report::DataPipeline> m_linhasDiarias; // ppRelatorio of both synthetic layouts
     std::unique_ptr<report::DataPipeline> m_ppAlerta;
     std::unique_ptr<report::DataPipeline> m_ppGrafico;
     std::unique_ptr<report::Report> m_ppReport1;

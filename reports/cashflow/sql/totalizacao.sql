@@ -1,1 +1,0 @@
-select '               ' data_saldo from dual
