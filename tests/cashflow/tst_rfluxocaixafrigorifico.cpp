@@ -696,6 +696,8 @@ private slots:
         QVERIFY(outro.cbComprasGado->isChecked());
         QVERIFY(!outro.cbComprasSuprimentos->isChecked());
         QCOMPARE(outro.NumEdit2->Value(), 500.0);
+        outro.grab().save(
+            QDir::temp().filePath(QStringLiteral("kalmo-rfluxo-modelo-%1.png").arg(engine)));
         QCOMPARE(outro.parametros().saldoInicial,
                  cashflow::RelatorioFluxo::saldoProposto(1, hoje.addDays(-1), hoje.addDays(-2),
                                                          hoje.addDays(10))
