@@ -24,6 +24,7 @@ export QT_QPA_PLATFORM=offscreen
 [[ $ESCALA =~ ^[1-9][0-9]*$ ]] || { echo "localizar.sh: bad ESCALA" >&2; exit 2; }
 [[ $REFERENCIA =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] && date -d "$REFERENCIA" > /dev/null 2>&1 ||
     { echo "localizar.sh: REFERENCIA is not a date YYYY-MM-DD" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "localizar.sh: /usr/bin/time is needed (package time)" >&2; exit 1; }
 for prog in kalmo-demodb kalmo-bench-preview; do
     [ -x "$BIN/$prog" ] || { echo "localizar.sh: $BIN/$prog not built" >&2; exit 1; }
 done
@@ -53,9 +54,8 @@ for ((i = 0; i < RUNS; i++)); do
     field lag_ms "$line" >> "$OUT/lag"
     pages=$(field pages "$line")
     for modo in sem-miniaturas miniaturas; do
-        line=$("${bench[@]}" --modo "$modo")
-        echo "$line" >&2
-        field peak_kb "$line" >> "$OUT/$modo"
+        /usr/bin/time -f '%M' -o "$OUT/rss" "${bench[@]}" --modo "$modo" >&2
+        cat "$OUT/rss" >> "$OUT/$modo"
     done
 done
 

@@ -12,9 +12,9 @@
 //   find_complete_ms find() on the whole report to that match highlighted on the last page
 //   find_running_ms  find() at the start of a run to the match highlighted, while the pages are
 //                    made; lag_ms is the part after the viewer took the last page  target <= 1000
-// With --modo miniaturas or --modo sem-miniaturas (the thumbnail strip's memory):
-//   peak_kb          the process's peak resident memory after the whole report was made and,
-//                    with the strip, every page's thumbnail drawn while scrolling it to the end
+// With --modo miniaturas or --modo sem-miniaturas (the thumbnail strip's memory, which
+// localizar.sh measures as the process's peak): the whole report made and, with the strip, every
+// page's thumbnail drawn while scrolling it to the end;
 //   renders, cached  thumbnails drawn in all, and held at the end
 // Usage: kalmo-bench-preview --database URL --inicio dd/MM/yyyy --fim dd/MM/yyyy [--modo M]
 #include "datamodule_library.h"
@@ -29,7 +29,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -61,18 +60,6 @@ qint64 loopUntil(const std::function<bool()>& done)
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     return longest;
-}
-
-// The process's peak resident memory (VmHWM), in kB.
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
 }
 
 // A text of the last page that no page before it holds (the longest such text).
@@ -166,8 +153,8 @@ int benchThumbnails(report::ReportViewer& viewer, report::Report& report, bool s
                 break;
         }
     }
-    std::printf("strip=%d pages=%d peak_kb=%ld renders=%d cached=%d\n", strip ? 1 : 0,
-                viewer.pageCount(), peakKb(), thumbnails.renderCount(), thumbnails.cachedCount());
+    std::printf("strip=%d pages=%d renders=%d cached=%d\n", strip ? 1 : 0, viewer.pageCount(),
+                thumbnails.renderCount(), thumbnails.cachedCount());
     return viewer.isComplete() ? 0 : 1;
 }
 

@@ -96,22 +96,17 @@ QString setBalance(Target& target, const char* option, const QString& value)
 
 QString setForecasts(Options& o, const QString& value)
 {
-    o.previsaoCompras = o.previsaoGado = o.previsaoComissao = o.previsaoFrete = false;
-    for (const QString& raw : value.split(QLatin1Char(','))) {
-        const QString word = raw.trimmed().toLower();
-        if (word == QLatin1String("compras"))
-            o.previsaoCompras = true;
-        else if (word == QLatin1String("gado"))
-            o.previsaoGado = true;
-        else if (word == QLatin1String("comissoes"))
-            o.previsaoComissao = true;
-        else if (word == QLatin1String("fretes"))
-            o.previsaoFrete = true;
-        else
-            return badValue("previsoes", value,
-                            QStringLiteral("lista separada por vírgulas de compras, gado, "
-                                           "comissoes, fretes"));
-    }
+    // A blank value names no forecast: refused, as a script that passes one meant some.
+    const std::optional<cashflow::Previsoes> forecasts =
+        value.trimmed().isEmpty() ? std::nullopt : cashflow::Previsoes::le(value);
+    if (!forecasts)
+        return badValue("previsoes", value,
+                        QStringLiteral("lista separada por vírgulas de compras, gado, "
+                                       "comissoes, fretes"));
+    o.previsaoCompras = forecasts->compras;
+    o.previsaoGado = forecasts->gado;
+    o.previsaoComissao = forecasts->comissao;
+    o.previsaoFrete = forecasts->frete;
     return {};
 }
 

@@ -126,6 +126,41 @@ private:
 
 } // namespace
 
+std::optional<Previsoes> Previsoes::le(const QString& lista)
+{
+    Previsoes p;
+    if (lista.trimmed().isEmpty())
+        return p;
+    for (const QString& bruta : lista.split(QLatin1Char(','))) {
+        const QString palavra = bruta.trimmed().toLower();
+        if (palavra == QLatin1String("compras"))
+            p.compras = true;
+        else if (palavra == QLatin1String("gado"))
+            p.gado = true;
+        else if (palavra == QLatin1String("comissoes"))
+            p.comissao = true;
+        else if (palavra == QLatin1String("fretes"))
+            p.frete = true;
+        else
+            return std::nullopt;
+    }
+    return p;
+}
+
+QString Previsoes::texto() const
+{
+    QStringList palavras;
+    if (compras)
+        palavras << QStringLiteral("compras");
+    if (gado)
+        palavras << QStringLiteral("gado");
+    if (comissao)
+        palavras << QStringLiteral("comissoes");
+    if (frete)
+        palavras << QStringLiteral("fretes");
+    return palavras.join(QLatin1Char(','));
+}
+
 QString DataRelativa::texto() const
 {
     if (dias == 0)
@@ -196,15 +231,7 @@ void Modelo::aplica(Parametros& p, const QDate& hoje) const
 
 QVariantMap Modelo::valores() const
 {
-    QStringList previsoes;
-    if (previsaoCompras)
-        previsoes << QStringLiteral("compras");
-    if (previsaoGado)
-        previsoes << QStringLiteral("gado");
-    if (previsaoComissao)
-        previsoes << QStringLiteral("comissoes");
-    if (previsaoFrete)
-        previsoes << QStringLiteral("fretes");
+    const Previsoes previsoes{previsaoCompras, previsaoGado, previsaoComissao, previsaoFrete};
     QVariantMap v{
         {kNome, nome},
         {QStringLiteral("formato"), palavraDe(kFormatos, int(formato))},
@@ -215,7 +242,7 @@ QVariantMap Modelo::valores() const
         {QStringLiteral("fim"), fim.texto()},
         {QStringLiteral("data-base"), dataBase.texto()},
         {QStringLiteral("vencidos"), sim(vencidos)},
-        {QStringLiteral("previsoes"), previsoes.join(QLatin1Char(','))},
+        {QStringLiteral("previsoes"), previsoes.texto()},
         {QStringLiteral("saldo-minimo"), QString::number(saldoMinimo, 'f', 2)},
         {QStringLiteral("grafico"), sim(grafico)},
     };
@@ -244,20 +271,15 @@ Modelo Modelo::le(const QVariantMap& valores, QString& erro)
     l.simNao(QStringLiteral("vencidos"), m.vencidos);
     l.simNao(QStringLiteral("grafico"), m.grafico);
     if (l.tem(QStringLiteral("previsoes"))) {
-        for (const QString& bruta :
-             l.texto(QStringLiteral("previsoes")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString p = bruta.trimmed();
-            if (p == QLatin1String("compras"))
-                m.previsaoCompras = true;
-            else if (p == QLatin1String("gado"))
-                m.previsaoGado = true;
-            else if (p == QLatin1String("comissoes"))
-                m.previsaoComissao = true;
-            else if (p == QLatin1String("fretes"))
-                m.previsaoFrete = true;
-            else
-                l.recusa(QStringLiteral("previsoes"),
-                         QStringLiteral("lista de compras, gado, comissoes, fretes"));
+        if (const std::optional<Previsoes> p =
+                Previsoes::le(l.texto(QStringLiteral("previsoes")))) {
+            m.previsaoCompras = p->compras;
+            m.previsaoGado = p->gado;
+            m.previsaoComissao = p->comissao;
+            m.previsaoFrete = p->frete;
+        } else {
+            l.recusa(QStringLiteral("previsoes"),
+                     QStringLiteral("lista de compras, gado, comissoes, fretes"));
         }
     }
     if (l.tem(QStringLiteral("saldo-minimo"))) {

@@ -13,6 +13,19 @@
 namespace cashflow
 {
 
+// The forecasts a report includes, as kalmo-fluxo's --previsoes and the settings file spell them:
+// a comma-separated list of compras, gado, comissoes, fretes (any case, spaces around a word).
+struct Previsoes {
+    bool compras = false;
+    bool gado = false;
+    bool comissao = false;
+    bool frete = false;
+
+    // A blank list is none; none at all when a word is not one of the four.
+    static std::optional<Previsoes> le(const QString& lista);
+    QString texto() const;
+};
+
 // A date kept as days from the day the settings are used: "hoje", "hoje + 30", "hoje - 5".
 struct DataRelativa {
     int dias = 0;
