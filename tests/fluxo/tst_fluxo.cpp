@@ -556,6 +556,13 @@ void TestFluxo::savedSettings()
     QVERIFY2(run.standardError.contains(QStringLiteral("formato inválido: \"colorido\"")),
              qPrintable(run.standardError));
     QVERIFY(!QFile::exists(output));
+
+    // A name that would drive the terminal is refused, shown escaped.
+    run = runProgram(arguments(company, output, {"--modelo", "\x1b[2Jx"}), env);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.standardError.contains(QStringLiteral("\\x1b[2Jx")) &&
+                 !run.standardError.contains(QChar(0x1b)),
+             qPrintable(run.standardError));
 }
 
 QTEST_GUILESS_MAIN(TestFluxo)

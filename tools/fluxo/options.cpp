@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -337,6 +338,11 @@ ParseResult parseArguments(const QStringList& arguments, const ModelLookup& mode
         return result;
     }
     const std::optional<QString> modelName = modelArgument(arguments);
+    if (modelName && std::any_of(modelName->begin(), modelName->end(),
+                                 [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        result.error = badValue("modelo", *modelName, QStringLiteral("o nome de um modelo salvo"));
+        return result;
+    }
     if (modelName) {
         QString error;
         const std::optional<cashflow::Modelo> model =
