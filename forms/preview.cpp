@@ -2,11 +2,13 @@
 
 #include "guard.h"
 #include "numedit.h"
+#include "pagethumbnails.h"
 #include "report.h"
 #include "reportviewer.h"
 #include "toolbarstrip.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -85,6 +88,13 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
         ui::guard([&] { std::rethrow_exception(error); });
     };
 
+    ppMiniaturas = new report::PageThumbnails(this);
+    ppMiniaturas->setObjectName(QStringLiteral("ppMiniaturas"));
+    ppMiniaturas->setViewer(ppViewer1);
+    ppMiniaturas->hide();
+
+    buildFindBar();
+
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(15);
@@ -98,7 +108,12 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
-    layout->addWidget(ppViewer1, 1);
+    layout->addWidget(Panel_Localiza);
+    auto* pages = new QHBoxLayout;
+    pages->setSpacing(0);
+    pages->addWidget(ppMiniaturas);
+    pages->addWidget(ppViewer1, 1);
+    layout->addLayout(pages, 1);
     layout->addWidget(Panel1);
 
     buildMenu();
@@ -124,6 +139,9 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     ui::connectGuarded(ppViewer1, &report::ReportViewer::statusChanged, this,
                        [this] { ppViewer1StatusChange(); });
     ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { ppViewer1->cancel(); });
+    ui::connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { openFind(); });
+    ui::connectGuarded(B_Miniaturas, &QToolButton::toggled, this,
+                       [this](bool on) { ppMiniaturas->setVisible(on); });
     // A cancelled report closes without a message; the pages already made go with it.
     ui::connectGuarded(ppViewer1, &report::ReportViewer::cancelled, this, [this] { close(); });
 }
@@ -151,7 +169,16 @@ void TF_Preview::buildToolBar()
     B_Cancela->setEnabled(false);
     items->addWidget(B_Sair);
     items->addWidget(B_Imprime);
+    B_Localiza =
+        forms::makeSpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                               QStringLiteral("Localizar no relatório (Ctrl+F)"), toolButtonSize);
+    B_Miniaturas = forms::makeSpeedButton(
+        ToolBar1, QStringLiteral("B_Miniaturas"), QStringLiteral("&Miniaturas"),
+        QStringLiteral("Mostrar as miniaturas das páginas"), toolButtonSize);
+    B_Miniaturas->setCheckable(true);
     items->addWidget(B_Cancela);
+    items->addWidget(B_Localiza);
+    items->addWidget(B_Miniaturas);
     items->addWidget(forms::makeDivider(ToolBar1, QStringLiteral("ToolButton7")));
 
     Panel2 = new QGroupBox(QStringLiteral("Paginação"), ToolBar1);
@@ -205,12 +232,14 @@ void TF_Preview::buildMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](const QString& name, const QString& caption, QKeySequence key) {
+    const auto item = [this](const QString& name, const QString& caption, QKeySequence key,
+                             bool inMenu = true) {
         auto* action = new QAction(caption, this);
         action->setObjectName(name);
         action->setShortcut(key);
         action->setShortcutContext(Qt::WindowShortcut);
-        PopupMenu1->addAction(action);
+        if (inMenu)
+            PopupMenu1->addAction(action);
         addAction(action); // the shortcut works while the menu is closed
         return action;
     };
@@ -223,11 +252,134 @@ void TF_Preview::buildMenu()
         item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     PopupMenu1->addSeparator();
     Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
+    // The find keys work in the whole window; the menu keeps its four items.
+    Localizar1 = item(QStringLiteral("Localizar1"), QStringLiteral("Localizar ..."),
+                      QKeySequence(Qt::CTRL | Qt::Key_F), false);
+    LocalizarProxima1 =
+        item(QStringLiteral("LocalizarProxima1"), QStringLiteral("Localizar a próxima"),
+             QKeySequence(Qt::Key_F3), false);
+    LocalizarAnterior1 =
+        item(QStringLiteral("LocalizarAnterior1"), QStringLiteral("Localizar a anterior"),
+             QKeySequence(Qt::SHIFT | Qt::Key_F3), false);
 
     ui::connectGuarded(Imprime1, &QAction::triggered, this, [this] { B_Imprime->click(); });
     ui::connectGuarded(Irparapgina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(); });
     ui::connectGuarded(Zoom1, &QAction::triggered, this, [this] { AdrockComboBox1->setFocus(); });
     ui::connectGuarded(Sair1, &QAction::triggered, this, [this] { B_Sair->click(); });
+    ui::connectGuarded(Localizar1, &QAction::triggered, this, [this] { openFind(); });
+    ui::connectGuarded(LocalizarProxima1, &QAction::triggered, this, [this] {
+        if (Panel_Localiza->isHidden() || E_Localiza->text().trimmed().isEmpty())
+            openFind();
+        else
+            ppViewer1->findNext();
+    });
+    ui::connectGuarded(LocalizarAnterior1, &QAction::triggered, this, [this] {
+        if (Panel_Localiza->isHidden() || E_Localiza->text().trimmed().isEmpty())
+            openFind();
+        else
+            ppViewer1->findPrevious();
+    });
+}
+
+// The find bar: the word, previous and next, the two options and what the search has reached.
+// The word is looked for as it is typed; Enter goes to the next match.
+void TF_Preview::buildFindBar()
+{
+    Panel_Localiza = new QFrame(this);
+    Panel_Localiza->setObjectName(QStringLiteral("Panel_Localiza"));
+    Panel_Localiza->setFrameShape(QFrame::StyledPanel);
+    auto* bar = new QHBoxLayout(Panel_Localiza);
+    bar->setContentsMargins(6, 3, 6, 3);
+    auto* caption = new QLabel(QStringLiteral("Localizar:"), Panel_Localiza);
+    E_Localiza = new QLineEdit(Panel_Localiza);
+    E_Localiza->setObjectName(QStringLiteral("E_Localiza"));
+    E_Localiza->setFixedWidth(220);
+    E_Localiza->setClearButtonEnabled(true);
+    E_Localiza->installEventFilter(this);
+    caption->setBuddy(E_Localiza);
+    const auto button = [this](const QString& name, const QString& hint,
+                               QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(Panel_Localiza);
+        b->setObjectName(name);
+        b->setToolTip(hint);
+        b->setIcon(style()->standardIcon(icon));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    B_LocalizaAnterior =
+        button(QStringLiteral("B_LocalizaAnterior"),
+               QStringLiteral("Ocorrência anterior (Shift+F3)"), QStyle::SP_ArrowUp);
+    B_LocalizaProxima = button(QStringLiteral("B_LocalizaProxima"),
+                               QStringLiteral("Próxima ocorrência (F3)"), QStyle::SP_ArrowDown);
+    CB_Maiusculas = new QCheckBox(QStringLiteral("maiúsculas/minúsculas"), Panel_Localiza);
+    CB_Maiusculas->setObjectName(QStringLiteral("CB_Maiusculas"));
+    CB_Maiusculas->setFocusPolicy(Qt::NoFocus);
+    CB_SemAcentos = new QCheckBox(QStringLiteral("sem acentos"), Panel_Localiza);
+    CB_SemAcentos->setObjectName(QStringLiteral("CB_SemAcentos"));
+    CB_SemAcentos->setFocusPolicy(Qt::NoFocus);
+    L_Localiza = new QLabel(Panel_Localiza);
+    L_Localiza->setObjectName(QStringLiteral("L_Localiza"));
+    L_Localiza->setMinimumWidth(380); // a longer status does not move the bar's items
+    B_FechaLocaliza = button(QStringLiteral("B_FechaLocaliza"),
+                             QStringLiteral("Fechar a busca (Esc)"), QStyle::SP_DialogCloseButton);
+    for (QWidget* w :
+         {static_cast<QWidget*>(caption), static_cast<QWidget*>(E_Localiza),
+          static_cast<QWidget*>(B_LocalizaAnterior), static_cast<QWidget*>(B_LocalizaProxima),
+          static_cast<QWidget*>(CB_Maiusculas), static_cast<QWidget*>(CB_SemAcentos),
+          static_cast<QWidget*>(L_Localiza)})
+        bar->addWidget(w);
+    bar->addStretch(1);
+    bar->addWidget(B_FechaLocaliza);
+    Panel_Localiza->hide();
+
+    ui::connectGuarded(E_Localiza, &QLineEdit::textChanged, this, [this] { findAgain(); });
+    ui::connectGuarded(E_Localiza, &QLineEdit::returnPressed, this,
+                       [this] { ppViewer1->findNext(); });
+    ui::connectGuarded(CB_Maiusculas, &QCheckBox::toggled, this, [this] { findAgain(); });
+    ui::connectGuarded(CB_SemAcentos, &QCheckBox::toggled, this, [this] { findAgain(); });
+    ui::connectGuarded(B_LocalizaProxima, &QToolButton::clicked, this,
+                       [this] { ppViewer1->findNext(); });
+    ui::connectGuarded(B_LocalizaAnterior, &QToolButton::clicked, this,
+                       [this] { ppViewer1->findPrevious(); });
+    ui::connectGuarded(B_FechaLocaliza, &QToolButton::clicked, this, [this] { closeFind(); });
+    ui::connectGuarded(ppViewer1, &report::ReportViewer::findChanged, this,
+                       [this] { L_Localiza->setText(ppViewer1->findStatus()); });
+}
+
+void TF_Preview::openFind()
+{
+    Panel_Localiza->show();
+    E_Localiza->setFocus();
+    E_Localiza->selectAll();
+}
+
+// Closes the find bar: the highlights go, the focus goes back to the page box.
+void TF_Preview::closeFind()
+{
+    Panel_Localiza->hide();
+    ppViewer1->clearFind();
+    NumEdit1->setFocus();
+}
+
+void TF_Preview::findAgain()
+{
+    ppViewer1->find(E_Localiza->text(), {CB_Maiusculas->isChecked(), CB_SemAcentos->isChecked()});
+}
+
+// Esc in the find bar closes the bar, not the window.
+bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == E_Localiza &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            closeFind();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TF_Preview::bind(report::Report& report)

@@ -5,7 +5,9 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -17,14 +19,17 @@ class TNumEdit;
 
 namespace report
 {
+class PageThumbnails;
 class Report;
 class ReportViewer;
 } // namespace report
 
 // The window in which a report is shown before printing: the report viewer with a tool bar
-// (close, print, paging with the page box, zoom), a status line and keyboard paging in the page
-// box. The report is generated once, the first time the page box gets the focus, which is when
-// the window opens.
+// (close, print, cancel, find, page thumbnails, paging with the page box, zoom), a status line
+// and keyboard paging in the page box. Ctrl+F (or B_Localiza) opens the find bar under the tool
+// bar; F3 and Shift+F3 go to the next and previous match; Esc in the find bar closes it. The
+// thumbnail strip (B_Miniaturas) is off until asked for. The report is generated once, the first
+// time the page box gets the focus, which is when the window opens.
 class TF_Preview : public QDialog
 {
     Q_OBJECT
@@ -37,6 +42,8 @@ public:
     QToolButton* B_Sair;
     QToolButton* B_Imprime;
     QToolButton* B_Cancela; // stops a report still being made, and closes the window
+    QToolButton* B_Localiza;
+    QToolButton* B_Miniaturas; // checkable: shows the thumbnail strip
     QGroupBox* Panel2;
     QToolButton* SpeedButton3;
     QToolButton* SpeedButton4;
@@ -46,6 +53,15 @@ public:
     QGroupBox* Panel3;
     QComboBox* AdrockComboBox1;
     report::ReportViewer* ppViewer1;
+    report::PageThumbnails* ppMiniaturas;
+    QFrame* Panel_Localiza; // the find bar
+    QLineEdit* E_Localiza;
+    QToolButton* B_LocalizaAnterior;
+    QToolButton* B_LocalizaProxima;
+    QCheckBox* CB_Maiusculas;
+    QCheckBox* CB_SemAcentos;
+    QLabel* L_Localiza;
+    QToolButton* B_FechaLocaliza;
     QWidget* Panel1;
     QLabel* L_Status;
     QMenu* PopupMenu1;
@@ -53,6 +69,9 @@ public:
     QAction* Irparapgina1;
     QAction* Zoom1;
     QAction* Sair1;
+    QAction* Localizar1;
+    QAction* LocalizarProxima1;
+    QAction* LocalizarAnterior1;
 
     // True once the report was generated into the viewer.
     bool Executed() const { return m_executed; }
@@ -68,6 +87,9 @@ public:
 
     void B_SairClick();
     void B_ImprimeClick();
+    // Opens the find bar with the focus in its word.
+    void openFind();
+    void closeFind();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,6 +98,9 @@ protected:
 private:
     void buildToolBar();
     void buildMenu();
+    void buildFindBar();
+    void findAgain();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FormShow();
     void NumEdit1Enter();
     void NumEdit1Exit();

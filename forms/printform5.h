@@ -106,6 +106,9 @@ public:
 protected:
     bool BotaoClicado = false;
 
+    // The tool bar, where a derived form adds controls of its own after the buttons.
+    forms::ToolBarStrip& toolBar() { return m_toolBar; }
+
     virtual void FormShow() {}
     // The window Preview made, before it shows: where a form hears its viewer.
     virtual void previewCreated(TF_Preview& preview) { Q_UNUSED(preview); }

@@ -41,6 +41,7 @@ QIcon speedButtonGlyph(const QString& name)
         {QStringLiteral("b_ok"), QStringLiteral("ok")},
         {QStringLiteral("b_tabela"), QStringLiteral("tabela")},
         {QStringLiteral("b_salvar"), QStringLiteral("salvar")},
+        {QStringLiteral("b_miniaturas"), QStringLiteral("miniaturas")},
     };
     const QString glyph = glyphs.value(name.toLower());
     return glyph.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/forms/icons/%1.svg").arg(glyph));

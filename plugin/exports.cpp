@@ -26,6 +26,7 @@ void Ex_F_RFluxoCaixaFrigorifico(std::int32_t /*unused*/, std::uint8_t modal)
     ui::guard([modal] {
         frame::startLibrary();
         auto* form = new TF_RFluxoCaixaFrigorifico;
+        form->usaModelos(cashflow::ModelosFluxo::arquivoPadrao());
         ui::Application::ensure().own(form);
         F_RFluxoCaixaFrigorifico = form;
         frame::MostraRelatorio(form, modal != 0);

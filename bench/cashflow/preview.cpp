@@ -7,10 +7,21 @@
 //   pages, seconds   the whole generation
 //   cancel_ms        a second run cancelled while its statement still runs (before its first
 //                    row) to the viewer's cancelled()                       target <= 1000
-// Usage: kalmo-bench-preview --database URL --inicio dd/MM/yyyy --fim dd/MM/yyyy
+// With --modo localizar, instead (find in the preview):
+//   word             a text of the last page found on no page before it
+//   find_complete_ms find() on the whole report to that match highlighted on the last page
+//   find_running_ms  find() at the start of a run to the match highlighted, while the pages are
+//                    made; lag_ms is the part after the viewer took the last page  target <= 1000
+// With --modo miniaturas or --modo sem-miniaturas (the thumbnail strip's memory, which
+// localizar.sh measures as the process's peak): the whole report made and, with the strip, every
+// page's thumbnail drawn while scrolling it to the end;
+//   renders, cached  thumbnails drawn in all, and held at the end
+// Usage: kalmo-bench-preview --database URL --inicio dd/MM/yyyy --fim dd/MM/yyyy [--modo M]
 #include "datamodule_library.h"
 #include "hostdb.h"
 #include "library.h"
+#include "pagefind.h"
+#include "pagethumbnails.h"
 #include "parametros.h"
 #include "relatoriofluxo.h"
 #include "report.h"
@@ -18,7 +29,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -47,6 +60,102 @@ qint64 loopUntil(const std::function<bool()>& done)
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     return longest;
+}
+
+// A text of the last page that no page before it holds (the longest such text).
+QString wordOfTheLastPage(const report::PageStore& pages)
+{
+    const report::Page& last = pages.page(pages.count() - 1);
+    std::vector<QString> texts;
+    for (const report::Item& item : last.items())
+        if (item.kind == report::ItemKind::Text && last.text(item).trimmed().size() >= 4)
+            texts.push_back(last.text(item).trimmed());
+    std::sort(texts.begin(), texts.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& text : texts) {
+        const report::PageFinder finder(text, {});
+        bool before = false;
+        for (int i = 0; i < pages.count() - 1 && !before; ++i)
+            before = !finder.find(pages.page(i), i).empty();
+        if (!before)
+            return text;
+    }
+    return {};
+}
+
+// Find: on the whole report, then from the start of a run while its pages are made.
+int benchFind(report::ReportViewer& viewer, report::Report& report)
+{
+    viewer.setReport(&report);
+    viewer.startGeneration();
+    loopUntil([&] { return !viewer.isGenerating(); });
+    const int pages = viewer.pageCount();
+    const QString word = wordOfTheLastPage(viewer.pages());
+    if (!viewer.isComplete() || word.isEmpty()) {
+        std::fputs("kalmo-bench-preview: no report, or no text of its own on the last page\n",
+                   stderr);
+        return 1;
+    }
+    const auto onTheLastPage = [&] {
+        return viewer.absolutePageNo() == pages && !viewer.highlightRect().isEmpty();
+    };
+    viewer.firstPage();
+    QElapsedTimer clock;
+    clock.start();
+    viewer.find(word);
+    loopUntil(onTheLastPage);
+    const qint64 complete = clock.elapsed();
+    viewer.clearFind();
+
+    viewer.setReport(&report);
+    qint64 lastPageTaken = -1;
+    const QMetaObject::Connection taken =
+        QObject::connect(&viewer, &report::ReportViewer::pagesAdded, [&](int count) {
+            if (count == pages && lastPageTaken < 0)
+                lastPageTaken = clock.elapsed();
+        });
+    viewer.startGeneration();
+    clock.restart();
+    viewer.find(word);
+    loopUntil([&] { return onTheLastPage() || !viewer.isGenerating(); });
+    const qint64 running = clock.elapsed();
+    const bool found = onTheLastPage();
+    QObject::disconnect(taken);
+    loopUntil([&] { return !viewer.isGenerating(); });
+    std::printf("word=\"%s\" pages=%d find_complete_ms=%lld find_running_ms=%lld lag_ms=%lld "
+                "found=%d\n",
+                qPrintable(word), pages, static_cast<long long>(complete),
+                static_cast<long long>(running), static_cast<long long>(running - lastPageTaken),
+                found ? 1 : 0);
+    return found ? 0 : 1;
+}
+
+// The preview's memory with the thumbnail strip scrolled over every page, or without the strip.
+int benchThumbnails(report::ReportViewer& viewer, report::Report& report, bool strip)
+{
+    report::PageThumbnails thumbnails;
+    if (strip) {
+        thumbnails.setViewer(&viewer);
+        thumbnails.resize(thumbnails.width(), 1200);
+        thumbnails.show();
+    }
+    viewer.setReport(&report);
+    viewer.startGeneration();
+    loopUntil([&] { return !viewer.isGenerating(); });
+    viewer.lastPage();
+    viewer.viewport()->grab();
+    if (strip) {
+        QScrollBar* bar = thumbnails.verticalScrollBar();
+        for (int v = 0;; v += bar->pageStep()) {
+            bar->setValue(v);
+            thumbnails.viewport()->grab();
+            if (v >= bar->maximum())
+                break;
+        }
+    }
+    std::printf("strip=%d pages=%d renders=%d cached=%d\n", strip ? 1 : 0, viewer.pageCount(),
+                thumbnails.renderCount(), thumbnails.cachedCount());
+    return viewer.isComplete() ? 0 : 1;
 }
 
 } // namespace
@@ -83,6 +192,21 @@ int main(int argc, char** argv)
     p.vencidos = true;
     p.previsaoCompras = p.previsaoGado = p.previsaoComissao = p.previsaoFrete = true;
     int status = 0;
+    const QString modo = argument(args, QStringLiteral("--modo"));
+    if (!modo.isEmpty()) {
+        cashflow::RelatorioFluxo relatorio;
+        report::ReportViewer viewer;
+        viewer.resize(900, 1200);
+        viewer.show();
+        report::Report& report = relatorio.prepara(p, 1);
+        status = modo == QLatin1String("localizar")
+                     ? benchFind(viewer, report)
+                     : benchThumbnails(viewer, report, modo == QLatin1String("miniaturas"));
+        relatorio.encerra();
+        viewer.setReport(nullptr);
+        frame::libExit();
+        return status;
+    }
     {
         cashflow::RelatorioFluxo relatorio;
         report::ReportViewer viewer;

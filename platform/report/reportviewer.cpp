@@ -13,9 +13,11 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtMath>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -155,6 +157,11 @@ void ReportViewer::setReport(Report* report)
     m_store.clear();
     m_report = report;
     m_page = 0;
+    m_finder = {};
+    m_found.clear();
+    m_searched = 0;
+    m_current = -1;
+    m_findWaiting = false;
     updateScrollBars();
     updateStatus();
     viewport()->update();
@@ -177,6 +184,11 @@ void ReportViewer::startGeneration()
     m_pagesMade = 0;
     m_firstRowMs = -1;
     m_cancelled = false;
+    // A word being looked for is looked for in the new run's pages, from its first.
+    m_found.clear();
+    m_searched = 0;
+    m_current = -1;
+    m_findWaiting = !m_finder.isEmpty();
     m_job = std::make_shared<GenerationJob>();
     m_job->clock.start();
     m_thread = std::thread(generateOnThread, std::ref(*m_report), std::ref(*m_job));
@@ -219,6 +231,10 @@ void ReportViewer::takePages()
         m_store.addPage(std::move(page));
     if (first)
         showPage(0);
+    if (!pages.empty()) {
+        searchNewPages();
+        emit pagesAdded(m_store.count());
+    }
 }
 
 void ReportViewer::poll()
@@ -244,6 +260,14 @@ void ReportViewer::finishRun()
         m_thread.join();
     const std::shared_ptr<GenerationJob> job = std::move(m_job);
     m_job.reset();
+    if (m_findWaiting) {
+        // Past the last match and no page after it held another: round to the first.
+        m_findWaiting = false;
+        if (!m_found.empty())
+            showFound(0);
+        else
+            emit findChanged();
+    }
     if (job->cancel) {
         m_cancelled = true;
         updateStatus();
@@ -470,6 +494,22 @@ void ReportViewer::paintEvent(QPaintEvent* event)
     PagePainter(m_store.styles())
         .paint(painter, m_store.page(m_page), absolutePageNo(),
                m_store.complete() ? m_store.count() : 0);
+    // The runs found on this page, the one shown outlined.
+    const auto onPage =
+        std::equal_range(m_found.begin(), m_found.end(), FoundText{m_page, 0, {}},
+                         [](const FoundText& a, const FoundText& b) { return a.page < b.page; });
+    for (auto it = onPage.first; it != onPage.second; ++it) {
+        const bool current = m_current >= 0 && it == m_found.begin() + m_current;
+        painter.fillRect(it->box, current ? QColor(255, 140, 0, 110) : QColor(255, 220, 0, 90));
+        if (current) {
+            QPen pen(QColor(200, 90, 0));
+            pen.setCosmetic(true);
+            pen.setWidth(2);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(it->box);
+        }
+    }
 }
 
 QRectF ReportViewer::pageRect() const
@@ -488,6 +528,131 @@ QRectF ReportViewer::pageRect() const
 QPointF ReportViewer::viewportPoint(const QPointF& pagePoint) const
 {
     return pageRect().topLeft() + pagePoint * (pixelsPerMm() / kUnitsPerMm);
+}
+
+// Looks for the word in the pages not searched yet; while the viewer waits past the last match,
+// the first match found in them is shown.
+void ReportViewer::searchNewPages()
+{
+    if (m_finder.isEmpty())
+        return;
+    const size_t before = m_found.size();
+    for (; m_searched < m_store.count(); ++m_searched) {
+        std::vector<FoundText> found = m_finder.find(m_store.page(m_searched), m_searched);
+        m_found.insert(m_found.end(), found.begin(), found.end());
+    }
+    if (m_findWaiting && m_found.size() > before)
+        showFound(static_cast<int>(before));
+    else
+        emit findChanged(); // the status counts the pages made
+}
+
+void ReportViewer::find(const QString& word, FindOptions options)
+{
+    m_finder = PageFinder(word, options);
+    m_found.clear();
+    m_searched = 0;
+    m_current = -1;
+    m_findWaiting = false;
+    searchNewPages();
+    const auto from = std::find_if(m_found.begin(), m_found.end(),
+                                   [this](const FoundText& f) { return f.page >= m_page; });
+    if (from != m_found.end())
+        showFound(static_cast<int>(from - m_found.begin()));
+    else if (isGenerating() && !m_finder.isEmpty())
+        m_findWaiting = true;
+    else if (!m_found.empty())
+        showFound(0);
+    viewport()->update();
+    emit findChanged();
+}
+
+void ReportViewer::findNext()
+{
+    if (m_current + 1 < static_cast<int>(m_found.size()))
+        showFound(m_current + 1);
+    else if (isGenerating() && !m_finder.isEmpty())
+        m_findWaiting = true;
+    else if (!m_found.empty())
+        showFound(0);
+    emit findChanged();
+}
+
+void ReportViewer::findPrevious()
+{
+    m_findWaiting = false;
+    if (m_current > 0)
+        showFound(m_current - 1);
+    else if (!m_found.empty())
+        showFound(static_cast<int>(m_found.size()) - 1);
+    emit findChanged();
+}
+
+void ReportViewer::clearFind()
+{
+    m_finder = {};
+    m_found.clear();
+    m_searched = 0;
+    m_current = -1;
+    m_findWaiting = false;
+    viewport()->update();
+    emit findChanged();
+}
+
+// Shows a match: its page, scrolled so that the run is in the middle of the view when it was
+// out of it.
+void ReportViewer::showFound(int index)
+{
+    m_current = index;
+    m_findWaiting = false;
+    const FoundText& found = m_found.at(static_cast<size_t>(index));
+    if (found.page != m_page)
+        showPage(found.page);
+    const QRectF box = viewportRect(found.box);
+    const QRectF view = viewport()->rect();
+    if (box.top() < view.top() || box.bottom() > view.bottom())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() +
+                                      qRound(box.center().y() - view.center().y()));
+    if (box.left() < view.left() || box.right() > view.right())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                        qRound(box.center().x() - view.center().x()));
+    viewport()->update();
+    emit findChanged();
+}
+
+QRectF ReportViewer::viewportRect(const QRect& pageBox) const
+{
+    const double scale = pixelsPerMm() / kUnitsPerMm;
+    return QRectF(viewportPoint(pageBox.topLeft()), QSizeF(pageBox.size()) * scale);
+}
+
+QRectF ReportViewer::highlightRect() const
+{
+    if (m_current < 0 || m_found.at(static_cast<size_t>(m_current)).page != m_page)
+        return {};
+    return viewportRect(m_found.at(static_cast<size_t>(m_current)).box);
+}
+
+QString ReportViewer::findStatus() const
+{
+    if (m_finder.isEmpty())
+        return {};
+    const int made = m_store.count();
+    if (m_found.empty())
+        return isGenerating()
+                   ? QStringLiteral("Nenhuma ocorrência nas %1 páginas feitas até agora; "
+                                    "procurando nas próximas...")
+                         .arg(made)
+                   : QStringLiteral("Nenhuma ocorrência");
+    QString text = QStringLiteral("%1 de %2")
+                       .arg(m_current < 0 ? QStringLiteral("-") : QString::number(m_current + 1))
+                       .arg(m_found.size());
+    if (m_findWaiting)
+        text += QStringLiteral(": fim das %1 páginas feitas até agora; procurando nas próximas...")
+                    .arg(made);
+    else if (isGenerating())
+        text += QStringLiteral(" (nas %1 páginas feitas até agora)").arg(made);
+    return text;
 }
 
 void ReportViewer::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pagefind.h"
 #include "pagestore.h"
 
 #include <QAbstractScrollArea>
@@ -94,6 +95,27 @@ public:
     // Where a point of the page shown (hundredths of a millimetre) is in the viewport.
     QPointF viewportPoint(const QPointF& pagePoint) const;
 
+    // Find: looks for a word in the text runs of the pages made so far, and in each page made
+    // after while the run goes on; nothing is searched while no word is set. find() goes to the
+    // first match on or after the page shown; next and previous go round at the ends once every
+    // page is made. Past the last match of the pages made so far while more are coming, the
+    // viewer waits (findWaiting()) and goes to the next match as soon as a page holds one. The
+    // page shown follows the match, scrolled so that its run is in view, and the runs found on
+    // it are highlighted.
+    void find(const QString& word, FindOptions options = {});
+    void findNext();
+    void findPrevious();
+    void clearFind();
+    const PageFinder& finder() const { return m_finder; }
+    const std::vector<FoundText>& foundTexts() const { return m_found; }
+    // The match shown, 1-based; 0 when none is.
+    int currentFound() const { return m_current + 1; }
+    bool findWaiting() const { return m_findWaiting; }
+    // "N de M", or what the search has reached.
+    QString findStatus() const;
+    // Where the match shown is highlighted in the viewport; empty when none is.
+    QRectF highlightRect() const;
+
 signals:
     void pageChanged(int page);
     void statusChanged(const QString& text);
@@ -101,6 +123,9 @@ signals:
     void cancelled();
     // A double click on a tagged text of the page shown (Report::setItemTags).
     void itemActivated(const report::ItemTag& tag);
+    // Pages made since the last; count is the page count now.
+    void pagesAdded(int count);
+    void findChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -120,6 +145,9 @@ private:
     QRectF pageRect() const;
     void updateScrollBars();
     void updateStatus();
+    void searchNewPages();
+    void showFound(int index);
+    QRectF viewportRect(const QRect& pageBox) const;
 
     Report* m_report = nullptr;
     PageStore m_store;
@@ -138,6 +166,11 @@ private:
     QColor m_background;
     QColor m_pageColor;
     QString m_status;
+    PageFinder m_finder;
+    std::vector<FoundText> m_found; // in page order, then reading order
+    int m_searched = 0;             // pages of the store searched for m_finder
+    int m_current = -1;
+    bool m_findWaiting = false;
 };
 
 } // namespace report

@@ -18,15 +18,19 @@
 #include "radiogroup.h"
 #include "report.h"
 #include "reportviewer.h"
+#include "toolbarstrip.h"
 #include "valores.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,6 +93,7 @@ TF_RFluxoCaixaFrigorifico::TF_RFluxoCaixaFrigorifico(QWidget* parent)
     Q_Resumo = &m_relatorio->Q_Resumo();
 
     montaControles();
+    montaModelos();
     FormCreate();
 }
 
@@ -372,6 +377,18 @@ void TF_RFluxoCaixaFrigorifico::FormShow()
         rgFormatoClick();
         if (DBLookupComboBox2->KeyValue().isNull())
             avisaEmpresaForaDasPermitidas(empresaAtual);
+        if (m_modelos) {
+            // The settings of the last output over the defaults.
+            QString erro;
+            const std::optional<cashflow::Modelo> ultimo = m_modelos->ultimo(erro);
+            QStringList problemas = m_modelos->le().problemas;
+            if (!erro.isEmpty())
+                problemas.prepend(erro);
+            listaModelos(ultimo ? ultimo->nome : QString());
+            if (ultimo)
+                aplicaModelo(*ultimo);
+            avisaModelos(problemas);
+        }
     }
     // A form opened anew proposes its balance over whatever the box held.
     m_saldoProposto.reset();
@@ -581,6 +598,7 @@ void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
         campoDe(e.campo())->setFocus();
         return;
     }
+    guardaUltimo();
     report::Report& layout = *escolhido;
     // After an output the daily query is closed, also when producing it failed.
     FechaAoSair fecha{Q_Relatorio};
@@ -619,6 +637,7 @@ void TF_RFluxoCaixaFrigorifico::abreDocumentos(const report::ItemTag& tag,
 void TF_RFluxoCaixaFrigorifico::gravaPdf(const QString& caminho)
 {
     verificaEmpresas();
+    guardaUltimo();
     m_relatorio->grava(parametros(), EmpresaAtual().toLongLong(),
                        cashflow::RelatorioFluxo::Arquivo::Pdf, caminho);
 }
@@ -628,4 +647,189 @@ QPrinter& TF_RFluxoCaixaFrigorifico::Impressora()
     if (!m_impressora)
         m_impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *m_impressora;
+}
+
+// "Modelo" in the tool bar: the name above, the list with save and delete below it.
+void TF_RFluxoCaixaFrigorifico::montaModelos()
+{
+    auto* caixa = new QWidget(ToolBar1);
+    caixa->setObjectName(QStringLiteral("Panel_Modelo"));
+    auto* grade = new QGridLayout(caixa);
+    grade->setContentsMargins(6, 0, 0, 0);
+    grade->setHorizontalSpacing(2);
+    grade->setVerticalSpacing(1);
+    cbModelo = new QComboBox(caixa);
+    cbModelo->setObjectName(QStringLiteral("cbModelo"));
+    cbModelo->setEditable(true);
+    cbModelo->setInsertPolicy(QComboBox::NoInsert);
+    cbModelo->setFixedWidth(150);
+    cbModelo->setToolTip(QStringLiteral(
+        "Opções salvas do relatório. Escolha um modelo para usá-lo, ou digite um nome e salve "
+        "as opções como estão. As datas ficam relativas ao dia (hoje, hoje + 30)."));
+    auto* rotuloModelo = new QLabel(QStringLiteral("&Modelo"), caixa);
+    rotuloModelo->setBuddy(cbModelo);
+    const auto botao = [caixa](const QString& nome, const QString& dica, const QString& glifo) {
+        auto* b = new QToolButton(caixa);
+        b->setObjectName(nome);
+        b->setToolTip(dica);
+        b->setIcon(forms::speedButtonGlyph(glifo));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    B_SalvaModelo = botao(QStringLiteral("B_SalvaModelo"),
+                          QStringLiteral("Salvar as opções no modelo"), QStringLiteral("B_Salvar"));
+    B_ExcluiModelo = botao(QStringLiteral("B_ExcluiModelo"), QStringLiteral("Excluir o modelo"),
+                           QStringLiteral("B_Cancela"));
+    grade->addWidget(rotuloModelo, 0, 0, 1, 3);
+    grade->addWidget(cbModelo, 1, 0);
+    grade->addWidget(B_SalvaModelo, 1, 1);
+    grade->addWidget(B_ExcluiModelo, 1, 2);
+    toolBar().addWidget(caixa);
+    caixa->setEnabled(false); // until usaModelos
+
+    ui::connectGuarded(cbModelo, &QComboBox::activated, this,
+                       [this](int indice) { modeloEscolhido(indice); });
+    ui::connectGuarded(B_SalvaModelo, &QToolButton::clicked, this,
+                       [this] { B_SalvaModeloClick(); });
+    ui::connectGuarded(B_ExcluiModelo, &QToolButton::clicked, this,
+                       [this] { B_ExcluiModeloClick(); });
+}
+
+void TF_RFluxoCaixaFrigorifico::usaModelos(const QString& arquivo)
+{
+    m_modelos.emplace(arquivo);
+    cbModelo->parentWidget()->setEnabled(true);
+    listaModelos(cbModelo->currentText());
+}
+
+// Fills "Modelo" from the file, the name given shown in the box.
+void TF_RFluxoCaixaFrigorifico::listaModelos(const QString& escolhido)
+{
+    m_listaModelos = m_modelos ? m_modelos->le().modelos : std::vector<cashflow::Modelo>();
+    const QSignalBlocker quieto(cbModelo);
+    cbModelo->clear();
+    for (const cashflow::Modelo& m : m_listaModelos)
+        cbModelo->addItem(m.nome);
+    cbModelo->setCurrentIndex(cbModelo->findText(escolhido));
+    cbModelo->setEditText(escolhido);
+}
+
+// A damaged entry of the file is skipped; the user hears which once the form is on screen.
+void TF_RFluxoCaixaFrigorifico::avisaModelos(const QStringList& problemas)
+{
+    if (problemas.isEmpty())
+        return;
+    const QString texto = problemas.join(QLatin1Char('\n'));
+    QTimer::singleShot(0, this,
+                       ui::guarded([this, texto] { ui::warning(texto, QMessageBox::Ok, this); }));
+}
+
+void TF_RFluxoCaixaFrigorifico::modeloEscolhido(int indice)
+{
+    if (indice < 0 || indice >= static_cast<int>(m_listaModelos.size()))
+        return;
+    aplicaModelo(m_listaModelos[static_cast<size_t>(indice)]);
+    // A set chosen is a new choice of dates: the balance is proposed for them.
+    m_saldoProposto.reset();
+    NumEdit1->setValue(0);
+    BuscaSaldo();
+    lbAlertaSaldo->clear();
+}
+
+void TF_RFluxoCaixaFrigorifico::aplicaModelo(const cashflow::Modelo& modelo)
+{
+    const bool preenchendo = m_preenchendo;
+    m_preenchendo = true;
+    struct Volta {
+        bool& flag;
+        bool antes;
+        ~Volta() { flag = antes; }
+    } volta{m_preenchendo, preenchendo};
+    const QDate hoje = QDate::currentDate();
+    // A company no longer offered leaves the choice as it was.
+    const QVariant empresa = DBLookupComboBox1->KeyValue();
+    DBLookupComboBox1->setKeyValue(modelo.empresa);
+    if (DBLookupComboBox1->KeyValue().isNull())
+        DBLookupComboBox1->setKeyValue(empresa);
+    if (modelo.empresaLocal) {
+        const QVariant local = DBLookupComboBox2->KeyValue();
+        DBLookupComboBox2->setKeyValue(*modelo.empresaLocal);
+        if (DBLookupComboBox2->KeyValue().isNull())
+            DBLookupComboBox2->setKeyValue(local);
+    }
+    AdrockDateTimeEdit3->setDate(modelo.inicio.em(hoje));
+    AdrockDateTimeEdit2->setDate(modelo.fim.em(hoje));
+    AdrockDateTimeEdit1->setDate(modelo.dataBase.em(hoje));
+    rgFormato->setItemIndex(modelo.formato == cashflow::Formato::Analitico ? 1 : 0);
+    rgFormatoClick();
+    rgOrdenacao->setItemIndex(static_cast<int>(modelo.ordenacao));
+    CheckGrupoFinanceiro->setChecked(modelo.resumoGrupo && CheckGrupoFinanceiro->isEnabled());
+    cbIncluirValoresVencidos->setChecked(modelo.vencidos);
+    cbComprasSuprimentos->setChecked(modelo.previsaoCompras);
+    cbComprasGado->setChecked(modelo.previsaoGado);
+    cbPrevisoesComissao->setChecked(modelo.previsaoComissao);
+    cbPrevisoesFrete->setChecked(modelo.previsaoFrete);
+    NumEdit2->setValue(modelo.saldoMinimo.real());
+    cbGraficoSaldo->setChecked(modelo.grafico);
+}
+
+void TF_RFluxoCaixaFrigorifico::B_SalvaModeloClick()
+{
+    if (!m_modelos)
+        return;
+    const QString nome = cbModelo->currentText().trimmed();
+    if (nome.isEmpty()) {
+        ui::warning(QStringLiteral("Digite o nome do modelo."), QMessageBox::Ok, this);
+        cbModelo->setFocus();
+        return;
+    }
+    if (cbModelo->findText(nome) >= 0 &&
+        ui::question(QStringLiteral("Substituir as opções do modelo \"%1\"?").arg(nome),
+                     QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    try {
+        m_modelos->grava(cashflow::Modelo::de(nome, parametros(), QDate::currentDate()));
+    } catch (const cashflow::ErroModelos& e) {
+        ui::error(e.mensagem(), QMessageBox::Ok, this);
+        return;
+    }
+    listaModelos(nome);
+}
+
+void TF_RFluxoCaixaFrigorifico::B_ExcluiModeloClick()
+{
+    if (!m_modelos)
+        return;
+    const QString nome = cbModelo->currentText().trimmed();
+    if (cbModelo->findText(nome) < 0) {
+        ui::warning(QStringLiteral("Escolha o modelo a excluir."), QMessageBox::Ok, this);
+        return;
+    }
+    if (ui::question(QStringLiteral("Excluir o modelo \"%1\"?").arg(nome),
+                     QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    try {
+        m_modelos->remove(nome);
+    } catch (const cashflow::ErroModelos& e) {
+        ui::error(e.mensagem(), QMessageBox::Ok, this);
+        return;
+    }
+    listaModelos(QString());
+}
+
+// The settings of an output are the ones the form opens with next time, with the set chosen
+// (when the name in the box is a saved set's). A file that cannot be written does not stop the
+// output.
+void TF_RFluxoCaixaFrigorifico::guardaUltimo()
+{
+    if (!m_modelos)
+        return;
+    const QString nome = cbModelo->currentText().trimmed();
+    try {
+        m_modelos->gravaUltimo(cashflow::Modelo::de(
+            cbModelo->findText(nome) >= 0 ? nome : QString(), parametros(), QDate::currentDate()));
+    } catch (const cashflow::ErroModelos& e) {
+        qWarning("%s", qPrintable(e.mensagem()));
+    }
 }

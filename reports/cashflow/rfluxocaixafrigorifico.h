@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modelos.h"
 #include "printform5.h"
 #include "relatoriofluxo.h"
 
@@ -9,6 +10,7 @@
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -69,6 +71,10 @@ public:
     QLabel* lbSaldoMinimo;
     QLabel* lbAlertaSaldo;     // the shortfall alert of the last preview or printout
     QCheckBox* cbGraficoSaldo; // "Gráfico do saldo": the synthetic report closes with a chart
+    // "Modelo", in the tool bar: the saved settings (the name typed or chosen), save and delete.
+    QComboBox* cbModelo;
+    QToolButton* B_SalvaModelo;
+    QToolButton* B_ExcluiModelo;
 
     // The company look-ups, on the alias "Data_Base".
     db::Query* Q_Empresa;
@@ -83,6 +89,17 @@ public:
 
     // The parameters value of the controls as they stand.
     cashflow::Parametros parametros() const;
+
+    // Keeps the saved settings in the file (the plug-in gives the user's own,
+    // cashflow::ModelosFluxo::arquivoPadrao()): "Modelo" lists them, and the form opens with the
+    // settings of its last output. Without a file the form opens with its defaults and "Modelo"
+    // is disabled.
+    void usaModelos(const QString& arquivo);
+    // Puts a saved set into the controls, dates resolved against today; the balance is proposed
+    // anew.
+    void aplicaModelo(const cashflow::Modelo& modelo);
+    void B_SalvaModeloClick();
+    void B_ExcluiModeloClick();
 
     // Handlers.
     void FormShow() override;
@@ -127,12 +144,19 @@ private:
     void mostraOrigemDoSaldo();
     void avisaEmpresaForaDasPermitidas(const QVariant& empresaAtual);
     void usaProposta();
+    void montaModelos();
+    void listaModelos(const QString& escolhido);
+    void modeloEscolhido(int indice);
+    void guardaUltimo();
+    void avisaModelos(const QStringList& problemas);
     // A double click on an amount of the synthetic preview: the documents behind it.
     void abreDocumentos(const report::ItemTag& tag, report::ReportViewer& viewer);
 
     std::unique_ptr<cashflow::RelatorioFluxo> m_relatorio;
     std::unique_ptr<QPrinter> m_impressora;
     std::optional<cashflow::Dinheiro> m_saldoProposto;
+    std::optional<cashflow::ModelosFluxo> m_modelos;
+    std::vector<cashflow::Modelo> m_listaModelos; // as cbModelo lists them
     // FormShow fills the controls; their changes wait for its one proposal.
     bool m_preenchendo = false;
 };

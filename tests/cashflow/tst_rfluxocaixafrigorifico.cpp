@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -104,6 +105,23 @@ template <typename W> void quandoModal(std::function<void(W*)> check, bool* vist
             check(w);
             *visto = true;
             w->close();
+            delete tentativa;
+            return;
+        }
+        QTimer::singleShot(20, *tentativa);
+    };
+    QTimer::singleShot(0, *tentativa);
+}
+
+// Answers the next message box with the button, keeping its text.
+void respondeMensagem(QMessageBox::StandardButton botao, QString* texto = nullptr)
+{
+    auto* tentativa = new std::function<void()>;
+    *tentativa = [=] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (texto)
+                *texto = caixa->text();
+            caixa->button(botao)->click();
             delete tentativa;
             return;
         }
@@ -646,6 +664,93 @@ private slots:
         f.form.Impressora().setOutputFileName(pdf);
         f.form.B_Imprime->click();
         QVERIFY(PdfText::read(pdf).pageText(1).contains(QStringLiteral("1.450,00")));
+    }
+
+    // Saved settings: a set saved from the form, the settings of the last output restored by a
+    // form opened afterwards, a set chosen put back into the controls, a set deleted, and a
+    // damaged entry of the file told to the user and skipped.
+    void savedSettings_data() { testsupport::addEngineColumn(); }
+    void savedSettings()
+    {
+        QFETCH(QString, engine);
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("kalmo/fluxo-modelos.ini"));
+        Fixture f(engine);
+        f.form.usaModelos(arquivo);
+        f.form.FormShow(); // nothing saved yet: the defaults
+        const QDate hoje = QDate::currentDate();
+        QCOMPARE(f.form.AdrockDateTimeEdit2->date(), hoje.addDays(30));
+        QCOMPARE(f.form.cbModelo->count(), 0);
+
+        f.form.rgFormato->button(1)->click();
+        f.form.rgOrdenacao->button(1)->click();
+        f.form.CheckGrupoFinanceiro->setChecked(true);
+        f.form.cbComprasGado->setChecked(true);
+        f.form.NumEdit2->setValue(500);
+        f.form.AdrockDateTimeEdit3->setDate(hoje.addDays(-2));
+        f.form.AdrockDateTimeEdit2->setDate(hoje.addDays(10));
+        f.form.AdrockDateTimeEdit1->setDate(hoje.addDays(-1));
+        f.form.cbModelo->setEditText(QStringLiteral("Semana"));
+        QTest::mouseClick(f.form.B_SalvaModelo, Qt::LeftButton);
+        QCOMPARE(f.form.cbModelo->count(), 1);
+        QCOMPARE(f.form.cbModelo->currentText(), QStringLiteral("Semana"));
+        f.form.gravaPdf(pasta.filePath(QStringLiteral("fluxo.pdf"))); // an output
+
+        TF_RFluxoCaixaFrigorifico outro;
+        outro.usaModelos(arquivo);
+        outro.FormShow();
+        QCOMPARE(outro.cbModelo->currentText(), QStringLiteral("Semana"));
+        QCOMPARE(outro.AdrockDateTimeEdit3->date(), hoje.addDays(-2));
+        QCOMPARE(outro.AdrockDateTimeEdit2->date(), hoje.addDays(10));
+        QCOMPARE(outro.AdrockDateTimeEdit1->date(), hoje.addDays(-1));
+        QCOMPARE(outro.rgFormato->ItemIndex(), 1);
+        QCOMPARE(outro.rgOrdenacao->ItemIndex(), 1);
+        QVERIFY(outro.CheckGrupoFinanceiro->isChecked());
+        QVERIFY(outro.cbComprasGado->isChecked());
+        QVERIFY(!outro.cbComprasSuprimentos->isChecked());
+        QCOMPARE(outro.NumEdit2->Value(), 500.0);
+        outro.grab().save(
+            QDir::temp().filePath(QStringLiteral("kalmo-rfluxo-modelo-%1.png").arg(engine)));
+        QCOMPARE(outro.parametros().saldoInicial,
+                 cashflow::RelatorioFluxo::saldoProposto(1, hoje.addDays(-1), hoje.addDays(-2),
+                                                         hoje.addDays(10))
+                     .value_or(cashflow::Dinheiro())); // proposed for the restored dates
+
+        // Changed, then the set chosen again: its choices come back.
+        outro.rgFormato->button(0)->click();
+        outro.cbComprasGado->setChecked(false);
+        emit outro.cbModelo->activated(0);
+        QCOMPARE(outro.rgFormato->ItemIndex(), 1);
+        QVERIFY(outro.cbComprasGado->isChecked());
+
+        // Deleted once the user says yes.
+        respondeMensagem(QMessageBox::Yes);
+        QTest::mouseClick(outro.B_ExcluiModelo, Qt::LeftButton);
+        QCOMPARE(outro.cbModelo->count(), 0);
+        QVERIFY(cashflow::ModelosFluxo(arquivo).le().modelos.empty());
+
+        // A damaged entry: the form opens, says which entry it skipped, and lists the rest.
+        cashflow::ModelosFluxo(arquivo).grava(
+            cashflow::Modelo::de(QStringLiteral("Bom"), outro.parametros(), hoje));
+        {
+            QSettings s(arquivo, QSettings::IniFormat);
+            s.beginWriteArray(QStringLiteral("modelos"), 2);
+            s.setArrayIndex(1);
+            s.setValue(QStringLiteral("nome"), QStringLiteral("Ruim"));
+            s.setValue(QStringLiteral("fim"), QStringLiteral("depois"));
+            s.endArray();
+        }
+        TF_RFluxoCaixaFrigorifico terceiro;
+        terceiro.usaModelos(arquivo);
+        QString aviso;
+        respondeMensagem(QMessageBox::Ok, &aviso);
+        terceiro.FormShow();
+        QTRY_VERIFY(!aviso.isEmpty());
+        QVERIFY2(aviso.contains(QStringLiteral("Modelo 2 (\"Ruim\") ignorado")) &&
+                     aviso.contains(QStringLiteral("fim inválido: \"depois\"")),
+                 qPrintable(aviso));
+        QCOMPARE(terceiro.cbModelo->count(), 1);
+        QCOMPARE(terceiro.cbModelo->itemText(0), QStringLiteral("Bom"));
     }
 };
 

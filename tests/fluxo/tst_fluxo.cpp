@@ -8,9 +8,11 @@
 
 #include "connection.h"
 #include "hostdb.h"
+#include "modelos.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -69,6 +71,8 @@ private slots:
     void refusals();
     void longOutputNames_data();
     void longOutputNames();
+    void savedSettings_data() { testsupport::addEngineColumn(); }
+    void savedSettings();
 };
 
 // Rows of the daily query: each line ends with the options echoed (local company, company, base
@@ -472,6 +476,93 @@ void TestFluxo::longOutputNames()
     QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     QVERIFY(QFileInfo(dir.filePath(name)).size() > 0);
+}
+
+// A set saved by the form run by name: its choices, overridden by the options given, its dates
+// when none are given; --modelos lists the sets and names a damaged one; a damaged set asked for
+// is refused.
+void TestFluxo::savedSettings()
+{
+    QFETCH(QString, engine);
+    Company company(engine);
+    company.db.connection().exec(QString::fromLatin1(kSecondReceivable));
+    QTemporaryDir dir;
+    QProcessEnvironment env = programEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    const QString file = dir.filePath(QStringLiteral("config/kalmo/fluxo-modelos.ini"));
+    cashflow::Modelo model;
+    model.nome = QStringLiteral("Por entidade");
+    model.formato = cashflow::Formato::Analitico;
+    model.ordenacao = cashflow::Ordenacao::Entidade;
+    // The fixture's period, as days from today.
+    const QDate today = QDate::currentDate();
+    model.inicio = cashflow::DataRelativa::de(QDate(2024, 3, 5), today);
+    model.fim = cashflow::DataRelativa::de(QDate(2024, 3, 28), today);
+    model.dataBase = model.inicio;
+    cashflow::ModelosFluxo(file).grava(model);
+    {
+        QSettings broken(file, QSettings::IniFormat);
+        broken.beginWriteArray(QStringLiteral("modelos"), 2);
+        broken.setArrayIndex(1);
+        broken.setValue(QStringLiteral("nome"), QStringLiteral("Quebrado"));
+        broken.setValue(QStringLiteral("formato"), QStringLiteral("colorido"));
+        broken.endArray();
+    }
+    const QString output = dir.filePath(QStringLiteral("fluxo.csv"));
+    const auto entities = [&] {
+        const QStringList lines = readLines(output);
+        const qsizetype column =
+            lines.value(0).split(QLatin1Char(',')).indexOf(QStringLiteral("NOME_ENTIDADE"));
+        QStringList names;
+        for (const QString& line : lines.mid(1))
+            names << line.split(QLatin1Char(',')).value(column);
+        return column < 0 ? QStringList{QStringLiteral("<synthetic>")} : names;
+    };
+
+    Run run = runProgram(arguments(company, output, {"--modelo", "Por entidade"}), env);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    QCOMPARE(entities(), (QStringList{"AAA CLIENTE", "CLIENTE A", "FORNECEDOR A"}));
+
+    run = runProgram(
+        arguments(company, output, {"--modelo", "Por entidade", "--ordenacao", "documento"}), env);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    QCOMPARE(entities(), (QStringList{"CLIENTE A", "AAA CLIENTE", "FORNECEDOR A"}));
+
+    run = runProgram(
+        arguments(company, output, {"--modelo", "Por entidade", "--formato", "sintetico"}), env);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    QCOMPARE(entities(), QStringList{"<synthetic>"});
+
+    // No dates given: the set's, from today.
+    run = runProgram(arguments(company, output,
+                               {"--modelo", "Por entidade", "--inicio", "<none>", "--fim", "<none>",
+                                "--data-base", "<none>"}),
+                     env);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    QCOMPARE(entities(), (QStringList{"AAA CLIENTE", "CLIENTE A", "FORNECEDOR A"}));
+
+    run = runProgram({QStringLiteral("--modelos")}, env);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.standardOutput.startsWith(QStringLiteral("Por entidade\n  formato=analitico; "
+                                                          "ordenacao=entidade;")),
+             qPrintable(run.standardOutput));
+    QVERIFY(run.standardOutput.contains(model.fim.texto()));
+    QVERIFY2(run.standardError.contains(QStringLiteral("Modelo 2 (\"Quebrado\") ignorado")),
+             qPrintable(run.standardError));
+
+    QFile::remove(output);
+    run = runProgram(arguments(company, output, {"--modelo", "Quebrado"}), env);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.standardError.contains(QStringLiteral("formato inválido: \"colorido\"")),
+             qPrintable(run.standardError));
+    QVERIFY(!QFile::exists(output));
+
+    // A name that would drive the terminal is refused, shown escaped.
+    run = runProgram(arguments(company, output, {"--modelo", "\x1b[2Jx"}), env);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.standardError.contains(QStringLiteral("\\x1b[2Jx")) &&
+                 !run.standardError.contains(QChar(0x1b)),
+             qPrintable(run.standardError));
 }
 
 QTEST_GUILESS_MAIN(TestFluxo)

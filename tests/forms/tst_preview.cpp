@@ -4,6 +4,7 @@
 #include "application.h"
 #include "formstest.h"
 #include "numedit.h"
+#include "pagethumbnails.h"
 #include "pdftext.h"
 #include "preview.h"
 #include "printform5.h"
@@ -11,8 +12,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QScrollBar>
@@ -82,6 +85,8 @@ private slots:
     void generationErrorLeavesTheWindowOpen();
     void previewOfThePrintForm();
     void screenshot();
+    void findBar();
+    void thumbnailStrip();
 };
 
 void TestPreview::opensAndGeneratesOnce()
@@ -334,6 +339,69 @@ void TestPreview::screenshot()
     OpenPreview open;
     QTRY_VERIFY(open.preview.ppViewer1->isComplete());
     saveScreenshot(&open.preview, "preview");
+}
+
+// Ctrl+F opens the find bar; the word is looked for as it is typed, F3 and Shift+F3 step through
+// the matches, the options search again, Esc closes the bar and leaves the window open.
+void TestPreview::findBar()
+{
+    OpenPreview open;
+    QVERIFY(open.active);
+    TF_Preview& p = open.preview;
+    QTRY_VERIFY(p.ppViewer1->isComplete());
+    QVERIFY(p.Panel_Localiza->isHidden());
+    open.key(Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(p.Panel_Localiza->isVisible());
+    QCOMPARE(QApplication::focusWidget(), p.E_Localiza);
+
+    QTest::keyClicks(p.E_Localiza, "linha 15"); // Linha 15 and Linha 150 to 159
+    QCOMPARE(p.L_Localiza->text(), QStringLiteral("1 de 11"));
+    QCOMPARE(open.page(), 1);
+    QTest::keyClick(p.E_Localiza, Qt::Key_F3);
+    QCOMPARE(p.L_Localiza->text(), QStringLiteral("2 de 11"));
+    QCOMPARE(open.page(), 4);
+    QCOMPARE(open.shownPage(), 4);
+    QTest::keyClick(p.E_Localiza, Qt::Key_Return);
+    QCOMPARE(p.L_Localiza->text(), QStringLiteral("3 de 11"));
+    QTest::keyClick(p.E_Localiza, Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(p.E_Localiza, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(p.L_Localiza->text(), QStringLiteral("1 de 11"));
+    QCOMPARE(open.page(), 1);
+    QVERIFY(!p.ppViewer1->highlightRect().isEmpty());
+    saveScreenshot(&p, "preview-localizar");
+
+    p.CB_Maiusculas->click();
+    QCOMPARE(p.L_Localiza->text(), QStringLiteral("Nenhuma ocorrência"));
+    p.CB_Maiusculas->click();
+    QCOMPARE(p.L_Localiza->text(), QStringLiteral("1 de 11"));
+
+    QTest::keyClick(p.E_Localiza, Qt::Key_Escape);
+    QVERIFY(p.Panel_Localiza->isHidden());
+    QVERIFY(p.isVisible());
+    QVERIFY(p.ppViewer1->highlightRect().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), p.NumEdit1);
+}
+
+// The strip is off until B_Miniaturas is pressed; a click on a page goes to it.
+void TestPreview::thumbnailStrip()
+{
+    OpenPreview open(40 * 41);
+    QVERIFY(open.active);
+    TF_Preview& p = open.preview;
+    QTRY_VERIFY(p.ppViewer1->isComplete());
+    QVERIFY(p.ppMiniaturas->isHidden());
+    QCOMPARE(p.ppMiniaturas->renderCount(), 0);
+    p.B_Miniaturas->click();
+    QVERIFY(p.ppMiniaturas->isVisible());
+    QTRY_VERIFY(p.ppMiniaturas->renderCount() > 0);
+    QVERIFY(p.ppMiniaturas->renderCount() < 15);
+    QTest::mouseClick(p.ppMiniaturas->viewport(), Qt::LeftButton, {},
+                      p.ppMiniaturas->slotRect(1).center());
+    QCOMPARE(open.page(), 2);
+    QCOMPARE(open.shownPage(), 2);
+    saveScreenshot(&p, "preview-miniaturas");
+    p.B_Miniaturas->click();
+    QVERIFY(p.ppMiniaturas->isHidden());
 }
 
 QTEST_MAIN(TestPreview)

@@ -2,6 +2,7 @@
 // loop, paging, zoom and scroll bars as the preview window drives them, printing a page range.
 #include "layoutreader.h"
 #include "memorydb.h"
+#include "pagethumbnails.h"
 #include "pdftext.h"
 #include "printerdevice.h"
 #include "query.h"
@@ -57,6 +58,16 @@ struct Listing {
     int failAt = 0;
 };
 
+// A listing whose first line reads "Câmbio à vista" and whose last "CAMBIO a prazo".
+void withCambioLines(Listing& listing)
+{
+    listing.query.setSqlText(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < :rows) "
+        "select i as numero, case when i = 1 then 'Câmbio à vista' "
+        "when i = (select max(i) from n) then 'CAMBIO a prazo' else 'Linha ' || i end as texto "
+        "from n");
+}
+
 int pagesFor(int rows)
 {
     return (rows + kLinesPerPage - 1) / kLinesPerPage;
@@ -78,6 +89,11 @@ private slots:
     void printReportMakesBothPasses();
     void errorInALaterSliceGoesToTheHandler();
     void cancelDuringTheQueryAndDuringPages();
+    void find_data();
+    void find();
+    void findGoesRoundAndHighlights();
+    void findSearchesPagesAsTheyAreMade();
+    void thumbnailsDrawOnlyTheSlotsInView();
 };
 
 void TestReportViewer::firstPageAtOnceRestFromTheEventLoop()
@@ -317,6 +333,214 @@ void TestReportViewer::cancelDuringTheQueryAndDuringPages()
     QCOMPARE(viewer.pageCount(), pagesFor(100));
     QCOMPARE(viewer.statusText(), QString("Página 1 de %1").arg(pagesFor(100)));
     QCOMPARE(errors, 0);
+}
+
+void TestReportViewer::find_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("ignoreAccents");
+    QTest::addColumn<QList<int>>("pages"); // of each match, in order
+    QTest::newRow("accent counts, case does not") << "câmbio" << false << false << QList<int>{1};
+    QTest::newRow("without accents: first and last page")
+        << "cambio" << false << true << QList<int>{1, 5};
+    QTest::newRow("accented word without accents finds the bare one")
+        << "CÂMBIO" << false << true << QList<int>{1, 5};
+    QTest::newRow("case counts") << "CAMBIO" << true << false << QList<int>{5};
+    QTest::newRow("case counts, accents do not") << "Cambio" << true << true << QList<int>{1};
+    QTest::newRow("none") << "débito" << false << true << QList<int>{};
+    QTest::newRow("a middle page") << "linha 85" << false << false << QList<int>{3};
+    QTest::newRow("blank word finds nothing") << "  " << false << false << QList<int>{};
+}
+
+// Matches by page, the shown one first on or after the page shown; each highlight is its run's
+// box on the screen.
+void TestReportViewer::find()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, matchCase);
+    QFETCH(bool, ignoreAccents);
+    QFETCH(QList<int>, pages);
+    Listing listing(5 * kLinesPerPage);
+    withCambioLines(listing);
+    ReportViewer viewer;
+    viewer.resize(700, 500);
+    viewer.show();
+    viewer.setReport(&listing.report);
+    viewer.generate();
+    viewer.generateAll();
+    QCOMPARE(viewer.pageCount(), 5);
+    viewer.find(word, {matchCase, ignoreAccents});
+    QList<int> found;
+    for (const report::FoundText& f : viewer.foundTexts()) {
+        found << f.page + 1;
+        const report::Item& item = viewer.pages().page(f.page).items().at(size_t(f.item));
+        QCOMPARE(f.box, QRect(item.x, item.y, item.w, item.h));
+    }
+    QCOMPARE(found, pages);
+    if (pages.isEmpty()) {
+        QCOMPARE(viewer.currentFound(), 0);
+        QCOMPARE(viewer.highlightRect(), QRectF());
+        QCOMPARE(viewer.findStatus(), word.trimmed().isEmpty() ? QString() : "Nenhuma ocorrência");
+        return;
+    }
+    QCOMPARE(viewer.absolutePageNo(), pages.first());
+    QCOMPARE(viewer.findStatus(), QString("1 de %1").arg(pages.size()));
+    const report::FoundText& first = viewer.foundTexts().front();
+    const QRectF expected(
+        viewer.viewportPoint(first.box.topLeft()),
+        viewer.viewportPoint(first.box.topLeft() + QPoint(first.box.width(), first.box.height())));
+    QVERIFY2(qAbs(viewer.highlightRect().left() - expected.left()) < 0.01 &&
+                 qAbs(viewer.highlightRect().bottom() - expected.bottom()) < 0.01 &&
+                 qAbs(viewer.highlightRect().width() - expected.width()) < 0.01,
+             qPrintable(QString("%1,%2 %3x%4")
+                            .arg(viewer.highlightRect().x())
+                            .arg(viewer.highlightRect().y())
+                            .arg(viewer.highlightRect().width())
+                            .arg(viewer.highlightRect().height())));
+    QVERIFY(viewer.viewport()->rect().contains(viewer.highlightRect().toRect()));
+}
+
+// F3 past the last match goes round to the first, Shift+F3 before the first to the last; the
+// run found is drawn highlighted where highlightRect() says.
+void TestReportViewer::findGoesRoundAndHighlights()
+{
+    Listing listing(5 * kLinesPerPage);
+    withCambioLines(listing);
+    ReportViewer viewer;
+    viewer.resize(700, 500);
+    viewer.setPageColor(Qt::white);
+    viewer.show();
+    viewer.setReport(&listing.report);
+    viewer.generate();
+    viewer.generateAll();
+    viewer.gotoPage(3);
+    viewer.find("cambio", {false, true});
+    // From the page shown: the match on page 5 first.
+    QCOMPARE(viewer.absolutePageNo(), 5);
+    QCOMPARE(viewer.findStatus(), QString("2 de 2"));
+    const QStringList steps{"next", "next", "previous", "previous"};
+    const QList<int> expected{1, 5, 1, 5};
+    for (int i = 0; i < steps.size(); ++i) {
+        if (steps[i] == "next")
+            viewer.findNext();
+        else
+            viewer.findPrevious();
+        QCOMPARE(viewer.absolutePageNo(), expected[i]);
+    }
+    const QRect lit = viewer.highlightRect().toAlignedRect().intersected(viewer.viewport()->rect());
+    QVERIFY(!lit.isEmpty());
+    const QImage image = viewer.viewport()->grab().toImage();
+    int orange = 0, outside = 0;
+    for (int y = lit.top(); y <= lit.bottom(); ++y)
+        for (int x = lit.left(); x <= lit.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.blue() < 160 && c.red() - c.blue() > 60)
+                ++orange;
+        }
+    for (int x = lit.left(); x <= lit.right(); ++x) { // the line below the run is not lit
+        const QColor c = image.pixelColor(x, qMin(image.height() - 1, lit.bottom() + 12));
+        if (c.red() - c.blue() > 60)
+            ++outside;
+    }
+    QVERIFY2(orange > lit.width() * lit.height() / 3, qPrintable(QString::number(orange)));
+    QCOMPARE(outside, 0);
+    viewer.clearFind();
+    QCOMPARE(viewer.highlightRect(), QRectF());
+    QCOMPARE(viewer.findStatus(), QString());
+}
+
+// While the run goes on, the pages are searched as they come: past the last match made so far
+// the viewer says so and moves to the next match as soon as its page exists.
+void TestReportViewer::findSearchesPagesAsTheyAreMade()
+{
+    constexpr int rows = 6000;
+    ReportViewer viewer;
+    viewer.resize(700, 500);
+    viewer.show();
+    { // the memory database of a listing is one at a time
+        Listing listing(rows);
+        withCambioLines(listing);
+        viewer.setReport(&listing.report);
+        viewer.generate();
+        QVERIFY(viewer.isGenerating());
+        viewer.find("cambio", {false, true});
+        QCOMPARE(viewer.absolutePageNo(), 1);
+        QCOMPARE(viewer.currentFound(), 1);
+        viewer.findNext();
+        if (viewer.isGenerating()) {
+            QVERIFY(viewer.findWaiting());
+            QVERIFY2(viewer.findStatus().contains("fim das") &&
+                         viewer.findStatus().contains("páginas feitas até agora"),
+                     qPrintable(viewer.findStatus()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.currentFound(), 2, 60000);
+        QCOMPARE(viewer.absolutePageNo(), pagesFor(rows));
+        QVERIFY(!viewer.findWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.isComplete(), 60000);
+        QCOMPARE(viewer.findStatus(), QString("2 de 2"));
+        viewer.setReport(nullptr);
+    }
+
+    // A word that is nowhere: said of the pages made while the run goes on, then of all.
+    Listing second(rows);
+    viewer.setReport(&second.report);
+    viewer.generate();
+    viewer.find("inexistente");
+    if (viewer.isGenerating())
+        QVERIFY2(viewer.findStatus().startsWith("Nenhuma ocorrência nas"),
+                 qPrintable(viewer.findStatus()));
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.isComplete(), 60000);
+    QCOMPARE(viewer.findStatus(), QString("Nenhuma ocorrência"));
+    QCOMPARE(viewer.absolutePageNo(), 1);
+}
+
+// The strip draws the pages whose slots are in view, once; scrolling to the end draws the slots
+// that come into view, never the whole report, and keeps a bounded number of pictures.
+void TestReportViewer::thumbnailsDrawOnlyTheSlotsInView()
+{
+    Listing listing(40 * kLinesPerPage);
+    ReportViewer viewer;
+    viewer.setReport(&listing.report);
+    viewer.generate();
+    viewer.generateAll();
+    QCOMPARE(viewer.pageCount(), 40);
+
+    report::PageThumbnails strip;
+    strip.setViewer(&viewer);
+    strip.resize(strip.width(), 500);
+    QCOMPARE(strip.renderCount(), 0); // nothing is drawn while the strip is hidden
+    strip.show();
+    const auto slotsInView = [&] {
+        int n = 0;
+        for (int page = 0; page < viewer.pageCount(); ++page)
+            n += strip.slotRect(page).intersects(strip.viewport()->rect()) ? 1 : 0;
+        return n;
+    };
+    strip.viewport()->grab();
+    const int first = slotsInView();
+    QVERIFY(first >= 2 && first < 10);
+    QCOMPARE(strip.renderCount(), first);
+    strip.viewport()->grab(); // drawn again from the pictures held
+    QCOMPARE(strip.renderCount(), first);
+
+    strip.verticalScrollBar()->setValue(strip.verticalScrollBar()->maximum());
+    strip.viewport()->grab();
+    QCOMPARE(strip.renderCount(), first + slotsInView());
+    for (int v = 0; v <= strip.verticalScrollBar()->maximum();
+         v += strip.verticalScrollBar()->pageStep()) {
+        strip.verticalScrollBar()->setValue(v);
+        strip.viewport()->grab();
+    }
+    QVERIFY(strip.cachedCount() <= report::PageThumbnails::kCachedPictures);
+
+    // A click on a slot goes to its page; the strip follows the page shown.
+    strip.verticalScrollBar()->setValue(0);
+    const QRect third = strip.slotRect(2);
+    QTest::mouseClick(strip.viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(viewer.absolutePageNo(), 3);
+    viewer.gotoPage(35);
+    QVERIFY(strip.slotRect(34).intersects(strip.viewport()->rect()));
 }
 
 QTEST_MAIN(TestReportViewer)

@@ -25,9 +25,21 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const fluxo::ParseResult parsed = fluxo::parseArguments(arguments);
+    // The saved settings of this user, the ones the report form keeps.
+    const cashflow::ModelosFluxo models;
+    const fluxo::ParseResult parsed =
+        fluxo::parseArguments(arguments, [&models](const QString& name, QString& error) {
+            return models.procura(name, error);
+        });
     if (parsed.help) {
         std::fputs(fluxo::usageText().toLocal8Bit().constData(), stdout);
+        return fluxo::Ok;
+    }
+    if (parsed.listModels) {
+        const cashflow::ModelosFluxo::Leitura read = models.le();
+        std::fputs(fluxo::modelListing(read.modelos).toLocal8Bit().constData(), stdout);
+        for (const QString& problem : read.problemas)
+            say(problem);
         return fluxo::Ok;
     }
     if (!parsed.error.isEmpty()) {

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -96,22 +97,17 @@ QString setBalance(Target& target, const char* option, const QString& value)
 
 QString setForecasts(Options& o, const QString& value)
 {
-    o.previsaoCompras = o.previsaoGado = o.previsaoComissao = o.previsaoFrete = false;
-    for (const QString& raw : value.split(QLatin1Char(','))) {
-        const QString word = raw.trimmed().toLower();
-        if (word == QLatin1String("compras"))
-            o.previsaoCompras = true;
-        else if (word == QLatin1String("gado"))
-            o.previsaoGado = true;
-        else if (word == QLatin1String("comissoes"))
-            o.previsaoComissao = true;
-        else if (word == QLatin1String("fretes"))
-            o.previsaoFrete = true;
-        else
-            return badValue("previsoes", value,
-                            QStringLiteral("lista separada por vírgulas de compras, gado, "
-                                           "comissoes, fretes"));
-    }
+    // A blank value names no forecast: refused, as a script that passes one meant some.
+    const std::optional<cashflow::Previsoes> forecasts =
+        value.trimmed().isEmpty() ? std::nullopt : cashflow::Previsoes::le(value);
+    if (!forecasts)
+        return badValue("previsoes", value,
+                        QStringLiteral("lista separada por vírgulas de compras, gado, "
+                                       "comissoes, fretes"));
+    o.previsaoCompras = forecasts->compras;
+    o.previsaoGado = forecasts->gado;
+    o.previsaoComissao = forecasts->comissao;
+    o.previsaoFrete = forecasts->frete;
     return {};
 }
 
@@ -205,6 +201,8 @@ const std::vector<OptionSpec>& optionSpecs()
              return QString();
          }},
         {"saida", true, setOutput},
+        // Read before the others (parseArguments); here so that it is known and given once.
+        {"modelo", true, [](Options&, const QString&) { return QString(); }},
         {"planilha", true,
          [](Options& o, const QString& v) {
              if (v == QLatin1String("linhas"))
@@ -260,10 +258,93 @@ std::optional<double> parseAmount(const QString& text)
     return value;
 }
 
-ParseResult parseArguments(const QStringList& arguments)
+namespace
+{
+
+// A saved set's choices as the options they stand for.
+void applyModel(Options& o, const cashflow::Modelo& m, const QDate& today)
+{
+    o.inicio = m.inicio.em(today);
+    o.fim = m.fim.em(today);
+    o.dataBase = m.dataBase.em(today);
+    o.empresa = static_cast<int>(m.empresa);
+    if (m.empresaLocal)
+        o.empresaLocal = static_cast<int>(*m.empresaLocal);
+    o.saldoMinimo = m.saldoMinimo.real();
+    o.vencidos = m.vencidos;
+    o.previsaoCompras = m.previsaoCompras;
+    o.previsaoGado = m.previsaoGado;
+    o.previsaoComissao = m.previsaoComissao;
+    o.previsaoFrete = m.previsaoFrete;
+    o.format = m.formato;
+    o.ordering = m.ordenacao;
+    o.resumoGrupo = m.resumoGrupo;
+    o.grafico = m.grafico;
+}
+
+// The value of --modelo, if given ("--modelo NOME" or "--modelo=NOME"); the first one, as a
+// second is refused later.
+std::optional<QString> modelArgument(const QStringList& arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument.startsWith(QLatin1String("--modelo=")))
+            return argument.mid(9);
+        if (argument == QLatin1String("--modelo"))
+            return i + 1 < arguments.size() ? std::optional(arguments.at(i + 1)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString modelListing(const std::vector<cashflow::Modelo>& models)
+{
+    static const char* const keys[] = {"formato",  "ordenacao", "resumo-grupo", "inicio",
+                                       "fim",      "data-base", "empresa",      "empresa-local",
+                                       "vencidos", "previsoes", "saldo-minimo", "grafico"};
+    QString text;
+    for (const cashflow::Modelo& m : models) {
+        const QVariantMap values = m.valores();
+        QStringList options;
+        for (const char* key : keys)
+            if (values.contains(QLatin1String(key)))
+                options << QStringLiteral("%1=%2").arg(QLatin1String(key),
+                                                       values.value(QLatin1String(key)).toString());
+        text += m.nome + QLatin1Char('\n') + QStringLiteral("  ") +
+                options.join(QStringLiteral("; ")) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+ParseResult parseArguments(const QStringList& arguments, const ModelLookup& models,
+                           const QDate& today)
 {
     ParseResult result;
     QSet<QString> seen;
+    if (arguments.contains(QStringLiteral("--modelos"))) {
+        if (arguments.size() > 1)
+            result.error = QStringLiteral("--modelos não se combina com outras opções");
+        else
+            result.listModels = true;
+        return result;
+    }
+    const std::optional<QString> modelName = modelArgument(arguments);
+    if (modelName && std::any_of(modelName->begin(), modelName->end(),
+                                 [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        result.error = badValue("modelo", *modelName, QStringLiteral("o nome de um modelo salvo"));
+        return result;
+    }
+    if (modelName) {
+        QString error;
+        const std::optional<cashflow::Modelo> model =
+            models ? models(*modelName, error) : std::nullopt;
+        if (!model) {
+            result.error = error.isEmpty() ? QStringLiteral("modelos indisponíveis") : error;
+            return result;
+        }
+        applyModel(result.options, *model, today);
+    }
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
@@ -311,7 +392,9 @@ ParseResult parseArguments(const QStringList& arguments)
     }
 
     for (const char* required : {"database", "inicio", "fim", "data-base", "saida"})
-        if (!seen.contains(QLatin1String(required))) {
+        if (!seen.contains(QLatin1String(required)) &&
+            !(modelName && QLatin1String(required) != QLatin1String("database") &&
+              QLatin1String(required) != QLatin1String("saida"))) {
             result.error =
                 QStringLiteral("falta a opção obrigatória --%1").arg(QLatin1String(required));
             return result;
@@ -335,6 +418,11 @@ ParseResult parseArguments(const QStringList& arguments)
          result.options.outputKind != OutputKind::Pdf))
         result.error =
             QStringLiteral("--grafico só vale com o formato sintético e --saida ARQUIVO.pdf");
+    // The set's chart goes where it can: the synthetic report into a PDF.
+    if (!seen.contains(QStringLiteral("grafico")) &&
+        (result.options.format == cashflow::Formato::Analitico ||
+         result.options.outputKind != OutputKind::Pdf))
+        result.options.grafico = false;
     if (result.error.isEmpty() && seen.contains(QStringLiteral("planilha")) &&
         result.options.outputKind != OutputKind::Xlsx)
         result.error = QStringLiteral("--planilha só vale com --saida ARQUIVO.xlsx");
@@ -351,7 +439,8 @@ QString usageText()
         "                 [--previsoes LISTA] [--formato sintetico|analitico]\n"
         "                 [--ordenacao documento|entidade|data] [--resumo-grupo]\n"
         "                 [--idioma 1|2|3] --saida ARQUIVO.pdf|ARQUIVO.xlsx|ARQUIVO.csv\n"
-        "                 [--planilha linhas|relatorio]\n"
+        "                 [--planilha linhas|relatorio] [--modelo NOME]\n"
+        "       kalmo-fluxo --modelos\n"
         "\n"
         "Gera o Relatório Fluxo de Caixa sem abrir janelas.\n"
         "\n"
@@ -386,6 +475,13 @@ QString usageText()
         "  --planilha             com .xlsx: linhas (padrão; as linhas da consulta) ou\n"
         "                         relatorio (as colunas do relatório, saldos em fórmulas,\n"
         "                         totais; no analítico os dias como níveis de estrutura)\n"
+        "\n"
+        "  --modelo NOME          as opções salvas com esse nome no formulário (datas relativas\n"
+        "                         ao dia: hoje, hoje + 30); as opções dadas aqui valem sobre as\n"
+        "                         do modelo, e --inicio, --fim e --data-base deixam de ser\n"
+        "                         obrigatórias\n"
+        "  --modelos              lista os modelos salvos (arquivo ~/.config/kalmo/\n"
+        "                         fluxo-modelos.ini) e diz os que estão danificados\n"
         "\n"
         "A senha da role da aplicação vem de KALMO_ROLE_PASSWORD.\n"
         "Saída: 0 gerado; 2 argumentos inválidos; 1 outros erros (banco, arquivo).\n");

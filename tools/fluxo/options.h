@@ -1,10 +1,12 @@
 #pragma once
 
+#include "modelos.h"
 #include "opcoes.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The command line of kalmo-fluxo: what a script asks for, checked as far as it can be without
@@ -44,12 +46,25 @@ struct Options {
 struct ParseResult {
     Options options;
     bool help = false;
-    QString error; // empty when the command line is usable
+    bool listModels = false; // --modelos
+    QString error;           // empty when the command line is usable
 };
 
+// Finds a saved set of options by name (--modelo); none, with the reason in error, when the set
+// is missing or damaged.
+using ModelLookup =
+    std::function<std::optional<cashflow::Modelo>(const QString& name, QString& error)>;
+
 // Parses the arguments after the program name. "--name value" and "--name=value" both work;
-// an option given twice is refused, as a script that says two things means neither.
-ParseResult parseArguments(const QStringList& arguments);
+// an option given twice is refused, as a script that says two things means neither. With
+// --modelo NOME the saved set comes first (its dates resolved against today) and the options
+// given override it; a choice of the set that does not apply to the output asked for (the chart
+// with a workbook) is left out, where the same option given on the command line is refused.
+ParseResult parseArguments(const QStringList& arguments, const ModelLookup& models = {},
+                           const QDate& today = QDate::currentDate());
+
+// The --modelos listing: each set's name, then its options as the settings file spells them.
+QString modelListing(const std::vector<cashflow::Modelo>& models);
 
 QString usageText();
 
