@@ -377,6 +377,8 @@ CREATE TABLE kalmo_fin.movimento_bancario (
 );
 
 CREATE INDEX ix_movimento_bancario_conta ON kalmo_fin.movimento_bancario (sequencial_conta_corrente, data_vencimento);
+-- The post-dated cheques issued that fall due in a report's period, without the years before it.
+CREATE INDEX ix_movimento_bancario_vencimento ON kalmo_fin.movimento_bancario (data_vencimento);
 
 CREATE TABLE kalmo_fin.pagamento_eletronico (
     sequencial_pagamento INTEGER NOT NULL PRIMARY KEY,

@@ -22,7 +22,9 @@
 -- base date: open then, which its kept day of full settlement (data_quitacao, null while open,
 -- docs/host-database.md) tells through its index without reading the settlements. One settled in
 -- full on or before the base date is worth 0 there and would give no row (every query keeps only
--- movements above 0); a card receipt settled at issue is the exception (S2) and stays a candidate. The titles are read in one pass: "cross join" keeps SQLite from driving them
+-- movements above 0); a card receipt settled at issue is the exception (S2) and stays a candidate
+-- (receipt keys are positive: a range, which SQLite searches its index for, as it does not for
+-- "is not null" beside the other two). The titles are read in one pass: "cross join" keeps SQLite from driving them
 -- through the company index row by row, and is an ordinary join to PostgreSQL.
 with
 -- Receivable titles tied to an order with containers, once per invoice of those containers (an
@@ -61,7 +63,7 @@ titulo_receber_candidato as materialized (
      and e.fluxo_caixa = 1
      and t.origem <> 'A'
      and t.data_emissao <= :data_base
-     and (t.data_quitacao is null or t.data_quitacao > :data_base or t.id_cupom_recebimento is not null)
+     and (t.data_quitacao is null or t.data_quitacao > :data_base or t.id_cupom_recebimento > 0)
      and (t.codigo_empresa = :empresa or :empresa = 0)
      and (t.codigo_empresa_local = :empresa_local or :empresa_local = 0)
 ),
