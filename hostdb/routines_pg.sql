@@ -221,8 +221,19 @@ ALTER TABLE kalmo_fin.cheque_pre
 -- has the same for new databases.
 ALTER TABLE kalmo_fin.titulo_receber ADD COLUMN IF NOT EXISTS data_quitacao DATE GENERATED ALWAYS AS
     (CASE WHEN valor_baixado > COALESCE(valor, 0) - 0.005 THEN data_ultima_baixa END) STORED;
+-- A payable's column of an earlier definition (before refused titles counted as closed) goes.
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM information_schema.columns
+                WHERE table_schema = 'kalmo_fin' AND table_name = 'titulo_pagar'
+                  AND column_name = 'data_quitacao' AND generation_expression NOT LIKE '%situacao_aprovacao%') THEN
+        ALTER TABLE kalmo_fin.titulo_pagar DROP COLUMN data_quitacao;
+    END IF;
+END
+$$;
 ALTER TABLE kalmo_fin.titulo_pagar ADD COLUMN IF NOT EXISTS data_quitacao DATE GENERATED ALWAYS AS
-    (CASE WHEN valor_baixado - valor_corrigido > COALESCE(valor, 0) - 0.005
+    (CASE WHEN situacao_aprovacao = 'R' THEN data_emissao
+          WHEN valor_baixado - valor_corrigido > COALESCE(valor, 0) - 0.005
           THEN CASE WHEN data_ultima_correcao > data_ultima_baixa THEN data_ultima_correcao
                     ELSE COALESCE(data_ultima_baixa, data_ultima_correcao) END END) STORED;
 ALTER TABLE kalmo_fin.cheque_pre ADD COLUMN IF NOT EXISTS data_quitacao DATE GENERATED ALWAYS AS

@@ -234,13 +234,15 @@ CREATE TABLE kalmo_fin.titulo_pagar (
     data_vencimento DATE,
     valor NUMERIC(18,2),
     -- Kept by triggers on the payments and corrections: their sums and latest dates, and the
-    -- day the title was settled in full (null while it still owes something).
+    -- day the title was settled in full (null while it still owes something; a refused title
+    -- never moves money and counts as closed from its issue).
     valor_baixado NUMERIC(18,2) NOT NULL DEFAULT 0,
     data_ultima_baixa DATE,
     valor_corrigido NUMERIC(18,2) NOT NULL DEFAULT 0,
     data_ultima_correcao DATE,
     data_quitacao DATE GENERATED ALWAYS AS
-        (CASE WHEN valor_baixado - valor_corrigido > COALESCE(valor, 0) - 0.005
+        (CASE WHEN situacao_aprovacao = 'R' THEN data_emissao
+              WHEN valor_baixado - valor_corrigido > COALESCE(valor, 0) - 0.005
               THEN CASE WHEN data_ultima_correcao > data_ultima_baixa THEN data_ultima_correcao
                         ELSE COALESCE(data_ultima_baixa, data_ultima_correcao) END END) STORED
 );
