@@ -282,7 +282,8 @@ Options parse(const QStringList& args)
         fail(QStringLiteral(
             "usage: kalmo-bench-cashflow --database URL --inicio DD/MM/AAAA "
             "--fim DD/MM/AAAA --data-base DD/MM/AAAA [--empresa-local N] [--runs N] [--sources] "
-            "[--contar] [--explain] [--print real|floor] [--text FILE] [--consulta diario|analitico|resumo]"));
+            "[--contar] [--explain] [--print real|floor] [--text FILE] [--consulta "
+            "diario|analitico|resumo]"));
     return o;
 }
 
