@@ -80,6 +80,61 @@ QStringList statements(const QString& script)
     return result;
 }
 
+// The totals each document keeps of a table of rows (settlements, corrections): the documents'
+// table and key, the total and latest-date columns, the rows' table, amount and date. The same
+// list, in the same order, as the PostgreSQL triggers and refaz_totais of routines_pg.sql.
+struct Totais {
+    const char *documentos, *chave, *total, *data, *linhas, *valor, *dataLinha;
+};
+constexpr Totais totais[] = {
+    {"titulo_receber", "sequencial_titulo_receber", "valor_baixado", "data_ultima_baixa",
+     "baixa_titulo_receber", "valor_baixa", "data_baixa"},
+    {"titulo_pagar", "sequencial_titulo_pagar", "valor_baixado", "data_ultima_baixa",
+     "baixa_titulo_pagar", "valor_baixa", "data_baixa"},
+    {"titulo_pagar", "sequencial_titulo_pagar", "valor_corrigido", "data_ultima_correcao",
+     "correcao_titulo_pagar", "valor_correcao", "data_correcao"},
+    {"cheque_pre", "sequencial_cheque_pre", "valor_baixado", "data_ultima_baixa",
+     "baixa_cheque_pre", "valor_baixa", "data_baixa"},
+};
+
+// Fills a template's %D (documents), %K (key), %T (total), %A (latest date), %L (rows),
+// %V (amount) and %E (row date) with the SQLite names of one entry.
+QString sqliteTotais(const Totais& t, QString text)
+{
+    return text
+        .replace(QLatin1String("%D"), QLatin1String("kalmo_fin__") + QLatin1String(t.documentos))
+        .replace(QLatin1String("%K"), QLatin1String(t.chave))
+        .replace(QLatin1String("%T"), QLatin1String(t.total))
+        .replace(QLatin1String("%A"), QLatin1String(t.data))
+        .replace(QLatin1String("%L"), QLatin1String("kalmo_fin__") + QLatin1String(t.linhas))
+        .replace(QLatin1String("%V"), QLatin1String(t.valor))
+        .replace(QLatin1String("%E"), QLatin1String(t.dataLinha));
+}
+
+// SQLite's triggers that keep the totals: as PostgreSQL's, each write moves the document's total
+// by the difference (rounded to the cent, SQLite adding binary fractions) and the latest date
+// only grows.
+void createSqliteTotais(db::Connection& connection)
+{
+    static const QLatin1String menos("UPDATE %D SET %T = round(%T - OLD.%V, 2) WHERE %K = OLD.%K;");
+    static const QLatin1String mais(
+        "UPDATE %D SET %T = round(%T + NEW.%V, 2), "
+        "%A = CASE WHEN %A >= NEW.%E THEN %A ELSE COALESCE(NEW.%E, %A) END WHERE %K = NEW.%K;");
+    QStringList ddl;
+    for (const Totais& t : totais) {
+        ddl << sqliteTotais(t,
+                            QLatin1String("CREATE TRIGGER %L_totais_i AFTER INSERT ON %L BEGIN ") +
+                                mais + QLatin1String(" END"))
+            << sqliteTotais(t,
+                            QLatin1String("CREATE TRIGGER %L_totais_u AFTER UPDATE ON %L BEGIN ") +
+                                menos + QLatin1Char(' ') + mais + QLatin1String(" END"))
+            << sqliteTotais(t,
+                            QLatin1String("CREATE TRIGGER %L_totais_d AFTER DELETE ON %L BEGIN ") +
+                                menos + QLatin1String(" END"));
+    }
+    connection.execScript(ddl.join(QStringLiteral(";\n")));
+}
+
 void sqliteInitializer(sqlite3* handle)
 {
     registerSqliteRoutines(handle);
@@ -197,7 +252,33 @@ void createSchema(db::Connection& connection)
     // each connection (install()), here also on this one if it was opened before install().
     if (postgres)
         connection.execScript(resourceText(QStringLiteral(":/hostdb/routines_pg.sql")));
+    else
+        createSqliteTotais(connection);
     createTextFunctions(connection);
+}
+
+void refazTotais(db::Connection& connection)
+{
+    if (connection.engine() == db::Engine::PostgreSQL) {
+        QStringList calls;
+        for (const Totais& t : totais)
+            calls << QStringLiteral("SELECT kalmo_fin.refaz_totais('kalmo_fin.%1', '%2', '%3', "
+                                    "'%4', 'kalmo_fin.%5', '%6', '%7')")
+                         .arg(QLatin1String(t.documentos), QLatin1String(t.chave),
+                              QLatin1String(t.total), QLatin1String(t.data),
+                              QLatin1String(t.linhas), QLatin1String(t.valor),
+                              QLatin1String(t.dataLinha));
+        connection.execScript(calls.join(QStringLiteral(";\n")));
+        return;
+    }
+    // The sums through the host database's exact sum (registered on the connection).
+    QStringList updates;
+    for (const Totais& t : totais)
+        updates << sqliteTotais(
+            t, QStringLiteral("UPDATE %D SET %T = COALESCE((SELECT round(sum(r.%V), 2) FROM %L r "
+                              "WHERE r.%K = %D.%K), 0), %A = (SELECT max(r.%E) FROM %L r "
+                              "WHERE r.%K = %D.%K)"));
+    connection.execScript(updates.join(QStringLiteral(";\n")));
 }
 
 void createTextFunctions(db::Connection& connection)

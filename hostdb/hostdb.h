@@ -27,6 +27,11 @@ KALMO_HOSTDB_EXPORT bool isEmpty(db::Connection& connection);
 // Creates schemas, tables and routines in an empty database.
 KALMO_HOSTDB_EXPORT void createSchema(db::Connection& connection);
 
+// Works out anew what the documents keep of their settlements and corrections (totals, latest
+// dates, the day each was settled in full), from the rows: for a database whose rows were written
+// with the triggers that keep them off (PostgreSQL: kalmo_fin.refaz_totais).
+KALMO_HOSTDB_EXPORT void refazTotais(db::Connection& connection);
+
 // Creates the host database's text functions (KALMO.SEM_ACENTO) in a database that may hold no
 // host table: on PostgreSQL in the database, on SQLite registered on every connection.
 // createSchema creates them too.

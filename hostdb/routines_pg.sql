@@ -199,9 +199,10 @@ $$;
 -- document's row and adds to what it wrote. The date only ever grows: after a settlement is
 -- deleted or dated earlier it may lie beyond the latest one, which sends the routines the long
 -- way (summing the rows up to the base date) and never to a wrong answer. TRUNCATE clears the
--- totals of every document. The columns are PostgreSQL's alone; SQLite's routines sum the rows
--- with statements kept prepared. Run again on an existing database (one made before the columns,
--- or loaded with the triggers off), this script adds the columns and works them out anew.
+-- totals of every document. schema.sql declares the columns for both engines (SQLite keeps them
+-- with triggers of its own, hostdb.cpp); the report picks the documents open at its base date
+-- through them. Run again on an existing database (one made before the columns, or loaded with
+-- the triggers off), this script adds the columns and works them out anew.
 
 ALTER TABLE kalmo_fin.titulo_receber
     ADD COLUMN IF NOT EXISTS valor_baixado NUMERIC NOT NULL DEFAULT 0,
@@ -214,6 +215,33 @@ ALTER TABLE kalmo_fin.titulo_pagar
 ALTER TABLE kalmo_fin.cheque_pre
     ADD COLUMN IF NOT EXISTS valor_baixado NUMERIC NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS data_ultima_baixa DATE;
+
+-- The day each document was settled in full (null while it still owes something) and the indexes
+-- that find the documents open at a base date (and the cheques issued by due date); schema.sql
+-- has the same for new databases.
+ALTER TABLE kalmo_fin.titulo_receber ADD COLUMN IF NOT EXISTS data_quitacao DATE GENERATED ALWAYS AS
+    (CASE WHEN valor_baixado > COALESCE(valor, 0) - 0.005 THEN data_ultima_baixa END) STORED;
+-- A payable's column of an earlier definition (before refused titles counted as closed) goes.
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM information_schema.columns
+                WHERE table_schema = 'kalmo_fin' AND table_name = 'titulo_pagar'
+                  AND column_name = 'data_quitacao' AND generation_expression NOT LIKE '%situacao_aprovacao%') THEN
+        ALTER TABLE kalmo_fin.titulo_pagar DROP COLUMN data_quitacao;
+    END IF;
+END
+$$;
+ALTER TABLE kalmo_fin.titulo_pagar ADD COLUMN IF NOT EXISTS data_quitacao DATE GENERATED ALWAYS AS
+    (CASE WHEN situacao_aprovacao = 'R' THEN data_emissao
+          WHEN valor_baixado - valor_corrigido > COALESCE(valor, 0) - 0.005
+          THEN CASE WHEN data_ultima_correcao > data_ultima_baixa THEN data_ultima_correcao
+                    ELSE COALESCE(data_ultima_baixa, data_ultima_correcao) END END) STORED;
+ALTER TABLE kalmo_fin.cheque_pre ADD COLUMN IF NOT EXISTS data_quitacao DATE GENERATED ALWAYS AS
+    (CASE WHEN valor_baixado > COALESCE(valor, 0) - 0.005 THEN data_ultima_baixa END) STORED;
+CREATE INDEX IF NOT EXISTS ix_titulo_receber_quitacao ON kalmo_fin.titulo_receber (data_quitacao);
+CREATE INDEX IF NOT EXISTS ix_titulo_pagar_quitacao ON kalmo_fin.titulo_pagar (data_quitacao);
+CREATE INDEX IF NOT EXISTS ix_cheque_pre_quitacao ON kalmo_fin.cheque_pre (data_quitacao);
+CREATE INDEX IF NOT EXISTS ix_movimento_bancario_vencimento ON kalmo_fin.movimento_bancario (data_vencimento);
 
 -- Works out the totals of every document of a table anew from the rows (a document without any
 -- gets 0 and no date): the documents' table, their key, the total and date columns, the rows'

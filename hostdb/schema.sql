@@ -184,13 +184,22 @@ CREATE TABLE kalmo_fin.titulo_receber (
     origem VARCHAR(1),
     data_emissao DATE,
     data_vencimento DATE,
-    valor NUMERIC(18,2)
+    valor NUMERIC(18,2),
+    -- Kept by triggers on the settlements (docs/host-database.md): their sum, their latest
+    -- date, and the day the title was settled in full (null while it still owes a cent; the
+    -- half cent absorbs SQLite's binary sums).
+    valor_baixado NUMERIC(18,2) NOT NULL DEFAULT 0,
+    data_ultima_baixa DATE,
+    data_quitacao DATE GENERATED ALWAYS AS
+        (CASE WHEN valor_baixado > COALESCE(valor, 0) - 0.005 THEN data_ultima_baixa END) STORED
 );
 
 CREATE INDEX ix_titulo_receber_empresa ON kalmo_fin.titulo_receber (codigo_empresa, data_vencimento);
 CREATE INDEX ix_titulo_receber_vencimento ON kalmo_fin.titulo_receber (data_vencimento);
 CREATE INDEX ix_titulo_receber_cliente ON kalmo_fin.titulo_receber (codigo_cliente);
 CREATE INDEX ix_titulo_receber_cupom ON kalmo_fin.titulo_receber (id_cupom_recebimento);
+-- The titles open at a base date: still open (null), or settled in full after it.
+CREATE INDEX ix_titulo_receber_quitacao ON kalmo_fin.titulo_receber (data_quitacao);
 
 -- Settlements of receivable titles (the open value subtracts those dated up to the base date).
 CREATE TABLE kalmo_fin.baixa_titulo_receber (
@@ -223,13 +232,26 @@ CREATE TABLE kalmo_fin.titulo_pagar (
     origem VARCHAR(1),
     data_emissao DATE,
     data_vencimento DATE,
-    valor NUMERIC(18,2)
+    valor NUMERIC(18,2),
+    -- Kept by triggers on the payments and corrections: their sums and latest dates, and the
+    -- day the title was settled in full (null while it still owes something; a refused title
+    -- never moves money and counts as closed from its issue).
+    valor_baixado NUMERIC(18,2) NOT NULL DEFAULT 0,
+    data_ultima_baixa DATE,
+    valor_corrigido NUMERIC(18,2) NOT NULL DEFAULT 0,
+    data_ultima_correcao DATE,
+    data_quitacao DATE GENERATED ALWAYS AS
+        (CASE WHEN situacao_aprovacao = 'R' THEN data_emissao
+              WHEN valor_baixado - valor_corrigido > COALESCE(valor, 0) - 0.005
+              THEN CASE WHEN data_ultima_correcao > data_ultima_baixa THEN data_ultima_correcao
+                        ELSE COALESCE(data_ultima_baixa, data_ultima_correcao) END END) STORED
 );
 
 CREATE INDEX ix_titulo_pagar_empresa ON kalmo_fin.titulo_pagar (codigo_empresa, data_vencimento);
 CREATE INDEX ix_titulo_pagar_vencimento ON kalmo_fin.titulo_pagar (data_vencimento);
 CREATE INDEX ix_titulo_pagar_fornecedor ON kalmo_fin.titulo_pagar (codigo_fornecedor, codigo_empresa);
 CREATE INDEX ix_titulo_pagar_nota ON kalmo_fin.titulo_pagar (sequencial_nota_entrada);
+CREATE INDEX ix_titulo_pagar_quitacao ON kalmo_fin.titulo_pagar (data_quitacao);
 
 -- Payments of payable titles (kalmo_fin.valor_aberto and the updated value subtract them).
 CREATE TABLE kalmo_fin.baixa_titulo_pagar (
@@ -294,10 +316,16 @@ CREATE TABLE kalmo_fin.cheque_pre (
     numero_cheque INTEGER,
     data DATE,
     vencimento DATE,
-    valor NUMERIC(18,2)
+    valor NUMERIC(18,2),
+    -- Kept by triggers on the settlements, as the titles' are.
+    valor_baixado NUMERIC(18,2) NOT NULL DEFAULT 0,
+    data_ultima_baixa DATE,
+    data_quitacao DATE GENERATED ALWAYS AS
+        (CASE WHEN valor_baixado > COALESCE(valor, 0) - 0.005 THEN data_ultima_baixa END) STORED
 );
 
 CREATE INDEX ix_cheque_pre_empresa ON kalmo_fin.cheque_pre (codigo_empresa, vencimento);
+CREATE INDEX ix_cheque_pre_quitacao ON kalmo_fin.cheque_pre (data_quitacao);
 
 -- Settlements of post-dated cheques (deposit, return paid, exchange).
 CREATE TABLE kalmo_fin.baixa_cheque_pre (
@@ -351,6 +379,8 @@ CREATE TABLE kalmo_fin.movimento_bancario (
 );
 
 CREATE INDEX ix_movimento_bancario_conta ON kalmo_fin.movimento_bancario (sequencial_conta_corrente, data_vencimento);
+-- The post-dated cheques issued that fall due in a report's period, without the years before it.
+CREATE INDEX ix_movimento_bancario_vencimento ON kalmo_fin.movimento_bancario (data_vencimento);
 
 CREATE TABLE kalmo_fin.pagamento_eletronico (
     sequencial_pagamento INTEGER NOT NULL PRIMARY KEY,

@@ -3,7 +3,7 @@
 //
 //   kalmo-bench-cashflow --database URL --inicio DD/MM/AAAA --fim DD/MM/AAAA
 //                        --data-base DD/MM/AAAA [--empresa-local N] [--runs N] [--sources]
-//                        [--explain] [--print real|floor] [--text FILE]
+//                        [--contar] [--explain] [--print real|floor] [--text FILE]
 //                        [--consulta diario|analitico|resumo] [--linhas FILE]
 //                        [--bare-xlsx FILE] [--bare-csv FILE]
 //
@@ -16,6 +16,7 @@
 //
 // --sources  times each CTE of the movement sources alone (the CTE materialized, its rows
 //            counted), real and floor, to show where the time goes
+// --contar   prints the rows each CTE of the sources gives (cte=NAME rows=N), real query
 // --explain  prints the plans with their timings (PostgreSQL: EXPLAIN ANALYZE; SQLite: the query
 //            plan), real and floor
 // --print    writes the text of the real query (comments dropped) or of the floor and exits
@@ -211,6 +212,7 @@ struct Options {
     int empresaLocal = 0;
     int runs = 7;
     bool sources = false;
+    bool contar = false;
     bool explain = false;
     QString print;
     QString textFile;
@@ -252,6 +254,8 @@ Options parse(const QStringList& args)
             o.runs = std::max(0, value().toInt());
         else if (a == QLatin1String("--sources"))
             o.sources = true;
+        else if (a == QLatin1String("--contar"))
+            o.contar = true;
         else if (a == QLatin1String("--explain"))
             o.explain = true;
         else if (a == QLatin1String("--print"))
@@ -278,7 +282,8 @@ Options parse(const QStringList& args)
         fail(QStringLiteral(
             "usage: kalmo-bench-cashflow --database URL --inicio DD/MM/AAAA "
             "--fim DD/MM/AAAA --data-base DD/MM/AAAA [--empresa-local N] [--runs N] [--sources] "
-            "[--explain] [--print real|floor] [--text FILE] [--consulta diario|analitico|resumo]"));
+            "[--contar] [--explain] [--print real|floor] [--text FILE] [--consulta "
+            "diario|analitico|resumo]"));
     return o;
 }
 
@@ -510,6 +515,19 @@ void timeSources(const QString& plain, const QString& floor, const QVariantMap& 
     }
 }
 
+// The rows each CTE of the sources gives, in the real query.
+void countSources(const QString& plain, const QVariantMap& params, const char* engineName)
+{
+    for (const Cte& c : ctes(plain)) {
+        db::Query q;
+        bindByName(q, sourceQuery(plain, c), params);
+        q.open();
+        std::printf("engine=%s cte=%s rows=%lld\n", engineName, qPrintable(c.name),
+                    static_cast<long long>(q.field(0).asFloat()));
+    }
+    std::fflush(stdout);
+}
+
 // Every row of the real query streamed to a file, its cells joined by the separator: "|" to
 // compare engines row by row; "," as the floor of the CSV export.
 void writeRows(const QString& sql, const QVariantMap& params, const QString& path,
@@ -638,6 +656,8 @@ int benchMain(const Options& o)
                                                          : QStringLiteral("VALOR_RECEITA"));
     if (o.sources)
         timeSources(plain, floor, params, std::max(1, o.runs / 2), engineName);
+    if (o.contar)
+        countSources(plain, params, engineName);
     if (o.explain) {
         printPlan(QStringLiteral("real"), plain, params, engine);
         printPlan(QStringLiteral("floor"), floor, params, engine);

@@ -23,6 +23,8 @@
 #   ESCALA (1000), ESCALA_PG (ESCALA)      demo data scale per engine
 #   REFERENCIA (2025-03-14)                the demo data's reference date; the period is the 30
 #                                          days from it, the base date is that day
+#   ANOS (0)                               years of settled history before the demo data's
+#                                          window (kalmo-demodb --anos-historico)
 #   PG_URL (postgresql://kalmo@127.0.0.1:55432/postgres)   server to make the database on
 #   ENGINES ("sqlite postgresql")          the engines to measure
 #   PGOPTIONS                              passed on to the server by both programs, e.g.
@@ -49,6 +51,7 @@ export QT_QPA_PLATFORM=offscreen
 # The scales and the date name the cached databases: digits and a calendar day only.
 [[ $EMPRESA_LOCAL =~ ^[0-9]+$ ]] || { echo "run.sh: bad EMPRESA_LOCAL" >&2; exit 2; }
 [[ $ESCALA =~ ^[1-9][0-9]*$ && $ESCALA_PG =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: bad ESCALA" >&2; exit 2; }
+[[ ${ANOS:-0} =~ ^[0-9]+$ ]] || { echo "run.sh: bad ANOS" >&2; exit 2; }
 [[ $REFERENCIA =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] && date -d "$REFERENCIA" > /dev/null 2>&1 ||
     { echo "run.sh: REFERENCIA is not a date YYYY-MM-DD" >&2; exit 2; }
 
@@ -57,55 +60,13 @@ for prog in kalmo-demodb kalmo-bench-cashflow kalmo-fluxo; do
 done
 mkdir -p "$CACHE"
 . bench/lib.sh
+. bench/cashflow/dbs.sh
 # The demo databases' application role gets a password made here once and kept beside them.
 bench_role_password "$CACHE"
 bench_scratch
 bench_period "$REFERENCIA"
 DATA_BASE=$INICIO
 now() { date +%s.%N; }
-
-# The SQLite demo database of a scale, made once.
-sqlite_db() {
-    local file=$CACHE/demo-$1-$REFERENCIA.db
-    if [ -n "${CLEAN:-}" ] || [ ! -f "$file" ] || [ "$file" -ot "$CACHE/role-password" ]; then
-        rm -f "$file" "$file.part"
-        echo "making $file (escala $1)..." >&2
-        "$BIN/kalmo-demodb" --database "sqlite:$file.part" --escala "$1" --data-referencia "$REFERENCIA" \
-            > "$CACHE/demodb-sqlite-$1.log" 2>&1
-        mv "$file.part" "$file"
-    fi
-    echo "sqlite:$file"
-}
-
-# The PostgreSQL demo database of a scale, made once on the server (vacuumed and analysed, as a
-# live database is); a marker file beside the SQLite cache says it is complete. The routines
-# measured are this tree's hostdb/routines_pg.sql: when the database holds others (made by an
-# earlier build, or the script changed since), the script is run on it again, which also brings
-# what it keeps beside the routines up to date, and the database is vacuumed and analysed again.
-pg_db() {
-    local name=kalmo_bench_cashflow_$1_${REFERENCIA//-/}
-    local url=${PG_URL%/*}/$name
-    local marker=$CACHE/$name.done
-    local routines
-    routines=$(md5sum < hostdb/routines_pg.sql | cut -d' ' -f1)
-    if [ -n "${CLEAN:-}" ] || [ ! -f "$marker" ] || [ "$marker" -ot "$CACHE/role-password" ] ||
-        ! psql "$url" -XAtqc "SELECT 1 FROM kalmo_fin.titulo_receber LIMIT 1" > /dev/null 2>&1; then
-        rm -f "$marker"
-        echo "making $name (escala $1)..." >&2
-        psql "$PG_URL" -Xq -v ON_ERROR_STOP=1 -c "SET client_min_messages = warning" \
-            -c "DROP DATABASE IF EXISTS $name" -c "CREATE DATABASE $name"
-        "$BIN/kalmo-demodb" --database "$url" --escala "$1" --data-referencia "$REFERENCIA" \
-            > "$CACHE/demodb-pg-$1.log" 2>&1
-        echo "$url" > "$marker"
-    fi
-    if [ "$(sed -n 2p "$marker")" != "$routines" ]; then
-        echo "installing hostdb/routines_pg.sql in $name..." >&2
-        psql "$url" -Xq -v ON_ERROR_STOP=1 -c "SET client_min_messages = warning" \
-            -f hostdb/routines_pg.sql -c "VACUUM ANALYZE"
-        printf '%s\n%s\n' "$url" "$routines" > "$marker"
-    fi
-    echo "$url"
-}
 
 # The batch command's wall seconds, median of RUNS after one warm-up.
 fluxo_median() {

@@ -63,12 +63,34 @@ void writeAccounts(Context& ctx)
         // credits and debits pull it back when it strays.
         const std::int64_t giro = static_cast<std::int64_t>(def.giroMil) * 1000 * 100 * escala;
         const std::int64_t inicial = giro * rng.between(3, 12);
+        // Years of history before the daily rows below: the account opened that much earlier,
+        // with the balance that brings it to the same level where the usual rows start.
+        std::vector<std::pair<QDate, std::pair<std::int64_t, std::int64_t>>> anteriores;
+        std::int64_t abertura = inicial;
+        if (ctx.options.anosHistorico > 0) {
+            Rng hist = ctx.rng(0x1d00 + static_cast<std::uint64_t>(account.id));
+            const int dias = 365 * ctx.options.anosHistorico;
+            for (int i = -Context::historyDays - 1; i >= -Context::historyDays - dias; --i) {
+                const QDate d = ctx.day(i);
+                if (d.dayOfWeek() > 5)
+                    continue;
+                const std::int64_t credito = giro * hist.between(40, 160) / 100;
+                std::int64_t debito = giro * hist.between(40, 160) / 100;
+                // Walking backwards: the balance before the day drifts to the usual level.
+                debito = std::max<std::int64_t>(0, debito + (giro * 6 - abertura) / 8);
+                abertura -= credito - debito;
+                anteriores.push_back({d, {debito, credito}});
+            }
+        }
         conta.add({integer(account.id), integer(def.empresa),
                    text(QString::fromUtf8(def.descricao)), integer(def.indice),
                    integer(def.fluxo ? 1 : 0),
                    text(def.ativa ? QStringLiteral("S") : QStringLiteral("N")),
                    money(static_cast<std::int64_t>(def.limiteMil) * 1000 * 100 * escala),
-                   money(inicial)});
+                   money(abertura)});
+        for (const auto& [d, movimento] : anteriores)
+            saldo.add(
+                {integer(account.id), date(d), money(movimento.first), money(movimento.second)});
         std::int64_t balance = inicial;
         const QDate closed = ctx.day(-200);
         for (int i = -Context::historyDays; i <= 0; ++i) {

@@ -1,6 +1,7 @@
 #include "context.h"
 
 #include <algorithm>
+#include <array>
 
 namespace demodb
 {
@@ -28,6 +29,20 @@ double Context::dolar(QDate d) const
 {
     const qint64 i = std::clamp<qint64>(hoje.daysTo(d) + historyDays, 0, historyDays);
     return cotacaoDolar[static_cast<std::size_t>(i)];
+}
+
+int Context::pickCompany(Rng& rng)
+{
+    static constexpr std::array companies = {code::matriz, code::filialNorte, code::filialSul,
+                                             code::curtume, code::agropecuaria};
+    return companies[static_cast<std::size_t>(rng.weighted({55, 20, 15, 8, 2}))];
+}
+
+int Context::localCompanyOf(Rng& rng, int empresa)
+{
+    if ((empresa == code::filialNorte || empresa == code::filialSul) && rng.chance(0.15))
+        return code::matriz;
+    return empresa;
 }
 
 int writePayable(Context& ctx, Rng& rng, const Payable& p, bool settle)

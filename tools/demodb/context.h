@@ -100,6 +100,10 @@ struct Context {
         const double u = rng.unit();
         return parties[static_cast<std::size_t>(u * u * static_cast<double>(parties.size()))];
     }
+    // The company of a sales document, by the companies' weight in the group's trade.
+    static int pickCompany(Rng& rng);
+    // Branch documents are now and then kept by the head office's finance department.
+    static int localCompanyOf(Rng& rng, int empresa);
     void phase(const QString& name);
 
     // Master data.
@@ -211,5 +215,6 @@ void generatePayables(Context& ctx);
 void generateSupplyOrders(Context& ctx);
 void generateFreightAndCommissions(Context& ctx);
 void generateElectronicPayments(Context& ctx);
+void generateHistory(Context& ctx); // last: its keys follow everyone else's
 
 } // namespace demodb

@@ -108,6 +108,7 @@ void generate(Context& ctx)
     generateSupplyOrders(ctx);
     generatePayables(ctx);
     generateElectronicPayments(ctx);
+    generateHistory(ctx);
     finishSharedWriters(ctx);
 }
 
@@ -118,6 +119,8 @@ Summary createDemoDatabase(db::Connection& connection, const Options& options,
 {
     if (options.escala < 1)
         throw std::invalid_argument("the scale must be at least 1");
+    if (options.anosHistorico < 0)
+        throw std::invalid_argument("the years of history cannot be negative");
     Options opts = options;
     if (!opts.dataReferencia.isValid())
         opts.dataReferencia = QDate::currentDate();

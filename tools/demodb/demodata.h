@@ -19,6 +19,7 @@ struct Options {
     std::uint64_t semente = 1; // the same seed and reference date give the same data
     QDate dataReferencia;      // "today" of the demo company; every date is relative to it
     bool vazio = false;        // schema and routines only
+    int anosHistorico = 0;     // years of settled documents before the usual window
     QString rolePassword;      // the application role's password; empty leaves it unset
 };
 

@@ -113,11 +113,15 @@ int main(int argc, char** argv)
     const QCommandLineOption referencia(QStringLiteral("data-referencia"),
                                         QStringLiteral("The demo's today (default: today)."),
                                         QStringLiteral("YYYY-MM-DD"));
+    const QCommandLineOption historico(
+        QStringLiteral("anos-historico"),
+        QStringLiteral("Years of settled documents before the usual window (default 0)."),
+        QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption vazio(QStringLiteral("vazio"),
                                    QStringLiteral("Schema and routines only, no data."));
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("Also list the rows written to each table."));
-    parser.addOptions({database, escala, semente, referencia, vazio, verbose});
+    parser.addOptions({database, escala, semente, referencia, historico, vazio, verbose});
 
     if (!parser.parse(app.arguments())) {
         say(parser.errorText());
@@ -141,6 +145,13 @@ int main(int argc, char** argv)
         return Usage;
     }
     options.escala = int(number);
+    if (parser.value(historico) != QLatin1String("0")) {
+        if (!parsePositive(parser.value(historico), 50, number)) {
+            say(QStringLiteral("--anos-historico must be a whole number from 0 to 50"));
+            return Usage;
+        }
+        options.anosHistorico = int(number);
+    }
     bool seedOk = false;
     options.semente = parser.value(semente).toULongLong(&seedOk);
     if (!seedOk) {

@@ -12,21 +12,6 @@ namespace demodb
 namespace
 {
 
-int pickCompany(Rng& rng)
-{
-    static constexpr std::array companies = {code::matriz, code::filialNorte, code::filialSul,
-                                             code::curtume, code::agropecuaria};
-    return companies[static_cast<std::size_t>(rng.weighted({55, 20, 15, 8, 2}))];
-}
-
-// Branch documents are now and then kept by the head office's finance department.
-int localCompanyOf(Rng& rng, int empresa)
-{
-    if ((empresa == code::filialNorte || empresa == code::filialSul) && rng.chance(0.15))
-        return code::matriz;
-    return empresa;
-}
-
 struct Collection {
     int cobranca;
     int floating;
@@ -74,7 +59,7 @@ private:
     {
         Rng& rng = m_rng;
         const auto& e = m_ctx.empenhos;
-        const int empresa = pickCompany(rng);
+        const int empresa = Context::pickCompany(rng);
         const QDate emissao = m_ctx.day(-rng.between(0, 150));
         const int numero = ++m_numeroNota[empresa];
 
@@ -133,7 +118,7 @@ private:
             rest -= valor;
             Receivable r;
             r.empresa = empresa;
-            r.empresaLocal = localCompanyOf(rng, empresa);
+            r.empresaLocal = Context::localCompanyOf(rng, empresa);
             r.cliente = cliente.id;
             r.numero = QStringLiteral("%1/%2").arg(numero, 6, 10, QLatin1Char('0')).arg(p);
             r.especie = especie;
@@ -232,11 +217,11 @@ void writeCheques(Context& ctx)
     baixa.setParent(&cheque);
     const QDate& hoje = ctx.hoje;
     for (int id = 1; id <= ctx.volume.per(50); ++id) {
-        const int empresa = pickCompany(rng);
+        const int empresa = Context::pickCompany(rng);
         const QDate data = ctx.day(-rng.between(0, 60));
         const QDate vencimento = data.addDays(rng.between(10, 90));
         const std::int64_t valor = rng.cents(450, 32000);
-        cheque.add({integer(id), integer(empresa), integer(localCompanyOf(rng, empresa)),
+        cheque.add({integer(id), integer(empresa), integer(Context::localCompanyOf(rng, empresa)),
                     integer(Context::pickSkewed(rng, ctx.clientes).id),
                     integer(code::especieChequePre), integer(rng.pick(ctx.empenhos.vendasInternas)),
                     integer(rng.between(100000, 999999)), date(data), date(vencimento),

@@ -18,7 +18,13 @@
 --
 -- Host routines run once per candidate document: the candidates are picked by company and dates
 -- first, and each CTE marked MATERIALIZED computes its routine columns once, however often the
--- sources read them. The titles are read in one pass: "cross join" keeps SQLite from driving them
+-- sources read them. A title or cheque is a candidate only while it can still move money at the
+-- base date: open then, which its kept day of full settlement (data_quitacao, null while open,
+-- docs/host-database.md) tells through its index without reading the settlements. One settled in
+-- full on or before the base date is worth 0 there and would give no row (every query keeps only
+-- movements above 0); a card receipt settled at issue is the exception (S2) and stays a candidate
+-- (receipt keys are positive: a range, which SQLite searches its index for, as it does not for
+-- "is not null" beside the other two). The titles are read in one pass: "cross join" keeps SQLite from driving them
 -- through the company index row by row, and is an ordinary join to PostgreSQL.
 with
 -- Receivable titles tied to an order with containers, once per invoice of those containers (an
@@ -57,6 +63,7 @@ titulo_receber_candidato as materialized (
      and e.fluxo_caixa = 1
      and t.origem <> 'A'
      and t.data_emissao <= :data_base
+     and (t.data_quitacao is null or t.data_quitacao > :data_base or t.id_cupom_recebimento > 0)
      and (t.codigo_empresa = :empresa or :empresa = 0)
      and (t.codigo_empresa_local = :empresa_local or :empresa_local = 0)
 ),
@@ -76,6 +83,7 @@ titulo_pagar_fluxo as materialized (
    where ep.codigo_empresa = tp.codigo_empresa
      and tp.situacao_aprovacao <> 'R'
      and tp.data_emissao <= :data_base
+     and (tp.data_quitacao is null or tp.data_quitacao > :data_base)
      and (tp.codigo_empresa = :empresa or :empresa = 0)
      and (tp.codigo_empresa_local = :empresa_local or :empresa_local = 0)
      /*Q_SARD(I)*/ and (:inclui_vencidos <> 0 or tp.data_vencimento >= :data_inicial) /*Q_SARD(F)*/
@@ -111,7 +119,7 @@ linha_pagar_fluxo as (
 ),
 -- Post-dated cheques payable (S6): uncleared cheque movements of the accounts; the due date is
 -- extended by the account's company. A cheque is never moved to before its due date, so the due
--- date bounds it first.
+-- date bounds it first; one due before the base date is worth 0 (S6 below) and is not read.
 cheque_pagar_fluxo as materialized (
   select mb.documento, mb.nominal, mb.codigo_empenho, mb.data_vencimento, mb.valor, cc.codigo_empresa,
          COALESCE(cc.codigo_empresa, -1) as chave, mb.data_vencimento as data_bruta
@@ -122,7 +130,7 @@ cheque_pagar_fluxo as materialized (
      and em.compensacao = 1
      and (cc.codigo_empresa = :empresa_local or :empresa_local = 0)
      and exists (select 1 from kalmo.empresas_permitidas ep where ep.codigo_empresa = cc.codigo_empresa)
-     and mb.data_vencimento <= :data_final
+     and mb.data_vencimento between :data_base and :data_final
      and mb.data <= :data_base
      and (mb.situacao <> 'C' or (mb.situacao = 'C' and mb.data_conciliacao > :data_base))
      /*Q_AR(I)*/ and mb.data_vencimento < :data_final
@@ -143,6 +151,7 @@ cheque_receber_fluxo as materialized (
     /*Q_SD(I)*/ left /*Q_SD(F)*/ join kalmo_fin.parametro_fluxo_caixa pfc on pfc.codigo_empresa = ch.codigo_empresa
    where e.fluxo_caixa = 1
      and ch.data <= :data_base
+     and (ch.data_quitacao is null or ch.data_quitacao > :data_base)
      and (ch.codigo_empresa = :empresa or :empresa = 0)
      and exists (select 1 from kalmo.empresas_permitidas ep where ep.codigo_empresa = ch.codigo_empresa)
      and (ch.codigo_empresa_local = :empresa_local or :empresa_local = 0)

@@ -1,0 +1,237 @@
+// The report on a host database that keeps its settled documents: the kept totals pick the
+// documents open at the base date as settlements are made, deleted, corrected and back-dated,
+// on both engines; refazTotais brings totals written around the triggers back; and the demo
+// data's years of history add the old titles still open to the overdue values and nothing else.
+#include "cashflowfixture.h"
+#include "cashflowqueries.h"
+#include "cashflowsql.h"
+#include "demodata.h"
+#include "hostdb.h"
+#include "testdb.h"
+
+#include <QtTest>
+
+using cashflow::Sql;
+using namespace cashflowfixture;
+
+namespace
+{
+
+const QStringList kColunas{"DESCRICAO_DATA", "DOCUMENTO", "VALOR_RECEITA", "VALOR_DESPESA"};
+
+// The analytic rows (overdue values in) of a base date in the period 2024-03-05 to 03-28.
+QStringList linhas(const QDate& base)
+{
+    return run(analitico("DOCUMENTO"),
+               with(defaultParams(), {{"data_base", base}, {"inclui_vencidos", 1.0}}), kColunas);
+}
+
+// The kept columns of a document: total, latest date, day settled in full.
+QString mantido(db::Connection& c, const QString& tabela, const QString& chave, int id)
+{
+    const db::RowSet rows =
+        c.exec(QStringLiteral(
+                   "SELECT valor_baixado, data_ultima_baixa, data_quitacao FROM %1 WHERE %2 = %3")
+                   .arg(tabela, chave)
+                   .arg(id));
+    QStringList cells;
+    for (const QVariant& v : rows.rows.at(0))
+        cells << (v.isNull()                           ? QStringLiteral("-")
+                  : v.typeId() == QMetaType::QDate     ? v.toDate().toString(Qt::ISODate)
+                  : v.typeId() == QMetaType::QDateTime ? v.toDate().toString(Qt::ISODate)
+                                                       : QString::number(v.toDouble()));
+    return cells.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestCashflowHistorico : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void settlements_data() { testsupport::addEngineColumn(); }
+    void settlements();
+    void demoHistory();
+};
+
+// Receivable R1 (300.00, due 03-15), payable P1 (200.00, due 03-20) and cheque 501 (50.00,
+// good for 03-18), all open; then a settlement at a time, each change checked at base dates
+// 03-05 (before every settlement) and 03-12 (after the early ones).
+void TestCashflowHistorico::settlements()
+{
+    Env env(testsupport::currentEngine());
+    env.exec(receber(1, "2024-03-15", "300") + pagar(1, "2024-03-20", "200") + R"(
+INSERT INTO kalmo_fin.parametro_fluxo_caixa (codigo_empresa, floating_cheques) VALUES (1, 0);
+INSERT INTO kalmo_fin.cheque_pre (sequencial_cheque_pre, codigo_empresa, codigo_empresa_local, codigo_cliente, sequencial_especie_titulo, codigo_empenho, numero_cheque, data, vencimento, valor) VALUES (1, 1, 1, 2, 1, 100, 501, '2024-02-20', '2024-03-18', 50);
+)");
+    const QDate antes(2024, 3, 5), depois(2024, 3, 12);
+    const QString r1 = "2024-03-15|TIT R1|300.00|0.00", c1 = "2024-03-18|CHE 501|50.00|0.00";
+    const auto p1 = [](const char* valor) {
+        return QStringLiteral("2024-03-20|TIT P1|0.00|%1").arg(QLatin1String(valor));
+    };
+    const QStringList todos{r1, c1, p1("200.00")};
+    struct Passo {
+        const char* nome;
+        const char* sql;
+        QStringList antes, depois;
+    };
+    const Passo passos[] = {
+        {"nothing settled", "", todos, todos},
+        {"R1 settled in full on 03-10",
+         "INSERT INTO kalmo_fin.baixa_titulo_receber (sequencial_titulo_receber, data_baixa, "
+         "valor_baixa) VALUES (1, '2024-03-10', 300)",
+         todos,
+         {c1, p1("200.00")}},
+        {"P1 paid in part on 03-08",
+         "INSERT INTO kalmo_fin.baixa_titulo_pagar (sequencial_titulo_pagar, data_baixa, "
+         "valor_baixa) VALUES (1, '2024-03-08', 150)",
+         todos,
+         {c1, p1("50.00")}},
+        {"P1's payment corrected to the whole value",
+         "UPDATE kalmo_fin.baixa_titulo_pagar SET valor_baixa = 200 WHERE sequencial_titulo_pagar "
+         "= 1",
+         todos,
+         {c1}},
+        {"interest on P1 after its payment opens it again",
+         "INSERT INTO kalmo_fin.correcao_titulo_pagar (sequencial_titulo_pagar, data_correcao, "
+         "valor_correcao) VALUES (1, '2024-03-11', 10)",
+         todos,
+         {c1, p1("10.00")}},
+        {"R1's settlement deleted",
+         "DELETE FROM kalmo_fin.baixa_titulo_receber WHERE sequencial_titulo_receber = 1", todos,
+         todos.mid(0, 2) + QStringList{p1("10.00")}},
+        {"cheque 501 settled on 03-09",
+         "INSERT INTO kalmo_fin.baixa_cheque_pre (sequencial_cheque_pre, data_baixa, valor_baixa) "
+         "VALUES (1, '2024-03-09', 50)",
+         todos,
+         {r1, p1("10.00")}},
+        {"its settlement back-dated to 03-01",
+         "UPDATE kalmo_fin.baixa_cheque_pre SET data_baixa = '2024-03-01' WHERE "
+         "sequencial_cheque_pre = 1",
+         {r1, p1("200.00")},
+         {r1, p1("10.00")}},
+        {"R1 settled after both base dates",
+         "INSERT INTO kalmo_fin.baixa_titulo_receber (sequencial_titulo_receber, data_baixa, "
+         "valor_baixa) VALUES (1, '2024-03-20', 300)",
+         {r1, p1("200.00")},
+         {r1, p1("10.00")}},
+    };
+    db::Connection& c = env.db.connection();
+    for (const Passo& passo : passos) {
+        if (*passo.sql)
+            c.exec(QString::fromLatin1(passo.sql));
+        QCOMPARE(QString::fromLatin1(passo.nome) + ": " + linhas(antes).join(", "),
+                 QString::fromLatin1(passo.nome) + ": " + passo.antes.join(", "));
+        QCOMPARE(QString::fromLatin1(passo.nome) + ": " + linhas(depois).join(", "),
+                 QString::fromLatin1(passo.nome) + ": " + passo.depois.join(", "));
+    }
+    // What the documents keep now. The latest date only grows: the cheque's stays 03-09.
+    const QString r1Mantido = "300|2024-03-20|2024-03-20", p1Mantido = "200|2024-03-08|-";
+    QCOMPARE(mantido(c, "kalmo_fin.titulo_receber", "sequencial_titulo_receber", 1), r1Mantido);
+    QCOMPARE(mantido(c, "kalmo_fin.titulo_pagar", "sequencial_titulo_pagar", 1), p1Mantido);
+    QCOMPARE(mantido(c, "kalmo_fin.cheque_pre", "sequencial_cheque_pre", 1),
+             QStringLiteral("50|2024-03-09|2024-03-09"));
+
+    // Totals written around the triggers (a load with them off) are worked out anew from the rows.
+    for (const char* tabela :
+         {"kalmo_fin.titulo_receber", "kalmo_fin.titulo_pagar", "kalmo_fin.cheque_pre"})
+        c.exec(QStringLiteral("UPDATE %1 SET valor_baixado = 0, data_ultima_baixa = NULL")
+                   .arg(QLatin1String(tabela)));
+    c.exec(QStringLiteral("UPDATE kalmo_fin.titulo_pagar SET valor_corrigido = 0, "
+                          "data_ultima_correcao = NULL"));
+    hostdb::refazTotais(c);
+    QCOMPARE(mantido(c, "kalmo_fin.titulo_receber", "sequencial_titulo_receber", 1), r1Mantido);
+    QCOMPARE(mantido(c, "kalmo_fin.titulo_pagar", "sequencial_titulo_pagar", 1), p1Mantido);
+    QCOMPARE(mantido(c, "kalmo_fin.cheque_pre", "sequencial_cheque_pre", 1),
+             QStringLiteral("50|2024-03-01|2024-03-01"));
+    QCOMPARE(linhas(antes), (QStringList{r1, p1("200.00")}));
+    QCOMPARE(linhas(depois), (QStringList{r1, p1("10.00")}));
+}
+
+namespace
+{
+
+struct Demo {
+    QStringList analitico, diario, saldo;
+    int abertosAntigos = 0; // titles of the history still open, of permitted companies, not refused
+};
+
+// The demo company of 2024-06-03 with the given years of history: a month's analytic rows and
+// daily figures (overdue values and every forecast in) and the proposed opening balance.
+Demo demo(const QString& engine, int anos)
+{
+    testsupport::AttachedDatabase db(engine, false);
+    demodb::Options options;
+    options.dataReferencia = QDate(2024, 6, 3);
+    options.anosHistorico = anos;
+    demodb::createDemoDatabase(db.connection(), options);
+    const QVariantMap params = with(defaultParams(), {{"data_inicial", QDate(2024, 6, 3)},
+                                                      {"data_final", QDate(2024, 7, 3)},
+                                                      {"data_base", QDate(2024, 6, 3)},
+                                                      {"inclui_vencidos", 1.0},
+                                                      {"previsao_compras", "S"},
+                                                      {"previsao_gado", "S"},
+                                                      {"previsao_comissao", "S"},
+                                                      {"previsao_frete", "S"}});
+    Demo d;
+    d.analitico = run(analitico("DOCUMENTO"), params,
+                      {"DESCRICAO_DATA", "DATA", "DOCUMENTO", "NOME_ENTIDADE", "VALOR_RECEITA",
+                       "VALOR_DESPESA", "VALOR_PECUARISTA", "VALOR_COMISSAO", "VALOR_FRETE",
+                       "VALOR_DESPESA_PENDENTE"});
+    // The days of the period and after it; the overdue line and the running balance take the
+    // history's open titles in.
+    for (const QString& row :
+         run(Sql::Relatorio, params,
+             {"ORDEM", "DATA", "VALOR_RECEITA", "VALOR_DESPESA_BRUTA", "VALOR_PECUARISTA",
+              "VALOR_COMISSAO", "VALOR_FRETE", "VALOR_DESPESA_PENDENTE"}))
+        if (!row.startsWith(QLatin1String("1|")))
+            d.diario << row;
+    d.saldo = run(Sql::SaldoInicial, params, {"SALDO"});
+    d.abertosAntigos =
+        db.connection()
+            .exec(QStringLiteral(
+                "SELECT (SELECT COUNT(*) FROM kalmo_fin.titulo_receber WHERE numero_titulo "
+                "LIKE 'H%' AND data_quitacao IS NULL AND codigo_empresa IN (SELECT codigo_empresa "
+                "FROM kalmo.empresas_permitidas)) + (SELECT COUNT(*) FROM kalmo_fin.titulo_pagar "
+                "WHERE numero_titulo LIKE 'H%' AND data_quitacao IS NULL AND situacao_aprovacao "
+                "<> 'R' AND codigo_empresa IN (SELECT codigo_empresa FROM "
+                "kalmo.empresas_permitidas))"))
+            .rows.at(0)
+            .at(0)
+            .toInt();
+    return d;
+}
+
+} // namespace
+
+// A year of history leaves the current window's figures as they are, but for the history's
+// titles still open at the base date: they are overdue and enter the overdue values, one
+// analytic line each. The engines agree on the rows with history.
+void TestCashflowHistorico::demoHistory()
+{
+    std::map<QString, Demo> comHistorico;
+    for (const QString& engine : testsupport::engines()) {
+        const Demo sem = demo(engine, 0);
+        const Demo com = demo(engine, 1);
+        QCOMPARE(com.saldo, sem.saldo);
+        QCOMPARE(com.diario, sem.diario);
+        QVERIFY(com.abertosAntigos > 0);
+        QStringList antigos;
+        for (const QString& row : com.analitico)
+            if (!sem.analitico.contains(row))
+                antigos << row;
+        QCOMPARE(com.analitico.size(), sem.analitico.size() + antigos.size());
+        QCOMPARE(antigos.size(), com.abertosAntigos);
+        for (const QString& row : antigos)
+            QVERIFY2(row.startsWith(QLatin1String("VENCIDOS|")) &&
+                         row.contains(QLatin1String("|TIT H")),
+                     qPrintable(row));
+        comHistorico[engine] = com;
+    }
+    if (comHistorico.size() == 2)
+        QCOMPARE(comHistorico["sqlite"].analitico, comHistorico["postgresql"].analitico);
+}
+
+QTEST_MAIN(TestCashflowHistorico)
+#include "tst_cashflowhistorico.moc"

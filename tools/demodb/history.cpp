@@ -1,0 +1,239 @@
+// Years of documents before the usual window (--anos-historico): sales and supplier titles,
+// cheques received and issued and everyday bank movements at the usual daily volume, settled as
+// customers and suppliers settle. Nearly all of it is settled long before today; a few titles are
+// still open (they are overdue and enter the overdue values) and a few were settled late.
+//
+// It runs after every other part with generators of its own and keys after theirs, so the rows
+// of the usual window are the same with history and without.
+#include "context.h"
+
+#include <array>
+
+namespace demodb
+{
+
+namespace
+{
+
+// The usual window's documents are issued in the last 150 days; history ends the day before.
+constexpr int janelaAtual = 150;
+
+// Days of history, oldest first: day offsets relative to the reference date.
+struct Janela {
+    int primeiro, ultimo;
+    int dias() const { return ultimo - primeiro + 1; }
+};
+
+Janela janela(const Context& ctx, int antes)
+{
+    const int ultimo = -antes - 1;
+    return {ultimo - 365 * ctx.options.anosHistorico + 1, ultimo};
+}
+
+void receivables(Context& ctx)
+{
+    Rng rng = ctx.rng(0x1e01);
+    const Janela j = janela(ctx, janelaAtual);
+    // The usual window's 1,200 titles a unit of scale over 150 days.
+    const qint64 titulos = qint64(j.dias()) * 8 * ctx.volume.escala;
+    static constexpr std::array<std::pair<int, int>, 5> cobrancas = {
+        std::pair{1, 0}, std::pair{2, 1}, std::pair{3, 2}, std::pair{4, 3}, std::pair{5, 0}};
+    int numero = 0;
+    for (qint64 feitos = 0; feitos < titulos;) {
+        const int empresa = Context::pickCompany(rng);
+        const QDate emissao = ctx.day(rng.between(j.primeiro, j.ultimo));
+        const int parcelas =
+            int(std::min<qint64>(titulos - feitos, rng.weighted({45, 30, 15, 10}) + 1));
+        const std::int64_t total =
+            rng.chance(0.15) ? rng.cents(40000, 260000) : rng.cents(900, 40000);
+        const int prazo = std::array{7, 14, 21, 28, 30}[std::size_t(rng.between(0, 4))];
+        const int empenho = empresa == code::curtume ? 1103 : rng.pick(ctx.empenhos.vendasInternas);
+        const auto [cobranca, floating] =
+            cobrancas[std::size_t(rng.weighted({10, 35, 25, 10, 20}))];
+        const Party& cliente = Context::pickSkewed(rng, ctx.clientes);
+        ++numero;
+        std::int64_t rest = total;
+        for (int p = 1; p <= parcelas; ++p, ++feitos) {
+            const std::int64_t valor = p == parcelas ? rest : total / parcelas;
+            rest -= valor;
+            const int id = ctx.nextTituloReceber++;
+            ++ctx.titulosReceber;
+            const QDate vencimento = emissao.addDays(prazo * p);
+            ctx.tituloReceber->add(
+                {integer(id), integer(empresa), integer(Context::localCompanyOf(rng, empresa)),
+                 integer(cliente.id),
+                 text(QStringLiteral("H%1/%2").arg(numero, 7, 10, QLatin1Char('0')).arg(p)),
+                 integer(cobranca == 2 || cobranca == 3 ? code::especieBoleto
+                                                        : code::especieDuplicata),
+                 integer(empenho), nullInteger(), integer(cobranca), nullInteger(),
+                 text(QStringLiteral("N")), date(emissao), date(vencimento), money(valor)});
+            // Paid on the bank's credit day, some late; a few in part, a few never.
+            const QDate credito = Context::workingDay(vencimento.addDays(floating));
+            auto pay = [&](QDate when, std::int64_t amount) {
+                ctx.baixaTituloReceber->add(
+                    {integer(id), date(std::min(when, ctx.hoje)), money(amount)});
+            };
+            const int fate = rng.weighted({930, 60, 7, 3});
+            if (fate == 0) {
+                pay(credito, valor);
+            } else if (fate == 1) {
+                pay(credito.addDays(rng.between(1, 45)), valor);
+            } else if (fate == 2) {
+                pay(credito, valor * rng.between(20, 70) / 100);
+            }
+        }
+    }
+}
+
+void payables(Context& ctx)
+{
+    Rng rng = ctx.rng(0x1e02);
+    const Janela j = janela(ctx, janelaAtual);
+    // The usual window's 800 titles a unit of scale over 150 days.
+    const qint64 titulos = qint64(j.dias()) * 16 * ctx.volume.escala / 3;
+    const auto& e = ctx.empenhos;
+    for (qint64 i = 0; i < titulos; ++i) {
+        const int id = ctx.nextTituloPagar++;
+        ++ctx.titulosPagar;
+        const int empresa = Context::pickCompany(rng);
+        const QDate emissao = ctx.day(rng.between(j.primeiro, j.ultimo));
+        const QDate vencimento = Context::workingDay(
+            emissao.addDays(std::array{0, 7, 14, 21, 28, 30, 45}[std::size_t(rng.between(0, 6))]));
+        const bool gado = rng.chance(0.15);
+        const int fornecedor = gado ? Context::pickSkewed(rng, ctx.produtores).id
+                                    : Context::pickSkewed(rng, ctx.fornecedores).id;
+        const int empenho =
+            gado ? rng.pick(e.gado) : rng.pick(rng.chance(0.6) ? e.insumos : e.utilidades);
+        const std::int64_t valor = gado ? rng.cents(15000, 380000) : rng.cents(300, 60000);
+        const bool recusado = rng.chance(0.03);
+        ctx.tituloPagar->add(
+            {integer(id), integer(empresa), integer(Context::localCompanyOf(rng, empresa)),
+             integer(fornecedor), nullInteger(), text(QStringLiteral("H%1").arg(id)),
+             integer(gado ? code::especieNotaProdutor : code::especieDuplicata), nullInteger(),
+             integer(code::indiceReal), text(recusado ? QStringLiteral("R") : QStringLiteral("A")),
+             text(gado ? QStringLiteral("G") : QStringLiteral("N")), date(emissao),
+             date(vencimento), money(valor)});
+        if (rng.chance(0.88))
+            ctx.custoTituloPagar->add({integer(id), integer(empenho), money(valor)});
+        if (recusado)
+            continue;
+        auto pay = [&](QDate when, std::int64_t amount) {
+            ctx.baixaTituloPagar->add({integer(id), date(std::min(when, ctx.hoje)), money(amount)});
+        };
+        // Paid on the due day, some late with interest and a fine, a few never.
+        const int fate = rng.weighted({935, 60, 5});
+        if (fate == 0) {
+            pay(vencimento, valor);
+        } else if (fate == 1) {
+            const QDate when = vencimento.addDays(rng.between(1, 30));
+            const std::int64_t juros =
+                valor * 2 / 100 + valor * 33 * vencimento.daysTo(when) / 100000;
+            ctx.correcaoTituloPagar->add(
+                {integer(id), date(std::min(when, ctx.hoje)), money(juros)});
+            pay(when, valor + juros);
+        }
+    }
+}
+
+void cheques(Context& ctx)
+{
+    Rng rng = ctx.rng(0x1e03);
+    const Janela j = janela(ctx, 60);
+    TableWriter cheque(ctx.target, QStringLiteral("kalmo_fin.cheque_pre"),
+                       {QStringLiteral("sequencial_cheque_pre"), QStringLiteral("codigo_empresa"),
+                        QStringLiteral("codigo_empresa_local"), QStringLiteral("codigo_cliente"),
+                        QStringLiteral("sequencial_especie_titulo"),
+                        QStringLiteral("codigo_empenho"), QStringLiteral("numero_cheque"),
+                        QStringLiteral("data"), QStringLiteral("vencimento"),
+                        QStringLiteral("valor")});
+    TableWriter baixa(ctx.target, QStringLiteral("kalmo_fin.baixa_cheque_pre"),
+                      {QStringLiteral("sequencial_cheque_pre"), QStringLiteral("data_baixa"),
+                       QStringLiteral("valor_baixa")});
+    baixa.setParent(&cheque);
+    // The usual window's 50 cheques a unit of scale over 60 days, keys after theirs.
+    const qint64 n = qint64(j.dias()) * 50 * ctx.volume.escala / 60;
+    for (qint64 i = 1; i <= n; ++i) {
+        const qint64 id = ctx.volume.per(50) + i;
+        const int empresa = Context::pickCompany(rng);
+        const QDate data = ctx.day(rng.between(j.primeiro, j.ultimo));
+        const QDate vencimento = data.addDays(rng.between(10, 90));
+        const std::int64_t valor = rng.cents(450, 32000);
+        cheque.add({integer(id), integer(empresa), integer(Context::localCompanyOf(rng, empresa)),
+                    integer(Context::pickSkewed(rng, ctx.clientes).id),
+                    integer(code::especieChequePre), integer(rng.pick(ctx.empenhos.vendasInternas)),
+                    integer(rng.between(100000, 999999)), date(data), date(vencimento),
+                    money(valor)});
+        if (rng.chance(0.995))
+            baixa.add({integer(id),
+                       date(std::min(Context::workingDay(vencimento.addDays(1)), ctx.hoje)),
+                       money(valor)});
+    }
+    cheque.finish();
+    baixa.finish();
+}
+
+void bankMovements(Context& ctx)
+{
+    Rng rng = ctx.rng(0x1e04);
+    TableWriter mov(ctx.target, QStringLiteral("kalmo_fin.movimento_bancario"),
+                    {QStringLiteral("sequencial_movimento_bancario"),
+                     QStringLiteral("sequencial_conta_corrente"),
+                     QStringLiteral("codigo_especie_movimento"), QStringLiteral("codigo_empenho"),
+                     QStringLiteral("documento"), QStringLiteral("nominal"), QStringLiteral("data"),
+                     QStringLiteral("data_vencimento"), QStringLiteral("situacao"),
+                     QStringLiteral("data_conciliacao"), QStringLiteral("valor")});
+    std::vector<int> contas;
+    for (const auto& [empresa, accounts] : ctx.contasPorEmpresa)
+        for (const BankAccount& a : accounts)
+            if (a.ativa && a.fluxo && a.indice == code::indiceReal && a.cheques)
+                contas.push_back(a.id);
+    const auto& e = ctx.empenhos;
+    qint64 id = 1 + ctx.volume.per(40) + ctx.volume.per(60);
+    // Post-dated cheques issued (40 a unit of scale over 75 days), cleared a day or two after
+    // falling due; the odd one bounced and is still pending.
+    const Janela jc = janela(ctx, 75);
+    const qint64 emitidos = qint64(jc.dias()) * 40 * ctx.volume.escala / 75;
+    for (qint64 i = 0; i < emitidos; ++i) {
+        const QDate emissao = ctx.day(rng.between(jc.primeiro, jc.ultimo));
+        const QDate vencimento = emissao.addDays(rng.between(5, 60));
+        const bool compensado = rng.chance(0.997);
+        mov.add({integer(id++), integer(rng.pick(contas)), integer(code::movChequePreEmitido),
+                 integer(rng.pick(e.insumos)), text(QStringLiteral("H%1").arg(i + 1)),
+                 text(rng.pick(ctx.fornecedores).name), date(emissao), date(vencimento),
+                 text(compensado ? QStringLiteral("C") : QStringLiteral("A")),
+                 compensado
+                     ? date(std::min(Context::workingDay(vencimento.addDays(rng.between(0, 2))),
+                                     ctx.hoje))
+                     : nullDate(),
+                 money(rng.cents(600, 25000))});
+    }
+    // Deposits, transfers and fees (60 a unit of scale over 120 days).
+    const Janela jm = janela(ctx, 120);
+    const qint64 outros = qint64(jm.dias()) * 60 * ctx.volume.escala / 120;
+    for (qint64 i = 0; i < outros; ++i) {
+        const QDate d = Context::workingDay(ctx.day(rng.between(jm.primeiro, jm.ultimo)));
+        const bool tarifa = rng.chance(0.15);
+        mov.add({integer(id++), integer(rng.pick(contas)),
+                 integer(tarifa ? code::movTarifa : code::movDeposito),
+                 integer(tarifa ? e.financeiras[0] : e.vendasInternas[0]),
+                 text(QStringLiteral("H%1").arg(i + 1)), nullText(), date(d), date(d),
+                 text(QStringLiteral("C")), date(d),
+                 money(tarifa ? rng.cents(12, 480) : rng.cents(1500, 90000))});
+    }
+    mov.finish();
+}
+
+} // namespace
+
+void generateHistory(Context& ctx)
+{
+    if (ctx.options.anosHistorico <= 0)
+        return;
+    ctx.phase(QStringLiteral("histórico"));
+    receivables(ctx);
+    payables(ctx);
+    cheques(ctx);
+    bankMovements(ctx);
+}
+
+} // namespace demodb
