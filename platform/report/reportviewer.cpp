@@ -244,6 +244,7 @@ void ReportViewer::finishRun()
         m_thread.join();
     const std::shared_ptr<GenerationJob> job = std::move(m_job);
     m_job.reset();
+    emit runEnded();
     if (job->cancel) {
         m_cancelled = true;
         updateStatus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection.h"
 #include "printform5.h"
 #include "relatoriofluxo.h"
 
@@ -132,6 +133,8 @@ private:
     void abreDocumentos(const report::ItemTag& tag, report::ReportViewer& viewer);
 
     std::unique_ptr<cashflow::RelatorioFluxo> m_relatorio;
+    // The read-only transaction of the output under way (Impressao), ended with its run.
+    std::unique_ptr<db::ReadOnlyTransaction> m_leitura;
     std::unique_ptr<QPrinter> m_impressora;
     std::optional<double> m_saldoProposto;
     // FormShow fills the controls; their changes wait for its one proposal.

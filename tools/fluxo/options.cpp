@@ -211,6 +211,14 @@ const std::vector<OptionSpec>& optionSpecs()
              return QString();
          }},
         {"saida", true, setOutput},
+        {"atraso-maximo", true,
+         [](Options& o, const QString& v) {
+             static const QRegularExpression seconds(QStringLiteral("^[0-9]{1,7}$"));
+             if (!seconds.match(v).hasMatch())
+                 return badValue("atraso-maximo", v, QStringLiteral("segundos, 0 ou mais"));
+             o.atrasoMaximo = v.toInt();
+             return QString();
+         }},
         {"planilha", true,
          [](Options& o, const QString& v) {
              if (v == QLatin1String("linhas"))
@@ -356,12 +364,13 @@ QString usageText()
         "                 [--previsoes LISTA] [--formato sintetico|analitico]\n"
         "                 [--ordenacao documento|entidade|data] [--resumo-grupo]\n"
         "                 [--idioma 1|2|3] --saida ARQUIVO.pdf|ARQUIVO.xlsx|ARQUIVO.csv\n"
-        "                 [--planilha linhas|relatorio]\n"
+        "                 [--planilha linhas|relatorio] [--atraso-maximo SEGUNDOS]\n"
         "\n"
         "Gera o Relatório Fluxo de Caixa sem abrir janelas.\n"
         "\n"
         "  --database URL         sqlite:CAMINHO ou "
-        "postgresql://[usuario[:senha]@]host[:porta]/banco;\n"
+        "postgresql://[usuario[:senha]@]host[:porta][,host2[:porta]...]/banco\n"
+        "                         [?target_session_attrs=prefer-standby|standby|read-only|any];\n"
         "                         sem usuário ou senha na URL valem KALMO_USER_NAME e "
         "KALMO_PASSWORD\n"
         "  --inicio, --fim        período do fluxo\n"
@@ -391,6 +400,8 @@ QString usageText()
         "  --planilha             com .xlsx: linhas (padrão; as linhas da consulta) ou\n"
         "                         relatorio (as colunas do relatório, saldos em fórmulas,\n"
         "                         totais; no analítico os dias como níveis de estrutura)\n"
+        "  --atraso-maximo SEG    num servidor réplica, recusa (saída 1) se ele estiver mais de\n"
+        "                         SEG segundos atrás do principal\n"
         "\n"
         "A senha da role da aplicação vem de KALMO_ROLE_PASSWORD.\n"
         "Saída: 0 gerado; 2 argumentos inválidos; 1 outros erros (banco, arquivo).\n");
