@@ -119,7 +119,12 @@ QByteArray fileBytes(const QString& path)
 
 int standbyControl(const QString& command)
 {
-    return QProcess::execute(qEnvironmentVariable("KALMO_TEST_PG_STANDBY_CTL"), {command});
+    QProcess control;
+    control.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    control.setStandardOutputFile(QProcess::nullDevice());
+    control.start(qEnvironmentVariable("KALMO_TEST_PG_STANDBY_CTL"), {command});
+    control.waitForFinished(120000);
+    return control.exitStatus() == QProcess::NormalExit ? control.exitCode() : -1;
 }
 
 } // namespace
@@ -313,10 +318,14 @@ private slots:
         m_company->db.connect()->execScript(
             QStringLiteral("BEGIN; LOCK TABLE kalmo_fis.empresa IN ACCESS EXCLUSIVE MODE; COMMIT"));
         QString errors;
-        QVERIFY(waitFor([&] {
-            errors += QString::fromLocal8Bit(program.readAllStandardError());
-            return errors.contains(QStringLiteral("nova tentativa"));
-        }));
+        QVERIFY2(waitFor([&] {
+                     program.waitForReadyRead(50);
+                     errors += QString::fromLocal8Bit(program.readAllStandardError());
+                     return errors.contains(QStringLiteral("nova tentativa")) ||
+                            program.state() == QProcess::NotRunning;
+                 }),
+                 qPrintable(errors));
+        QVERIFY2(errors.contains(QStringLiteral("nova tentativa")), qPrintable(errors));
         holder->execScript(QStringLiteral("ROLLBACK"));
         QVERIFY(program.waitForFinished(60000));
         errors += QString::fromLocal8Bit(program.readAllStandardError());
