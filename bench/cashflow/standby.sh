@@ -54,7 +54,7 @@ t0=$(date +%s)
 echo "standby.sh: generated in $(($(date +%s) - t0)) s"
 psql -q "$PRIMARY" -c "VACUUM ANALYZE"
 
-"${runner[@]}" "$bin/pg_basebackup" -h 127.0.0.1 -p "$P1" -U kalmo -D "$DIR/standby" -R -X stream
+"${runner[@]}" "$bin/pg_basebackup" -h 127.0.0.1 -p "$P1" -U kalmo -D "$DIR/standby" -R -X stream -c fast
 "${runner[@]}" "$bin/pg_ctl" -D "$DIR/standby" -w -l "$DIR/standby.log" \
     -o "-p $P2 -k $DIR -c listen_addresses=127.0.0.1 -c hot_standby=on -c max_connections=100" start >/dev/null
 STANDBY_FIRST="postgresql://kalmo@127.0.0.1:$P2,127.0.0.1:$P1/demo?target_session_attrs=prefer-standby"
@@ -78,7 +78,7 @@ connections() {
 }
 
 setup() {
-    local name=$1 url=$2 out=$OUT/$1
+    local name=$1 url=$2 out=$OUT/${1// /-}
     mkdir -p "$out"
     local before after pids=() i
     before=$(primary_cpu)

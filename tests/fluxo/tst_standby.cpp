@@ -3,6 +3,7 @@
 // URL naming the standby and then the primary with target_session_attrs=prefer-standby.
 #include "fluxoprogram.h"
 #include "pdftext.h"
+#include "standby.h"
 
 #include "connection.h"
 #include "error.h"
@@ -23,19 +24,13 @@ using fluxotest::Company;
 namespace
 {
 
-QString standbyUrl()
-{
-    return qEnvironmentVariable("KALMO_TEST_PG_STANDBY_URL");
-}
+using testsupport::catchUp;
+using testsupport::standbyUrl;
+using testsupport::waitFor;
 
-// The URL of the company's database on the standby's host and port.
 QString onStandby(const Company& company)
 {
-    QUrl url(company.url());
-    const QUrl standby(standbyUrl());
-    url.setHost(standby.host());
-    url.setPort(standby.port());
-    return url.toString();
+    return testsupport::onStandby(company.url());
 }
 
 // The standby first, then the primary: what a deployment writes to report from the standby and
@@ -62,22 +57,6 @@ QVariant value(db::Connection& connection, const QString& sql)
     return connection.exec(sql).rows.at(0).at(0);
 }
 
-// Waits until the standby has replayed everything the primary has written so far.
-void catchUp(db::Connection& primary, db::Connection& standby)
-{
-    const QString lsn =
-        value(primary, QStringLiteral("SELECT CAST(pg_current_wal_lsn() AS text)")).toString();
-    QElapsedTimer clock;
-    clock.start();
-    while (
-        !value(standby,
-               QStringLiteral("SELECT pg_last_wal_replay_lsn() >= CAST('%1' AS pg_lsn)").arg(lsn))
-             .toBool()) {
-        QVERIFY2(clock.elapsed() < 30000, "the standby did not catch up within 30 s");
-        QThread::msleep(20);
-    }
-}
-
 // The time of the last transaction the standby replayed, as the header states it.
 QString dadosAte(db::Connection& standby)
 {
@@ -85,18 +64,6 @@ QString dadosAte(db::Connection& standby)
            value(standby, QStringLiteral("SELECT to_char(pg_last_xact_replay_timestamp(), "
                                          "'DD/MM/YYYY HH24:MI:SS')"))
                .toString();
-}
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
 }
 
 QByteArray zipMember(const QString& zip, const QString& member)
@@ -147,15 +114,10 @@ private slots:
         // Nothing left for a later vacuum to clean up while a report reads the standby.
         m_company->db.connection().execScript(QStringLiteral("VACUUM"));
         m_company->db.connection().exec(QStringLiteral("SELECT pg_switch_wal()"));
-        QVERIFY(waitFor([&] {
-            try {
-                m_standby = connectTo(onStandby(*m_company));
-                return true;
-            } catch (const db::DatabaseError&) {
-                return false; // the database is not there yet
-            }
-        }));
-        catchUp(m_company->db.connection(), *m_standby);
+        m_standby = testsupport::connectStandby(m_company->url(),
+                                                db::Session::named(QStringLiteral("standby test")));
+        QVERIFY(m_standby);
+        QVERIFY(catchUp(m_company->db.connection(), *m_standby));
     }
 
     void cleanupTestCase()
@@ -290,7 +252,7 @@ private slots:
     // the report once more on the same server.
     void conflictIsRetriedOnce()
     {
-        catchUp(m_company->db.connection(), *m_standby);
+        QVERIFY(catchUp(m_company->db.connection(), *m_standby));
         // The primary holds a lock on a table the report reads late, so the report waits on
         // the standby holding its locks on the tables it has read.
         std::unique_ptr<db::Connection> holder = m_company->db.connect();
