@@ -30,11 +30,12 @@ if [ "$(id -u)" = 0 ]; then
     chown postgres "$DIR"
     runner=(runuser -u postgres --)
 fi
+OUT=$(mktemp -d)
 stop_all() {
     for d in standby data; do
         [ -d "$DIR/$d" ] && "${runner[@]}" "$bin/pg_ctl" -D "$DIR/$d" -m immediate stop >/dev/null 2>&1 || true
     done
-    rm -rf "$DIR"
+    rm -rf "$DIR" "$OUT"
 }
 trap stop_all EXIT
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
@@ -46,7 +47,6 @@ P2=$(free_port)
 PRIMARY="postgresql://kalmo@127.0.0.1:$P1/demo"
 psql -q "postgresql://kalmo@127.0.0.1:$P1/postgres" -c "CREATE DATABASE demo"
 
-bench_scratch
 bench_role_password "$DIR"
 echo "standby.sh: generating --escala $ESCALA on the primary"
 t0=$(date +%s)

@@ -616,6 +616,10 @@ void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
     } else if (!Imprime(layout, Impressora())) {
         return; // cancelled in the print dialog, or no printer
     }
+    // The run is over (a preview closed early cancelled its statement, which ended the
+    // transaction's use): the alert reads on its own when the rows did not all pass.
+    m_relatorio->encerra();
+    m_leitura.reset();
     mostraAlerta();
 }
 

@@ -10,6 +10,7 @@
 #include "standby.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,6 +58,17 @@ private slots:
         dm.siLangDispatcher_Main->setActiveLanguage(1);
         standby->exec(QStringLiteral("BEGIN KALMO.PKG_KALMO.SET_EMPRESA(1); END;"));
 
+        const auto replayed = [&] {
+            return QDateTime::fromString(
+                standby
+                    ->exec(QStringLiteral("SELECT to_char(pg_last_xact_replay_timestamp(), "
+                                          "'YYYY-MM-DD\"T\"HH24:MI:SS')"))
+                    .rows.at(0)
+                    .at(0)
+                    .toString(),
+                Qt::ISODate);
+        };
+        const QDateTime before = replayed();
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("fluxo.pdf"));
         {
@@ -69,16 +81,16 @@ private slots:
             form.AdrockDateTimeEdit1->setDate(QDate(2024, 3, 5));
             form.gravaPdf(pdf);
         }
-        const QString dadosAte =
-            QStringLiteral("Dados até ") +
-            standby
-                ->exec(QStringLiteral("SELECT to_char(pg_last_xact_replay_timestamp(), "
-                                      "'DD/MM/YYYY HH24:MI:SS')"))
-                .rows.at(0)
-                .at(0)
-                .toString();
+        // The data's time the header states is one the standby replayed (other tests write to
+        // the primary meanwhile, so it may be later than this test's rows).
         const QString page = PdfText::read(pdf).pageText(1);
-        QVERIFY2(page.contains(dadosAte), qPrintable(page));
+        const QRegularExpressionMatch dadosAte =
+            QRegularExpression(QStringLiteral("Dados até (\\d\\d/\\d\\d/\\d{4} [0-9:]{8})"))
+                .match(page);
+        QVERIFY2(dadosAte.hasMatch(), qPrintable(page));
+        const QDateTime stated =
+            QDateTime::fromString(dadosAte.captured(1), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        QVERIFY2(stated >= before && stated <= replayed(), qPrintable(page));
         // The report's transaction has ended: the connection is the host's again.
         QVERIFY(!standby->inTransaction());
         dm.Database1.close();

@@ -57,13 +57,27 @@ QVariant value(db::Connection& connection, const QString& sql)
     return connection.exec(sql).rows.at(0).at(0);
 }
 
-// The time of the last transaction the standby replayed, as the header states it.
-QString dadosAte(db::Connection& standby)
+// The time of the last transaction the standby has replayed (of any database: the other tests
+// write to the primary meanwhile, so it moves on during a report).
+QDateTime replayed(db::Connection& standby)
 {
-    return QStringLiteral("Dados até ") +
-           value(standby, QStringLiteral("SELECT to_char(pg_last_xact_replay_timestamp(), "
-                                         "'DD/MM/YYYY HH24:MI:SS')"))
-               .toString();
+    return QDateTime::fromString(
+        value(standby, QStringLiteral("SELECT to_char(pg_last_xact_replay_timestamp(), "
+                                      "'YYYY-MM-DD\"T\"HH24:MI:SS')"))
+            .toString(),
+        Qt::ISODate);
+}
+
+const QRegularExpression
+    kDadosAte(QStringLiteral("Dados até (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)"));
+
+// Whether text states the data's time, one the standby had replayed between before and after.
+bool statesReplayedTime(const QString& text, const QDateTime& before, const QDateTime& after)
+{
+    const QRegularExpressionMatch m = kDadosAte.match(text);
+    const QDateTime stated =
+        QDateTime::fromString(m.captured(1), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return m.hasMatch() && stated >= before && stated <= after;
 }
 
 QByteArray zipMember(const QString& zip, const QString& member)
@@ -139,7 +153,7 @@ private slots:
     {
         QFETCH(QString, formato);
         QVERIFY(value(*m_standby, QStringLiteral("SELECT pg_is_in_recovery()")).toBool());
-        const QString expected = dadosAte(*m_standby);
+        const QDateTime before = replayed(*m_standby);
         QTemporaryDir dir;
         const auto run = [&](const QString& url, const QString& file) {
             const fluxotest::Run r = fluxotest::runProgram(fluxotest::arguments(
@@ -152,11 +166,13 @@ private slots:
         };
         run(preferStandby(*m_company), QStringLiteral("standby.pdf"));
         run(preferStandby(*m_company), QStringLiteral("standby.csv"));
+        const QDateTime after = replayed(*m_standby);
         run(m_company->url(), QStringLiteral("primary.pdf"));
         run(m_company->url(), QStringLiteral("primary.csv"));
 
         const PdfText standbyPdf = PdfText::read(dir.filePath(QStringLiteral("standby.pdf")));
-        QVERIFY2(standbyPdf.pageText(1).contains(expected), qPrintable(standbyPdf.pageText(1)));
+        QVERIFY2(statesReplayedTime(standbyPdf.pageText(1), before, after),
+                 qPrintable(standbyPdf.pageText(1)));
         const PdfText primaryPdf = PdfText::read(dir.filePath(QStringLiteral("primary.pdf")));
         QVERIFY2(!primaryPdf.pageText(1).contains(QStringLiteral("Dados até")),
                  qPrintable(primaryPdf.pageText(1)));
@@ -167,7 +183,7 @@ private slots:
             QString text;
             for (int page = 1; page <= pdf.pages; ++page)
                 text += pdf.pageText(page);
-            return text.remove(expected).remove(printed).simplified();
+            return text.remove(kDadosAte).remove(printed).simplified();
         };
         QCOMPARE(standbyPdf.pages, primaryPdf.pages);
         QCOMPARE(masked(standbyPdf), masked(primaryPdf));
@@ -181,6 +197,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("relatorio.xlsx"));
+        const QDateTime before = replayed(*m_standby);
         const fluxotest::Run r = fluxotest::runProgram(
             fluxotest::arguments(*m_company, file,
                                  {QStringLiteral("--database"), preferStandby(*m_company),
@@ -188,7 +205,7 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.standardError));
         const QString core =
             QString::fromUtf8(zipMember(file, QStringLiteral("docProps/core.xml")));
-        QVERIFY2(core.contains(dadosAte(*m_standby)), qPrintable(core));
+        QVERIFY2(statesReplayedTime(core, before, replayed(*m_standby)), qPrintable(core));
     }
 
     // With the standby down the same URL reaches the primary, and the header says nothing of a
@@ -258,6 +275,8 @@ private slots:
         std::unique_ptr<db::Connection> holder = m_company->db.connect();
         holder->execScript(
             QStringLiteral("BEGIN; LOCK TABLE kalmo_fin.titulo_pagar IN ACCESS EXCLUSIVE MODE"));
+        // The lock's record goes out now (no commit follows it to flush it).
+        m_company->db.connection().exec(QStringLiteral("SELECT pg_switch_wal()"));
         const QString replayedLock = QStringLiteral(
             "SELECT count(*) FROM pg_locks WHERE mode = 'AccessExclusiveLock' AND relation = "
             "CAST('kalmo_fin.titulo_pagar' AS regclass)");
