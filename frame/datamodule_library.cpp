@@ -1,5 +1,6 @@
 #include "datamodule_library.h"
 
+#include "connection.h"
 #include "error.h"
 
 #include "languagedispatcher.h"
@@ -138,6 +139,10 @@ QString TDataModule_Library::LeParametrosSessao()
                 oneLine(query.fieldByName(QStringLiteral("c_value")).asText()) +
                 QLatin1String("\r\n");
     }
+    // A standby (or a read-only session) cannot delete them: they were written on the primary,
+    // and whoever writes the next hand-over there deletes them first.
+    if (Database1.connection().serverState().readOnly)
+        return text;
     query.setSqlText(
         QStringLiteral("DELETE FROM kalmo.kalmo_session WHERE substr(name, 1, 5) = :prefixo"));
     query.paramByName(QStringLiteral("prefixo")).setText(kHandOverPrefix);

@@ -14,7 +14,12 @@ QString setting(const char* environmentName, const QString& key)
         return qEnvironmentVariable(environmentName);
     const QSettings file(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalmo"),
                          QStringLiteral("kalmo_fluxo"));
-    return file.value(key).toString();
+    // An unquoted value with commas (a URL naming several hosts) reads as a list: it is the
+    // text as written.
+    const QVariant value = file.value(key);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
 }
 
 } // namespace

@@ -89,6 +89,11 @@ QString userErrorMessage(const QString& raw)
                 "|broken pipe|ora-03113|ora-03114|ora-03135|ora-12170|ora-12514|ora-12541")))
         return QStringLiteral("A conexão com o banco de dados foi perdida.");
 
+    if (matches(raw, QStringLiteral("canceling statement due to conflict with recovery")))
+        return QStringLiteral("O servidor réplica cancelou a consulta porque ela conflitava com "
+                              "alterações vindas do servidor principal; execute o relatório "
+                              "novamente.");
+
     if (matches(raw, QStringLiteral(
                          "duplicate key value|unique constraint failed|primary key must be unique"
                          "|ora-00001")))

@@ -41,7 +41,8 @@ $$;
 -- Enables the application role: the password must match the hash stored by
 -- hostdb::setRolePassword, bcrypt checked by pgcrypto's crypt(). A row of the earlier form (hex
 -- SHA-256 of sal || senha) is accepted once and replaced by bcrypt; where the row cannot be
--- written (a read-only session) it stays as it is. The messages never carry the password.
+-- written (a standby, a read-only session) it stays as it is and nothing is tried, so enabling
+-- the role writes nothing there. The messages never carry the password.
 CREATE OR REPLACE FUNCTION kalmo.set_role(p_papel VARCHAR, p_senha VARCHAR) RETURNS void
 LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
@@ -60,7 +61,7 @@ BEGIN
        OR (NOT v_antigo AND kalmo.crypt(p_senha, v_hash) <> v_hash) THEN
         RAISE EXCEPTION 'Senha do papel % incorreta.', v_papel;
     END IF;
-    IF v_antigo THEN
+    IF v_antigo AND NOT pg_is_in_recovery() AND current_setting('transaction_read_only') = 'off' THEN
         BEGIN
             UPDATE kalmo.papel_aplicacao SET sal = 'bcrypt', hash_senha = kalmo.crypt(p_senha, kalmo.gen_salt('bf', 10))
              WHERE papel = v_papel;
@@ -113,6 +114,10 @@ BEGIN
                       '|could not connect to server|connection to server .* failed|connection reset'
                       '|broken pipe|ora-03113|ora-03114|ora-03135|ora-12170|ora-12514|ora-12541') THEN
         RETURN 'A conexão com o banco de dados foi perdida.';
+    END IF;
+
+    IF p_mensagem ~* 'canceling statement due to conflict with recovery' THEN
+        RETURN 'O servidor réplica cancelou a consulta porque ela conflitava com alterações vindas do servidor principal; execute o relatório novamente.';
     END IF;
 
     IF p_mensagem ~* ('duplicate key value|unique constraint failed|primary key must be unique'

@@ -201,5 +201,50 @@ void Connection::rollback()
 {
     m_driver->execScript(QStringLiteral("ROLLBACK"));
 }
+bool Connection::inTransaction() const
+{
+    return m_driver->inTransaction();
+}
+
+ServerState Connection::serverState()
+{
+    return m_driver->serverState();
+}
+
+ReadOnlyTransaction::ReadOnlyTransaction(Connection& connection) : m_connection(connection)
+{
+    if (connection.engine() != Engine::PostgreSQL || connection.inTransaction())
+        return;
+    connection.execScript(
+        QStringLiteral("BEGIN TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    m_active = true;
+}
+
+ReadOnlyTransaction::~ReadOnlyTransaction()
+{
+    if (!m_active)
+        return;
+    try {
+        m_connection.execScript(QStringLiteral("ROLLBACK"));
+    } catch (const DatabaseError&) {
+        // A lost connection has no transaction left to end.
+    }
+}
+
+void ReadOnlyTransaction::end()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_connection.execScript(QStringLiteral("COMMIT"));
+}
+
+void ReadOnlyTransaction::restart()
+{
+    if (!m_active)
+        return;
+    m_connection.execScript(
+        QStringLiteral("ROLLBACK; BEGIN TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+}
 
 } // namespace db

@@ -5,10 +5,12 @@
 #include "sqltext.h"
 #include "value.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariantMap>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +38,15 @@ struct BoundValue {
     FieldType type = FieldType::Unknown; // Unknown with a null value binds SQL NULL
     QVariant value;
     bool isNull() const { return value.isNull() || !value.isValid(); }
+};
+
+// What a report needs to know about the server it reads: a standby (a PostgreSQL hot standby,
+// in recovery) gives the data of its primary up to the last transaction it replayed.
+struct ServerState {
+    bool standby = false;
+    bool readOnly = false;  // nothing can be written: a standby, or a read-only default
+    QDateTime replayedUpTo; // a standby's last replayed transaction, the server's local time
+    std::optional<double> lagSeconds; // a standby's delay behind its primary; unknown when unset
 };
 
 // An open connection: the opaque handle the host hands to the plug-in. It knows its session and
@@ -85,6 +96,11 @@ public:
     void begin();
     void commit();
     void rollback();
+    bool inTransaction() const;
+
+    // Asks the server whether it is a standby and how far it has replayed (one statement on
+    // PostgreSQL; nothing on SQLite).
+    ServerState serverState();
 
     // How the connection's engine spells the system's SQL.
     const Dialect& dialect() const;
@@ -102,6 +118,30 @@ private:
     std::unique_ptr<Driver> m_driver;
     std::unordered_map<QString, std::vector<NativeStatement>> m_translations;
     std::list<QString> m_translationOrder;
+};
+
+// A read-only transaction for one report on PostgreSQL: every statement of the report reads one
+// snapshot (repeatable read, so a two-pass layout and its totals see the same rows), and none can
+// write, so the report runs the same on a standby. Nothing on SQLite, and nothing when the
+// connection is already in a transaction (the caller's, which this must not end). Ended by
+// end(), or rolled back when destroyed before (read-only: nothing to lose).
+class KALMO_DB_EXPORT ReadOnlyTransaction
+{
+public:
+    explicit ReadOnlyTransaction(Connection& connection);
+    ~ReadOnlyTransaction();
+    ReadOnlyTransaction(const ReadOnlyTransaction&) = delete;
+    ReadOnlyTransaction& operator=(const ReadOnlyTransaction&) = delete;
+
+    bool active() const { return m_active; }
+    // Ends the transaction (commit); the next statements run outside it.
+    void end();
+    // Rolls back a failed attempt and starts again, on a fresh snapshot.
+    void restart();
+
+private:
+    Connection& m_connection;
+    bool m_active = false;
 };
 
 // Stops the statement running on every open connection of the process, from any thread or from a

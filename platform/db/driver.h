@@ -54,6 +54,10 @@ public:
     virtual QString name() const = 0;
     // Runs the registered SQLite initializers on this connection again (SQLite only).
     virtual void initializeSqlite() {}
+    // Whether a transaction is open (PostgreSQL only: SQLite's are never asked about).
+    virtual bool inTransaction() const { return false; }
+    // The server's side of the connection: SQLite is never a standby.
+    virtual ServerState serverState() { return {}; }
 };
 
 const Dialect& sqliteDialect();

@@ -32,10 +32,19 @@ QString DatabaseError::userMessage() const
         return QStringLiteral("A consulta excedeu o tempo limite do banco de dados.");
     case Kind::Interrupted:
         return QStringLiteral("A consulta foi interrompida.");
+    case Kind::RecoveryConflict:
+        return recoveryConflictMessage();
     case Kind::Other:
         break;
     }
     return {};
+}
+
+QString recoveryConflictMessage()
+{
+    return QStringLiteral("O servidor réplica cancelou a consulta porque ela conflitava com "
+                          "alterações vindas do servidor principal; execute o relatório "
+                          "novamente.");
 }
 
 int lockTimeoutMs()

@@ -17,7 +17,9 @@ class KALMO_DB_EXPORT DatabaseError : public std::runtime_error
 {
 public:
     // Interrupted: the statement was stopped from outside (interruptAll, a cancelled report).
-    enum class Kind { Other, Locked, ConnectionLost, Timeout, Interrupted };
+    // RecoveryConflict: a standby cancelled the statement because it conflicted with changes it
+    // was replaying from the primary; run again, the statement usually succeeds.
+    enum class Kind { Other, Locked, ConnectionLost, Timeout, Interrupted, RecoveryConflict };
 
     explicit DatabaseError(const QString& message, Kind kind = Kind::Other);
     QString message() const { return m_message; }
@@ -29,6 +31,9 @@ private:
     QString m_message;
     Kind m_kind;
 };
+
+// The sentence for a statement a standby cancelled because of a replication conflict.
+KALMO_DB_EXPORT QString recoveryConflictMessage();
 
 // How long a statement waits for a lock another session holds before it fails (both engines,
 // milliseconds): KALMO_LOCK_TIMEOUT_MS, 5000 by default. The longest a PostgreSQL statement may

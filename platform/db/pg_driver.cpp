@@ -2,6 +2,7 @@
 #include "error.h"
 
 #include <atomic>
+#include <cstring>
 #include <libpq-fe.h>
 #include <unordered_map>
 
@@ -88,6 +89,13 @@ DatabaseError::Kind kindOf(PGresult* res, PGconn* conn)
         return DatabaseError::Kind::Locked;
     if (state == "57014") // query_canceled: statement_timeout
         return DatabaseError::Kind::Timeout;
+    // serialization_failure: a report reads in a read-only transaction, which never fails to
+    // serialize on a primary, so this is a standby cancelling it for a replication conflict.
+    // A standby's deadlock with its replay comes as deadlock_detected, said in the same words.
+    const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (state == "40001" ||
+        (state == "40P01" && primary && std::strstr(primary, "conflict with recovery")))
+        return DatabaseError::Kind::RecoveryConflict;
     if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03")
         return DatabaseError::Kind::ConnectionLost; // connection_exception, shutdowns
     return DatabaseError::Kind::Other;
@@ -235,6 +243,31 @@ public:
             PQsetSingleRowMode(m_conn);
         auto result = std::make_unique<PgStream>(*this, incremental);
         return result;
+    }
+
+    bool inTransaction() const override { return PQtransactionStatus(m_conn) != PQTRANS_IDLE; }
+
+    ServerState serverState() override
+    {
+        // Lag: none while the standby has replayed all it received (an idle primary sends
+        // nothing, however old its last transaction), else the age of the last one replayed.
+        const RowSet rows =
+            exec(QStringLiteral(
+                     "SELECT pg_is_in_recovery(), current_setting('transaction_read_only') = 'on', "
+                     "to_char(pg_last_xact_replay_timestamp(), 'YYYY-MM-DD\"T\"HH24:MI:SS'), "
+                     "CASE WHEN NOT pg_is_in_recovery() THEN NULL "
+                     "WHEN pg_last_wal_receive_lsn() = pg_last_wal_replay_lsn() THEN 0 "
+                     "ELSE extract(epoch FROM clock_timestamp() - pg_last_xact_replay_timestamp()) "
+                     "END"),
+                 {});
+        ServerState state;
+        const std::vector<QVariant>& row = rows.rows.at(0);
+        state.standby = row[0].toBool();
+        state.readOnly = row[1].toBool();
+        state.replayedUpTo = QDateTime::fromString(row[2].toString(), Qt::ISODate);
+        if (!row[3].isNull())
+            state.lagSeconds = row[3].toDouble();
+        return state;
     }
 
     PGconn* connection() const { return m_conn; }

@@ -3,6 +3,7 @@
 #include "db_export.h"
 
 #include <QString>
+#include <QUrl>
 #include <memory>
 
 namespace db
@@ -32,6 +33,12 @@ public:
 
     // The URL with any password removed, fit for messages and logs.
     static QString displayUrl(const QString& url);
+
+    // A "postgresql://" URL as QUrl reads it, for its user, password and parameters. libpq's URIs
+    // may name several hosts ("h1:5432,h2:5433", tried in turn as target_session_attrs says),
+    // which QUrl does not read: the host list stands as one placeholder host here, and the URL
+    // itself goes to libpq unchanged.
+    static QUrl parseUrl(const QString& url, QUrl::ParsingMode mode = QUrl::TolerantMode);
 
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

@@ -268,6 +268,7 @@ void ReportViewer::finishRun()
         else
             emit findChanged();
     }
+    emit runEnded();
     if (job->cancel) {
         m_cancelled = true;
         updateStatus();

@@ -121,6 +121,8 @@ signals:
     void statusChanged(const QString& text);
     void generationFinished();
     void cancelled();
+    // The run has ended, however (complete, cancelled or failed), before its outcome is told.
+    void runEnded();
     // A double click on a tagged text of the page shown (Report::setItemTags).
     void itemActivated(const report::ItemTag& tag);
     // Pages made since the last; count is the page count now.

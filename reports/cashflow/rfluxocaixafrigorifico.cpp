@@ -1,6 +1,7 @@
 #include "rfluxocaixafrigorifico.h"
 
 #include "cashflowsql.h"
+#include "database.h"
 #include "datamodule_library.h"
 #include "datetimeedit.h"
 #include "dblookupcombobox.h"
@@ -588,8 +589,28 @@ QWidget* TF_RFluxoCaixaFrigorifico::campoDe(cashflow::ParametroInvalido::Campo c
     return NumEdit1;
 }
 
+namespace
+{
+
+// The report's reading, in one read-only transaction on the database component's connection
+// (the host's, when it handed one over): nothing on its path can write, so a standby serves it.
+std::unique_ptr<db::ReadOnlyTransaction> leituraDoRelatorio()
+{
+    db::Database* base = db::Database::findByName(QStringLiteral("Data_Base"));
+    return base ? std::make_unique<db::ReadOnlyTransaction>(base->connection()) : nullptr;
+}
+
+} // namespace
+
 void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
 {
+    // Ended as soon as the report's run ends (previewCreated): the preview may stay open long
+    // after, and a failure is shown only after it, since showing one reads the database too.
+    m_leitura = leituraDoRelatorio();
+    const struct EncerraLeitura {
+        std::unique_ptr<db::ReadOnlyTransaction>& leitura;
+        ~EncerraLeitura() { leitura.reset(); }
+    } encerraLeitura{m_leitura};
     report::Report* escolhido = nullptr;
     try {
         escolhido = &preparaSaida();
@@ -608,12 +629,17 @@ void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
     } else if (!Imprime(layout, Impressora())) {
         return; // cancelled in the print dialog, or no printer
     }
+    // The run is over (a preview closed early cancelled its statement, which ended the
+    // transaction's use): the alert reads on its own when the rows did not all pass.
+    m_relatorio->encerra();
+    m_leitura.reset();
     mostraAlerta();
 }
 
 void TF_RFluxoCaixaFrigorifico::previewCreated(TF_Preview& preview)
 {
     report::ReportViewer* viewer = preview.ppViewer1;
+    connect(viewer, &report::ReportViewer::runEnded, this, [this] { m_leitura.reset(); });
     connect(viewer, &report::ReportViewer::itemActivated, this,
             [this, viewer](const report::ItemTag& tag) { abreDocumentos(tag, *viewer); });
 }
@@ -638,6 +664,7 @@ void TF_RFluxoCaixaFrigorifico::gravaPdf(const QString& caminho)
 {
     verificaEmpresas();
     guardaUltimo();
+    const std::unique_ptr<db::ReadOnlyTransaction> leitura = leituraDoRelatorio();
     m_relatorio->grava(parametros(), EmpresaAtual().toLongLong(),
                        cashflow::RelatorioFluxo::Arquivo::Pdf, caminho);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection.h"
 #include "modelos.h"
 #include "printform5.h"
 #include "relatoriofluxo.h"
@@ -153,6 +154,8 @@ private:
     void abreDocumentos(const report::ItemTag& tag, report::ReportViewer& viewer);
 
     std::unique_ptr<cashflow::RelatorioFluxo> m_relatorio;
+    // The read-only transaction of the output under way (Impressao), ended with its run.
+    std::unique_ptr<db::ReadOnlyTransaction> m_leitura;
     std::unique_ptr<QPrinter> m_impressora;
     std::optional<cashflow::Dinheiro> m_saldoProposto;
     std::optional<cashflow::ModelosFluxo> m_modelos;

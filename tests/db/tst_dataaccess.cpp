@@ -57,6 +57,8 @@ private slots:
     void aliasesAndParameterList();
     void badUrls_data();
     void badUrls();
+    void shownUrls_data();
+    void shownUrls();
 };
 
 void TestDataAccess::fieldTypesAndConversions()
@@ -427,6 +429,40 @@ void TestDataAccess::badUrls_data()
                                         << "127.0.0.1";
     QTest::newRow("bad port") << "postgresql://u:segredo@localhost:notaport/x"
                               << "Malformed";
+    // Several hosts go to libpq as they are; it tries each in turn.
+    QTest::newRow("unreachable hosts")
+        << "postgresql://u:segredo@127.0.0.1:1,127.0.0.1:2/x?target_session_attrs=prefer-standby"
+        << "127.0.0.1";
+    QTest::newRow("bad port in a host list") << "postgresql://u:segredo@127.0.0.1:1,b:notaport/x"
+                                             << "notaport";
+}
+
+// Messages show a URL without its password, the host list of a multi-host URL as written.
+void TestDataAccess::shownUrls_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("one host") << "postgresql://u:segredo@h:5432/db"
+                              << "postgresql://u@h:5432/db"
+                              << "segredo";
+    QTest::newRow("host list") << "postgresql://u:segredo@standby:5433,primary:5432/db"
+                                  "?target_session_attrs=prefer-standby"
+                               << "postgresql://u@standby:5433,primary:5432/db"
+                                  "?target_session_attrs=prefer-standby"
+                               << "segredo";
+    QTest::newRow("password parameter") << "postgresql://a,b/db?password=segredo&sslmode=require"
+                                        << "postgresql://a,b/db?sslmode=require"
+                                        << "";
+}
+
+void TestDataAccess::shownUrls()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, shown);
+    QFETCH(QString, password);
+    QCOMPARE(Session::displayUrl(url), shown);
+    QCOMPARE(Session::parseUrl(url).password(), password);
 }
 
 void TestDataAccess::badUrls()

@@ -422,6 +422,11 @@ void TestHostDb::routines_data()
         "kalmo.pkg_erro.mensagem_erro('server closed the connection unexpectedly\n\tThis probably "
         "means the server terminated abnormally')",
         s("A conexão com o banco de dados foi perdida."));
+    row("erro PG recovery conflict", false,
+        "kalmo.pkg_erro.mensagem_erro('ERROR:  canceling statement due to conflict with "
+        "recovery\nDETAIL:  User was holding a relation lock for too long.')",
+        s("O servidor réplica cancelou a consulta porque ela conflitava com alterações vindas do "
+          "servidor principal; execute o relatório novamente."));
     row("erro ORA user text", false,
         "kalmo.pkg_erro.mensagem_erro('ORA-20001: Título bloqueado para baixa\nORA-06512: at "
         "\"KALMO_FIN.PKG_X\", line 12')",

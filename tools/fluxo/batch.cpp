@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "cashflowsql.h"
+#include "connection.h"
 #include "datamodule_library.h"
 #include "error.h"
 #include "exporterror.h"
@@ -62,7 +63,7 @@ public:
     {
         if (!databaseUrl.contains(QLatin1String("://")))
             return;
-        const QUrl url(databaseUrl);
+        const QUrl url = db::Session::parseUrl(databaseUrl);
         add(url.password(QUrl::FullyDecoded));
         add(url.password(QUrl::FullyEncoded));
     }
@@ -156,7 +157,7 @@ void openSession(const Options& options)
     QStringList params = TDataModule_Library::deploymentDefaults();
     setParam(params, QStringLiteral("SERVER NAME"), options.database);
     if (options.database.contains(QLatin1String("://"))) {
-        const QUrl url(options.database);
+        const QUrl url = db::Session::parseUrl(options.database);
         if (!url.userName().isEmpty())
             setParam(params, QStringLiteral("USER NAME"), url.userName(QUrl::FullyDecoded));
         if (!url.password().isEmpty())
@@ -327,6 +328,28 @@ void writeOutput(cashflow::RelatorioFluxo& report, const cashflow::Parametros& p
     }
 }
 
+// A standby further behind its primary than --atraso-maximo allows is refused before the report
+// reads anything: its figures would be older than the script asked for.
+void requireLag(const Options& options, const db::ServerState& servidor)
+{
+    if (!options.atrasoMaximo || !servidor.standby)
+        return;
+    const QString ate = cashflow::RelatorioFluxo::dadosAte(servidor);
+    const QString detalhe = ate.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(ate);
+    if (!servidor.lagSeconds)
+        throw RunError{Failed, QStringLiteral("o servidor réplica não informa o seu atraso em "
+                                              "relação ao principal, e --atraso-maximo %1 pede "
+                                              "que ele seja conhecido%2")
+                                   .arg(*options.atrasoMaximo)
+                                   .arg(detalhe)};
+    if (*servidor.lagSeconds > *options.atrasoMaximo)
+        throw RunError{Failed, QStringLiteral("o servidor réplica está %1 s atrás do principal, "
+                                              "mais que --atraso-maximo %2%3")
+                                   .arg(qint64(*servidor.lagSeconds))
+                                   .arg(*options.atrasoMaximo)
+                                   .arg(detalhe)};
+}
+
 QString run(const Options& options)
 {
     if (const QString problem = report::destinationProblem(options.output); !problem.isEmpty())
@@ -336,6 +359,11 @@ QString run(const Options& options)
     FailureWatch watch;
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(options.idioma);
     openSession(options);
+    db::Connection& connection = DataModule_Library->Database1.connection();
+    requireLag(options, connection.serverState());
+    // Everything the report reads, one snapshot that nothing can write through (a standby
+    // serves it as its primary would).
+    db::ReadOnlyTransaction leitura(connection);
     requireCompany(options.empresaAtual, "empresa-atual");
     requireCompany(options.empresa, "empresa");
     if (options.empresaLocal)
@@ -352,12 +380,26 @@ QString run(const Options& options)
                            QStringLiteral("formato analítico indisponível: %1").arg(errorText(e))};
         }
     }
-    const cashflow::Parametros p = parameters(options);
-    watch.check();
-    try {
-        writeOutput(report, p, options);
-    } catch (const cashflow::ParametroInvalido& e) {
-        throw RunError{Usage, e.mensagem()};
+    // A standby cancels a statement that holds back the changes it replays; the output was
+    // not written (it goes to a temporary file first) and the report writes nothing to the
+    // database, so the run starts once more on the same server, on a fresh snapshot.
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            const cashflow::Parametros p = parameters(options);
+            watch.check();
+            writeOutput(report, p, options);
+            break;
+        } catch (const cashflow::ParametroInvalido& e) {
+            throw RunError{Usage, e.mensagem()};
+        } catch (const db::DatabaseError& e) {
+            if (e.kind() != db::DatabaseError::Kind::RecoveryConflict || tentativa > 1 ||
+                !leitura.active())
+                throw;
+            std::fprintf(stderr, "kalmo-fluxo: %s\nkalmo-fluxo: nova tentativa no mesmo servidor\n",
+                         e.userMessage().toLocal8Bit().constData());
+            std::fflush(stderr);
+            leitura.restart();
+        }
     }
     try {
         watch.check();
@@ -366,7 +408,9 @@ QString run(const Options& options)
         QFile::remove(options.output);
         throw;
     }
-    return report.alerta().texto();
+    const QString alerta = report.alerta().texto();
+    leitura.end();
+    return alerta;
 }
 
 } // namespace

@@ -203,6 +203,14 @@ const std::vector<OptionSpec>& optionSpecs()
         {"saida", true, setOutput},
         // Read before the others (parseArguments); here so that it is known and given once.
         {"modelo", true, [](Options&, const QString&) { return QString(); }},
+        {"atraso-maximo", true,
+         [](Options& o, const QString& v) {
+             static const QRegularExpression seconds(QStringLiteral("^[0-9]{1,7}$"));
+             if (!seconds.match(v).hasMatch())
+                 return badValue("atraso-maximo", v, QStringLiteral("segundos, 0 ou mais"));
+             o.atrasoMaximo = v.toInt();
+             return QString();
+         }},
         {"planilha", true,
          [](Options& o, const QString& v) {
              if (v == QLatin1String("linhas"))
@@ -440,12 +448,14 @@ QString usageText()
         "                 [--ordenacao documento|entidade|data] [--resumo-grupo]\n"
         "                 [--idioma 1|2|3] --saida ARQUIVO.pdf|ARQUIVO.xlsx|ARQUIVO.csv\n"
         "                 [--planilha linhas|relatorio] [--modelo NOME]\n"
+        "                 [--atraso-maximo SEGUNDOS]\n"
         "       kalmo-fluxo --modelos\n"
         "\n"
         "Gera o Relatório Fluxo de Caixa sem abrir janelas.\n"
         "\n"
         "  --database URL         sqlite:CAMINHO ou "
-        "postgresql://[usuario[:senha]@]host[:porta]/banco;\n"
+        "postgresql://[usuario[:senha]@]host[:porta][,host2[:porta]...]/banco\n"
+        "                         [?target_session_attrs=prefer-standby|standby|read-only|any];\n"
         "                         sem usuário ou senha na URL valem KALMO_USER_NAME e "
         "KALMO_PASSWORD\n"
         "  --inicio, --fim        período do fluxo\n"
@@ -475,6 +485,8 @@ QString usageText()
         "  --planilha             com .xlsx: linhas (padrão; as linhas da consulta) ou\n"
         "                         relatorio (as colunas do relatório, saldos em fórmulas,\n"
         "                         totais; no analítico os dias como níveis de estrutura)\n"
+        "  --atraso-maximo SEG    num servidor réplica, recusa (saída 1) se ele estiver mais de\n"
+        "                         SEG segundos atrás do principal\n"
         "\n"
         "  --modelo NOME          as opções salvas com esse nome no formulário (datas relativas\n"
         "                         ao dia: hoje, hoje + 30); as opções dadas aqui valem sobre as\n"

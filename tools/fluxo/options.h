@@ -41,6 +41,7 @@ struct Options {
     QString output;
     OutputKind outputKind = OutputKind::Pdf;
     Workbook workbook = Workbook::Rows;
+    std::optional<int> atrasoMaximo; // seconds a standby may lag behind its primary; unset: any
 };
 
 struct ParseResult {

@@ -206,11 +206,20 @@ void propriedades(forms::XlsxFile& file, const Parametros& p, const CabecalhoPla
     const QByteArray assunto = QStringLiteral("Período %1 a %2, data base %3")
                                    .arg(dataBr(p.inicio), dataBr(p.fim), dataBr(p.dataBase))
                                    .toUtf8();
+    const QByteArray dadosAte = cab.dadosAte.toUtf8();
     lxw_doc_properties props{};
     props.title = const_cast<char*>(t.constData());
     props.company = const_cast<char*>(empresa.constData());
     props.subject = const_cast<char*>(assunto.constData());
+    if (!dadosAte.isEmpty())
+        props.comments = const_cast<char*>(dadosAte.constData());
     file.check(workbook_set_properties(file.workbook(), &props), 0, 0);
+    if (!dadosAte.isEmpty()) {
+        const QByteArray quando = cab.dadosAte.section(QLatin1Char(' '), 2).toUtf8();
+        file.check(
+            workbook_set_custom_property_string(file.workbook(), "Dados até", quando.constData()),
+            0, 0);
+    }
     const auto dia = [&](const char* nome, const QDate& d) {
         lxw_datetime quando{d.year(), d.month(), d.day(), 0, 0, 0};
         file.check(workbook_set_custom_property_datetime(file.workbook(), nome, &quando), 0, 0);

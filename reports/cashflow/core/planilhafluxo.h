@@ -23,6 +23,7 @@ namespace cashflow
 struct CabecalhoPlanilha {
     QString empresa;           // the company's name, or "< Todas >"
     bool comPendentes = false; // the synthetic report's awaiting-approval column
+    QString dadosAte;          // "Dados até ..." of a report read on a standby, else empty
 };
 
 // The report as a workbook a finance team can work in, written into file from the rows of the
@@ -36,8 +37,9 @@ struct CabecalhoPlanilha {
 // - analytic: one row a document, each date group's rows one outline level down and closed by
 //   its subtotal row, whose balance carries the previous group's as a formula; a grand total.
 // Both: the parameters above the grid, the heading row frozen with an autofilter, columns sized
-// to their content, document properties (title, company, period, base date).
-// "Período dd/mm/aaaa a dd/mm/aaaa": the page header of both workbooks, beside the title.
+// to their content, document properties (title, company, period, base date; on a standby the data's
+// time as comments and as the property "Dados até"). "Período dd/mm/aaaa a dd/mm/aaaa": the page
+// header of both workbooks, beside the title.
 QString periodoImpresso(const Parametros& p);
 
 using PosicaoEmCurso = std::function<const PosicaoDeCaixa&()>;

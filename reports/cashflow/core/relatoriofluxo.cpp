@@ -2,6 +2,8 @@
 
 #include "analiticofluxo.h"
 #include "cashflowsql.h"
+#include "connection.h"
+#include "database.h"
 #include "dbutils.h"
 #include "exportservice.h"
 #include "layoutreader.h"
@@ -308,6 +310,16 @@ void RelatorioFluxo::vinculaParametros(db::Query& query) const
     texto("previsao_gado", p.previsaoGado);
     texto("previsao_comissao", p.previsaoComissao);
     texto("previsao_frete", p.previsaoFrete);
+    if (db::Param* param = query.findParam(QStringLiteral("dados_ate")))
+        param->setText(m_dadosAte);
+}
+
+QString RelatorioFluxo::dadosAte(const db::ServerState& servidor)
+{
+    if (!servidor.standby || !servidor.replayedUpTo.isValid())
+        return {};
+    return QStringLiteral("Dados até %1")
+        .arg(servidor.replayedUpTo.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
 }
 
 // The synthetic layouts read Q_Relatorio; their BeforePrint echoes the options.
@@ -460,6 +472,8 @@ report::Report& RelatorioFluxo::prepara(const Parametros& parametros, qint64 emp
 {
     verifica(parametros);
     m_parametros = parametros;
+    db::Database* base = db::Database::findByName(kAlias);
+    m_dadosAte = base ? dadosAte(base->connection().serverState()) : QString();
     leParametroFinanceiro(empresaAtual);
 
     encerra();
@@ -498,7 +512,8 @@ void RelatorioFluxo::grava(const Parametros& parametros, qint64 empresaAtual, Ar
     case Arquivo::PlanilhaRelatorio:
         saida.workbook(caminho, [this](forms::XlsxFile& file) {
             escrevePlanilhaRelatorio(
-                file, consultaDoFormato(), m_parametros, {nomeDaEmpresa(), m_incluirPendentes != 1},
+                file, consultaDoFormato(), m_parametros,
+                {nomeDaEmpresa(), m_incluirPendentes != 1, m_dadosAte},
                 [this]() -> const PosicaoDeCaixa& { return posicaoEmCurso(); });
         });
         break;

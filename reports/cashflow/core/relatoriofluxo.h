@@ -13,7 +13,8 @@
 namespace db
 {
 class Query;
-}
+struct ServerState;
+} // namespace db
 namespace report
 {
 class DataPipeline;
@@ -86,6 +87,12 @@ public:
     // The parameters of the output being made.
     const Parametros& parametros() const { return m_parametros; }
 
+    // "Dados até dd/MM/yyyy HH:mm:ss" when the output reads a standby (the time of the last
+    // transaction it replayed, read by prepara), empty on a primary: the headers of both formats
+    // (P_DADOS_ATE of Q_Parametros) and the report-shaped workbook's properties carry it.
+    const QString& dadosAte() const { return m_dadosAte; }
+    static QString dadosAte(const db::ServerState& servidor);
+
     // The components, under the names of the report's definition.
     db::Query& Q_Relatorio() { return *m_relatorio; }
     db::Query& Q_RelatorioAnalitico() { return *m_relatorioAnalitico; }
@@ -123,6 +130,7 @@ private:
 
     Parametros m_parametros;
     int m_incluirPendentes = 0;
+    QString m_dadosAte;
     std::unique_ptr<db::Query> m_relatorio;
     std::unique_ptr<db::Query> m_relatorioAnalitico;
     std::unique_ptr<db::Query> m_resumo;

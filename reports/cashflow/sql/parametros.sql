@@ -8,5 +8,7 @@ select /*PRG #8142*/
        :data_final as P_DATA_FINAL,
        :saldo_inicial as P_SALDO_INICIAL,
        CAST(USER AS VARCHAR(30)) as P_USERNAME,
-       TRIM(CAST(USER AS VARCHAR(30))) as P_USUARIO
+       TRIM(CAST(USER AS VARCHAR(30))) as P_USUARIO,
+-- "Dados até ..." when the report reads a standby, else empty
+       CAST(:dados_ate AS VARCHAR(40)) as P_DADOS_ATE
   from dual
