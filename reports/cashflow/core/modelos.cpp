@@ -26,6 +26,18 @@ QString sim(bool valor)
     return valor ? QStringLiteral("sim") : QStringLiteral("nao");
 }
 
+// A copy of a text in memory of its own. QSettings keeps what it was given in a cache that lives
+// as long as the process, and a literal's text lives in this library, which the host unloads
+// when it closes the plug-in: a cached literal would then point into unmapped memory.
+QString propria(const QString& texto)
+{
+    return QString(texto.constData(), texto.size());
+}
+QVariant propria(const QVariant& valor)
+{
+    return valor.typeId() == QMetaType::QString ? QVariant(propria(valor.toString())) : valor;
+}
+
 // A value of the file as text: QSettings reads an unquoted list "a,b" as a list.
 QString texto(const QVariant& valor)
 {
@@ -303,7 +315,7 @@ void ModelosFluxo::gravaEntradas(const std::vector<QVariantMap>& lista)
     for (size_t i = 0; i < lista.size(); ++i) {
         s.setArrayIndex(static_cast<int>(i));
         for (auto it = lista[i].cbegin(); it != lista[i].cend(); ++it)
-            s.setValue(it.key(), it.value());
+            s.setValue(propria(it.key()), propria(it.value()));
     }
     s.endArray();
     s.sync();
@@ -411,7 +423,7 @@ void ModelosFluxo::gravaUltimo(const Modelo& modelo)
     valores.remove(kNome);
     valores.insert(kModeloEscolhido, modelo.nome);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        s.setValue(it.key(), it.value());
+        s.setValue(propria(it.key()), propria(it.value()));
     s.endGroup();
     s.sync();
     if (s.status() != QSettings::NoError)
