@@ -233,6 +233,14 @@ private slots:
     void refusesALaggingStandby()
     {
         m_standby = connectTo(onStandby(*m_company)); // the standby was restarted
+        // Streaming again and caught up first: paused while it still replays its own WAL after
+        // the restart, it would never start receiving the primary's.
+        QVERIFY(waitFor([&] {
+            return value(*m_standby, QStringLiteral("SELECT count(*) FROM pg_stat_wal_receiver "
+                                                    "WHERE status = 'streaming'"))
+                       .toInt() > 0;
+        }));
+        QVERIFY(catchUp(m_company->db.connection(), *m_standby));
         m_standby->exec(QStringLiteral("SELECT pg_wal_replay_pause()"));
         const struct Resume {
             db::Connection& standby;
