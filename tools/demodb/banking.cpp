@@ -124,17 +124,8 @@ void writeMovements(Context& ctx)
 {
     Rng rng = ctx.rng(0x62);
     TableWriter mov(ctx.target, QStringLiteral("kalmo_fin.movimento_bancario"),
-                    {QStringLiteral("sequencial_movimento_bancario"),
-                     QStringLiteral("sequencial_conta_corrente"),
-                     QStringLiteral("codigo_especie_movimento"), QStringLiteral("codigo_empenho"),
-                     QStringLiteral("documento"), QStringLiteral("nominal"), QStringLiteral("data"),
-                     QStringLiteral("data_vencimento"), QStringLiteral("situacao"),
-                     QStringLiteral("data_conciliacao"), QStringLiteral("valor")});
-    std::vector<BankAccount> chequeAccounts;
-    for (const auto& [empresa, accounts] : ctx.contasPorEmpresa)
-        for (const BankAccount& a : accounts)
-            if (a.ativa && a.fluxo && a.indice == code::indiceReal && a.cheques)
-                chequeAccounts.push_back(a);
+                    movimentoBancarioColumns());
+    const std::vector<BankAccount> contasDeCheque = chequeAccounts(ctx);
 
     const auto& e = ctx.empenhos;
     const std::vector<int> chequeEmpenhos = {e.insumos[0],   e.insumos[1], e.insumos[3],
@@ -144,7 +135,7 @@ void writeMovements(Context& ctx)
     int cheque = 850001;
     const QDate& hoje = ctx.hoje;
     for (int i = 0; i < ctx.volume.per(40); ++i) {
-        const BankAccount& a = rng.pick(chequeAccounts);
+        const BankAccount& a = rng.pick(contasDeCheque);
         const QDate emissao = ctx.day(-rng.between(0, 75));
         const QDate vencimento = emissao.addDays(rng.between(5, 60));
         const bool gado = rng.chance(0.25);
@@ -166,7 +157,7 @@ void writeMovements(Context& ctx)
     }
 
     for (int i = 0; i < ctx.volume.per(60); ++i) {
-        const BankAccount& a = rng.pick(chequeAccounts);
+        const BankAccount& a = rng.pick(contasDeCheque);
         const QDate d = Context::workingDay(ctx.day(-rng.between(1, 120)));
         const int kind = rng.weighted({30, 30, 25, 15});
         const int especie = std::array{code::movDeposito, code::movTedRecebida, code::movTedEnviada,

@@ -155,4 +155,49 @@ int writeReceivable(Context& ctx, Rng& rng, const Receivable& r, bool settledAtI
     return id;
 }
 
+QStringList chequePreColumns()
+{
+    return {QStringLiteral("sequencial_cheque_pre"),
+            QStringLiteral("codigo_empresa"),
+            QStringLiteral("codigo_empresa_local"),
+            QStringLiteral("codigo_cliente"),
+            QStringLiteral("sequencial_especie_titulo"),
+            QStringLiteral("codigo_empenho"),
+            QStringLiteral("numero_cheque"),
+            QStringLiteral("data"),
+            QStringLiteral("vencimento"),
+            QStringLiteral("valor")};
+}
+
+QStringList baixaChequePreColumns()
+{
+    return {QStringLiteral("sequencial_cheque_pre"), QStringLiteral("data_baixa"),
+            QStringLiteral("valor_baixa")};
+}
+
+QStringList movimentoBancarioColumns()
+{
+    return {QStringLiteral("sequencial_movimento_bancario"),
+            QStringLiteral("sequencial_conta_corrente"),
+            QStringLiteral("codigo_especie_movimento"),
+            QStringLiteral("codigo_empenho"),
+            QStringLiteral("documento"),
+            QStringLiteral("nominal"),
+            QStringLiteral("data"),
+            QStringLiteral("data_vencimento"),
+            QStringLiteral("situacao"),
+            QStringLiteral("data_conciliacao"),
+            QStringLiteral("valor")};
+}
+
+std::vector<BankAccount> chequeAccounts(const Context& ctx)
+{
+    std::vector<BankAccount> contas;
+    for (const auto& [empresa, accounts] : ctx.contasPorEmpresa)
+        for (const BankAccount& a : accounts)
+            if (a.ativa && a.fluxo && a.indice == code::indiceReal && a.cheques)
+                contas.push_back(a);
+    return contas;
+}
+
 } // namespace demodb

@@ -205,6 +205,13 @@ struct Payable {
 // Returns its key.
 int writePayable(Context& ctx, Rng& rng, const Payable& p, bool settle = true);
 
+// The columns of the tables that more than one part writes, in the order their rows give them.
+QStringList chequePreColumns();
+QStringList baixaChequePreColumns();
+QStringList movimentoBancarioColumns();
+// The accounts post-dated cheques are issued from: active, in reais, in the flow, with cheques.
+std::vector<BankAccount> chequeAccounts(const Context& ctx);
+
 // The parts, in the order they run.
 void generateMasterData(Context& ctx);
 void generateBanking(Context& ctx);

@@ -139,16 +139,9 @@ void cheques(Context& ctx)
 {
     Rng rng = ctx.rng(0x1e03);
     const Janela j = janela(ctx, 60);
-    TableWriter cheque(ctx.target, QStringLiteral("kalmo_fin.cheque_pre"),
-                       {QStringLiteral("sequencial_cheque_pre"), QStringLiteral("codigo_empresa"),
-                        QStringLiteral("codigo_empresa_local"), QStringLiteral("codigo_cliente"),
-                        QStringLiteral("sequencial_especie_titulo"),
-                        QStringLiteral("codigo_empenho"), QStringLiteral("numero_cheque"),
-                        QStringLiteral("data"), QStringLiteral("vencimento"),
-                        QStringLiteral("valor")});
+    TableWriter cheque(ctx.target, QStringLiteral("kalmo_fin.cheque_pre"), chequePreColumns());
     TableWriter baixa(ctx.target, QStringLiteral("kalmo_fin.baixa_cheque_pre"),
-                      {QStringLiteral("sequencial_cheque_pre"), QStringLiteral("data_baixa"),
-                       QStringLiteral("valor_baixa")});
+                      baixaChequePreColumns());
     baixa.setParent(&cheque);
     // The usual window's 50 cheques a unit of scale over 60 days, keys after theirs.
     const qint64 n = qint64(j.dias()) * 50 * ctx.volume.escala / 60;
@@ -176,17 +169,8 @@ void bankMovements(Context& ctx)
 {
     Rng rng = ctx.rng(0x1e04);
     TableWriter mov(ctx.target, QStringLiteral("kalmo_fin.movimento_bancario"),
-                    {QStringLiteral("sequencial_movimento_bancario"),
-                     QStringLiteral("sequencial_conta_corrente"),
-                     QStringLiteral("codigo_especie_movimento"), QStringLiteral("codigo_empenho"),
-                     QStringLiteral("documento"), QStringLiteral("nominal"), QStringLiteral("data"),
-                     QStringLiteral("data_vencimento"), QStringLiteral("situacao"),
-                     QStringLiteral("data_conciliacao"), QStringLiteral("valor")});
-    std::vector<int> contas;
-    for (const auto& [empresa, accounts] : ctx.contasPorEmpresa)
-        for (const BankAccount& a : accounts)
-            if (a.ativa && a.fluxo && a.indice == code::indiceReal && a.cheques)
-                contas.push_back(a.id);
+                    movimentoBancarioColumns());
+    const std::vector<BankAccount> contas = chequeAccounts(ctx);
     const auto& e = ctx.empenhos;
     qint64 id = 1 + ctx.volume.per(40) + ctx.volume.per(60);
     // Post-dated cheques issued (40 a unit of scale over 75 days), cleared a day or two after
@@ -197,7 +181,7 @@ void bankMovements(Context& ctx)
         const QDate emissao = ctx.day(rng.between(jc.primeiro, jc.ultimo));
         const QDate vencimento = emissao.addDays(rng.between(5, 60));
         const bool compensado = rng.chance(0.997);
-        mov.add({integer(id++), integer(rng.pick(contas)), integer(code::movChequePreEmitido),
+        mov.add({integer(id++), integer(rng.pick(contas).id), integer(code::movChequePreEmitido),
                  integer(rng.pick(e.insumos)), text(QStringLiteral("H%1").arg(i + 1)),
                  text(rng.pick(ctx.fornecedores).name), date(emissao), date(vencimento),
                  text(compensado ? QStringLiteral("C") : QStringLiteral("A")),
@@ -213,7 +197,7 @@ void bankMovements(Context& ctx)
     for (qint64 i = 0; i < outros; ++i) {
         const QDate d = Context::workingDay(ctx.day(rng.between(jm.primeiro, jm.ultimo)));
         const bool tarifa = rng.chance(0.15);
-        mov.add({integer(id++), integer(rng.pick(contas)),
+        mov.add({integer(id++), integer(rng.pick(contas).id),
                  integer(tarifa ? code::movTarifa : code::movDeposito),
                  integer(tarifa ? e.financeiras[0] : e.vendasInternas[0]),
                  text(QStringLiteral("H%1").arg(i + 1)), nullText(), date(d), date(d),

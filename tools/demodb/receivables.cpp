@@ -204,16 +204,9 @@ qint64 writeCardReceipts(Context& ctx, qint64 titles)
 void writeCheques(Context& ctx)
 {
     Rng rng = ctx.rng(0x73);
-    TableWriter cheque(ctx.target, QStringLiteral("kalmo_fin.cheque_pre"),
-                       {QStringLiteral("sequencial_cheque_pre"), QStringLiteral("codigo_empresa"),
-                        QStringLiteral("codigo_empresa_local"), QStringLiteral("codigo_cliente"),
-                        QStringLiteral("sequencial_especie_titulo"),
-                        QStringLiteral("codigo_empenho"), QStringLiteral("numero_cheque"),
-                        QStringLiteral("data"), QStringLiteral("vencimento"),
-                        QStringLiteral("valor")});
+    TableWriter cheque(ctx.target, QStringLiteral("kalmo_fin.cheque_pre"), chequePreColumns());
     TableWriter baixa(ctx.target, QStringLiteral("kalmo_fin.baixa_cheque_pre"),
-                      {QStringLiteral("sequencial_cheque_pre"), QStringLiteral("data_baixa"),
-                       QStringLiteral("valor_baixa")});
+                      baixaChequePreColumns());
     baixa.setParent(&cheque);
     const QDate& hoje = ctx.hoje;
     for (int id = 1; id <= ctx.volume.per(50); ++id) {
