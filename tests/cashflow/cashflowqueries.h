@@ -8,8 +8,8 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QTest>
 #include <QVariantMap>
-#include <QtTest>
 
 namespace cashflowfixture
 {

@@ -9,7 +9,7 @@
 #include "relatoriofluxo.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(cashflow::Ordenacao)
 

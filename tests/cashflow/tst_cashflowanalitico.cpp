@@ -14,7 +14,7 @@
 
 #include <QCheckBox>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 
 using namespace cashflowfixture;

@@ -20,9 +20,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
 #include <set>
 
 using namespace cashflowfixture;

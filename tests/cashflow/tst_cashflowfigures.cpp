@@ -4,7 +4,7 @@
 #include "cashflowqueries.h"
 #include "testdb.h"
 
-#include <QtTest>
+#include <QTest>
 #include <map>
 
 using cashflow::Sql;

@@ -9,7 +9,7 @@
 #include "hostdb.h"
 #include "testdb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using cashflow::Sql;
 using namespace cashflowfixture;

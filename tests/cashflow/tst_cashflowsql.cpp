@@ -11,7 +11,7 @@
 #include "sqltext.h"
 #include "testdb.h"
 
-#include <QtTest>
+#include <QTest>
 #include <pwd.h>
 #include <unistd.h>
 

@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestCashflowStandby : public QObject
 {

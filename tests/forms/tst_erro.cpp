@@ -15,8 +15,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 #include <functional>
 #include <stdexcept>
 

@@ -10,7 +10,7 @@
 #include "testdb.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using testsupport::TestDatabase;
 

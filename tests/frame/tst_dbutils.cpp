@@ -5,7 +5,7 @@
 #include "query.h"
 #include "testdb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using testsupport::TestDatabase;
 

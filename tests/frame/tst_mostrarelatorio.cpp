@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 class TestMostraRelatorio : public QObject
 {

@@ -11,8 +11,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 #include <cstdint>
 
 using testsupport::TestDatabase;

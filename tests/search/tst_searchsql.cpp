@@ -5,7 +5,7 @@
 #include "searchsql.h"
 #include "testdb.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_SearchSql : public QObject
 {

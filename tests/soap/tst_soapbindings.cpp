@@ -6,7 +6,7 @@
 #include "ws_ravex.h"
 #include "ws_transporte.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <set>
 

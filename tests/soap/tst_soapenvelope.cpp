@@ -9,7 +9,7 @@
 #include "ws_ravex.h"
 #include "ws_transporte.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace soap;
 

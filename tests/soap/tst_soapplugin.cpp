@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
-#include <QtTest>
+#include <QTest>
 
 using namespace soap;
 

@@ -7,7 +7,7 @@
 #include "webservices.h"
 #include "ws_ravex.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace soap;
 

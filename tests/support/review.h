@@ -4,7 +4,7 @@
 // both values when they differ, and pictures for review written only when asked.
 #include <QDir>
 #include <QString>
-#include <QtTest>
+#include <QTest>
 
 // QCOMPARE with a tolerance: fails unless |actual - expected| <= tolerance, naming the expression
 // and both values.
