@@ -178,6 +178,7 @@ private slots:
         Fixture f(engine);
         QString memo;
         bool popupShown = false;
+        bool activeAgain = false;
         ModalWatcher watcher([&](QWidget* modal) {
             if (modal != &f.dialog)
                 return; // the time-out closes it and fails the test
@@ -190,7 +191,12 @@ private slots:
             popupShown = f.dialog.PopupMenu1->isVisible();
             f.dialog.Copiarinformaestcnicas1->trigger();
             f.dialog.PopupMenu1->close();
-            // Enter in the memo closes the dialog.
+            // Enter in the memo closes the dialog. The memo's shortcut answers only in the active
+            // window, which the offscreen platform may leave with the closed menu: the dialog is
+            // activated as a click on it would.
+            f.dialog.activateWindow();
+            activeAgain =
+                QTest::qWaitFor([&] { return QApplication::activeWindow() == &f.dialog; });
             f.dialog.Memo1->setFocus();
             QTest::keyClick(f.dialog.Memo1, Qt::Key_Return);
         });
@@ -207,6 +213,7 @@ private slots:
 
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen[0], &f.dialog);
+        QVERIFY(activeAgain);
         QVERIFY(!watcher.timedOut); // Enter closed it
         QVERIFY(!f.dialog.isVisible());
         QVERIFY(popupShown);
