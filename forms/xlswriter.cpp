@@ -115,11 +115,25 @@ void XlsWriter::writeTyped(db::Query& query, const QString& fileName)
                 file.printSetup(sheet, printTitle, 0, printDetail);
         });
     series.header();
+    // Each column as wide as its widest text, so that a spreadsheet shows dates instead of "###"
+    // and numbers whole instead of rounded to the column.
+    std::vector<double> widths;
+    for (const db::Column& column : query.columns())
+        widths.push_back(std::max(defaultColumnWidth, static_cast<double>(column.name.size())));
     for (query.first(); !query.eof(); query.next()) {
         const SheetSeries::Cell at = series.nextRow();
-        for (int c = 0; c < fields; ++c)
-            writeTypedCell(file, at, c, kinds[static_cast<size_t>(c)], query.field(c).value());
+        for (int c = 0; c < fields; ++c) {
+            const TypedColumn& kind = kinds[static_cast<size_t>(c)];
+            const QVariant value = query.field(c).value();
+            writeTypedCell(file, at, c, kind, value);
+            double& width = widths[static_cast<size_t>(c)];
+            if (!value.isNull())
+                width = std::max(width, static_cast<double>(fieldText(value, kind.type).size()));
+        }
     }
+    for (lxw_worksheet* sheet : series.sheets())
+        for (int c = 0; c < fields; ++c)
+            file.setColumnWidth(sheet, c, std::min(widths[static_cast<size_t>(c)] + 2, 60.0));
     for (int i = 0; i < m_emptySheets; ++i)
         file.addSheet();
     file.commit();

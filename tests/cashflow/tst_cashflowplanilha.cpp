@@ -277,6 +277,9 @@ private slots:
         QVERIFY2(pagina.contains(QStringLiteral("Período 11/03/2024 a 15/03/2024")),
                  qPrintable(pagina));
         QVERIFY2(pagina.contains(QStringLiteral("Página 1 de 1")), qPrintable(pagina));
+        // Every column wide enough for what it holds: a date too wide for its column prints as
+        // "###", a number as its rounding.
+        QVERIFY2(!pagina.contains(QStringLiteral("###")), qPrintable(pagina));
 
         if (analitico || linhas)
             return;
