@@ -10,6 +10,7 @@
 #include "webservices.h"
 
 #include <QCoreApplication>
+#include <QtGlobal>
 
 // No exception may cross the C boundary into the host: each export runs inside the guard, so an
 // error reaches the library's exception handler (a message box) and the export returns.
@@ -40,6 +41,31 @@ void LibExit()
 
 } // extern "C"
 
+// The library's resources (icons, translations, layouts, SQL texts) are registered before its
+// objects are made on load: in a shared library their own initialisers run after this file's,
+// too late for the search dialogs the load makes, which would show buttons without glyphs. Each
+// registration made here is undone on unload, since the resources' data leaves with the library.
+// (Outside any namespace, as the registration functions are.)
+static void registerResources()
+{
+    Q_INIT_RESOURCE(forms_icons);
+    Q_INIT_RESOURCE(kalmo_forms_translations);
+    Q_INIT_RESOURCE(kalmo_ui_translations);
+    Q_INIT_RESOURCE(accounting_resources);
+    Q_INIT_RESOURCE(cashflow_sql);
+    Q_INIT_RESOURCE(cashflow_layouts);
+}
+
+static void unregisterResources()
+{
+    Q_CLEANUP_RESOURCE(forms_icons);
+    Q_CLEANUP_RESOURCE(kalmo_forms_translations);
+    Q_CLEANUP_RESOURCE(kalmo_ui_translations);
+    Q_CLEANUP_RESOURCE(accounting_resources);
+    Q_CLEANUP_RESOURCE(cashflow_sql);
+    Q_CLEANUP_RESOURCE(cashflow_layouts);
+}
+
 namespace
 {
 
@@ -47,6 +73,7 @@ namespace
 // otherwise the first export makes them (together with a QApplication of the library's own).
 __attribute__((constructor)) void onLoad()
 {
+    registerResources();
     // The web-service bindings and the boleto lists first, as the units' initialisation did;
     // neither touches the database or the screen.
 #ifndef KALMO_BENCH_WITHOUT_BINDINGS // the load benchmark's copy without them
@@ -66,6 +93,7 @@ __attribute__((destructor)) void onUnload()
 #ifndef KALMO_BENCH_WITHOUT_BINDINGS
     boleto::liberaListas();
 #endif
+    unregisterResources();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <cstdint>
@@ -136,6 +137,13 @@ private slots:
     {
         qputenv("KALMO_SERVER_NAME", "");
         qputenv("KALMO_PASSWORD", "");
+    }
+
+    // The library's own files (its glyphs, translations, layouts) are there from the moment it
+    // loads: the search dialogs made on load found no glyphs once.
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot open file ':/")));
     }
 
     void lifecycle_data() { testsupport::addEngineColumn(); }
