@@ -1,8 +1,10 @@
 #pragma once
 
 #include "band.h"
+#include "binding.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -65,6 +67,9 @@ struct Layout {
     QString pipeline; // the pipeline the detail band walks
     std::vector<PipelineEvents> pipelines;
     QString beforePrint; // handler raised once at the start of every generation
+    // The names the code running the layout reaches, when it was read against them
+    // (LayoutReader::readFile with a binding); a report refuses any other.
+    std::shared_ptr<const Binding> binding;
 
     std::optional<Band> title;
     std::optional<Band> pageHeader;

@@ -294,4 +294,12 @@ Layout LayoutReader::readFile(const QString& path)
     return read(in.readAll(), path);
 }
 
+Layout LayoutReader::readFile(const QString& path, const Binding& binding)
+{
+    Layout layout = readFile(path);
+    checkBinding(layout, binding);
+    layout.binding = std::make_shared<const Binding>(binding);
+    return layout;
+}
+
 } // namespace report
