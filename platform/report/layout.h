@@ -14,23 +14,13 @@ namespace report
 enum class Orientation { Portrait, Landscape };
 enum class Device { Screen, Printer, PdfFile };
 
-// What the layout says of its output, read from its file as it stands. The print form reads
-// showPrintDialog and allowPrintToFile; the others are kept so that a layout reads back whole,
-// and nothing acts on them yet (a PDF is written the same whatever its pdf settings say).
+// What the user may do with the output when it is printed (the print form reads both).
 struct OutputSettings {
     // Printing asks the user for the printer (and the pages) with the standard print dialog
     // first; without it the report goes to the default printer.
     bool showPrintDialog = true;
+    // The print dialog offers printing to a file.
     bool allowPrintToFile = false;
-    bool allowPrintToArchive = false;
-    QString defaultFileDevice = QStringLiteral("PDF");
-    QString fileName;
-    QString archiveFileName;
-    bool showThumbnails = false;
-    bool showOutline = false;
-    bool pdfEmbedFontSubsets = true;
-    bool pdfEncrypt = false;
-    int pdfImageCompression = 0;
 };
 
 struct PageSetup {
