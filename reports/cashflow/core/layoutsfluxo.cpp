@@ -38,7 +38,7 @@ void marcaOpcoes(report::Report& r, const CaixasDeOpcao& caixas, const Parametro
 report::Binding LayoutSintetico::vinculos() const
 {
     return {nomes({linhas, kPpParametros, kPpAlerta, grafico}), nomes({inicio, resumo}),
-            nomes(opcoes) << QLatin1String(elementoGrafico)};
+            nomes(opcoes) << QLatin1String(elementoGrafico) << QLatin1String(saldoInicial)};
 }
 
 report::Binding LayoutAnalitico::vinculos() const

@@ -42,6 +42,8 @@ struct LayoutSintetico {
     // Handler of the summary band, which prints the alert once the rows have passed.
     static constexpr const char* resumo = "ppSummaryBandSinteticoBeforePrint";
     static constexpr const char* elementoGrafico = "ppGraficoSaldo";
+    // The header's "Saldo Disponível": the opening balance of the cash position.
+    static constexpr const char* saldoInicial = "ppSaldoInicial";
 
     report::Binding vinculos() const;
 };

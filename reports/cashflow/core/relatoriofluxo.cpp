@@ -378,6 +378,9 @@ void RelatorioFluxo::ppReportSinteticoBeforePrint(report::Report& r, const Layou
     // the first line prints.
     if (!m_relatorio->isActive())
         m_relatorio->open();
+    // "Saldo Disponível": the balance the cash position opens with, the one every printed
+    // balance of the report starts from.
+    r.element(QLatin1String(l.saldoInicial)).value = posicaoEmCurso().abertura().real();
 }
 
 void RelatorioFluxo::publica(const PosicaoDeCaixa& posicao)
