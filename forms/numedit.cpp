@@ -49,16 +49,27 @@ bool isDigit(char16_t c)
 TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
 {
     QLineEdit::setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::textChanged, this, &TNumEdit::textToNumber);
 }
 
-double TNumEdit::Value() const
+void TNumEdit::textToNumber()
 {
-    return TextToValue(text());
+    if (!writingValue)
+        FValue = TextToValue(text());
 }
 
 void TNumEdit::setValue(double value)
 {
+    // The number the text shows: no NaN, the largest double for an infinity, no negative zero.
+    if (std::isnan(value))
+        value = 0;
+    else if (std::isinf(value))
+        value = std::copysign(std::numeric_limits<double>::max(), value);
+    const double rounded = decimal::round(value, FDecimals);
+    FValue = rounded == 0 ? 0.0 : rounded;
+    writingValue = true;
     setText(FormatValue(value, FDecimals, false));
+    writingValue = false;
     if (hasFocus())
         selectAll();
     update();

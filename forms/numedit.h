@@ -9,9 +9,11 @@ class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
 
-// A single-line edit box for decimal numbers. The text is the only store of the number: every
-// read of Value parses it, every write of Value formats it. While the box has the focus the user
-// edits the plain text ("1234,50"); without the focus the box draws the formatted number
+// A single-line edit box for decimal numbers. The box holds its number: a write of Value keeps the
+// number rounded to Decimals places and shows it as text; what the user types is read into the
+// number as the text changes, once. Reading Value never parses the text, so it gives the number
+// written even when the regional settings change in between. While the box has the focus the
+// user edits the plain text ("1234,50"); without the focus the box draws the formatted number
 // ("1.234,50"). Separators follow the process's regional settings (the default QLocale).
 //
 // Events: OnChange is QLineEdit::textChanged; OnEnter and OnExit are raised when the focus moves
@@ -40,10 +42,11 @@ public:
     // Empty text (Value 0), 2 decimals, right-aligned, thousands separators shown.
     explicit TNumEdit(QWidget* parent = nullptr);
 
-    // The number in the text. Writing puts the plain form of the number with Decimals places
-    // into the text (raising textChanged), selects all of it when the box has the focus, and
-    // repaints.
-    double Value() const;
+    // The number the box holds: the last one written, rounded to Decimals places as its text
+    // shows it (decimal::round), or the one in the text the user typed since. Writing puts the
+    // plain form of the number with Decimals places into the text (raising textChanged, whose
+    // handlers read the new number), selects all of it when the box has the focus, and repaints.
+    double Value() const { return FValue; }
     void setValue(double value);
 
     // Number of decimals, 0 to maxDecimals. Writing rewrites the text from the current Value,
@@ -118,6 +121,11 @@ private:
     int caretIndex() const;
     bool wholeTextSelected() const;
 
+    // The text changed: a write of Value keeps its number, anything else is read from the text.
+    void textToNumber();
+
+    double FValue = 0;
+    bool writingValue = false;
     TAlignment FAlignment = taRightJustify;
     int FDecimals = 2;
     double FMaxValue = 0;

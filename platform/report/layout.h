@@ -1,8 +1,10 @@
 #pragma once
 
 #include "band.h"
+#include "binding.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,23 +14,13 @@ namespace report
 enum class Orientation { Portrait, Landscape };
 enum class Device { Screen, Printer, PdfFile };
 
-// What the layout says of its output, read from its file as it stands. The print form reads
-// showPrintDialog and allowPrintToFile; the others are kept so that a layout reads back whole,
-// and nothing acts on them yet (a PDF is written the same whatever its pdf settings say).
+// What the user may do with the output when it is printed (the print form reads both).
 struct OutputSettings {
     // Printing asks the user for the printer (and the pages) with the standard print dialog
     // first; without it the report goes to the default printer.
     bool showPrintDialog = true;
+    // The print dialog offers printing to a file.
     bool allowPrintToFile = false;
-    bool allowPrintToArchive = false;
-    QString defaultFileDevice = QStringLiteral("PDF");
-    QString fileName;
-    QString archiveFileName;
-    bool showThumbnails = false;
-    bool showOutline = false;
-    bool pdfEmbedFontSubsets = true;
-    bool pdfEncrypt = false;
-    int pdfImageCompression = 0;
 };
 
 struct PageSetup {
@@ -65,6 +57,9 @@ struct Layout {
     QString pipeline; // the pipeline the detail band walks
     std::vector<PipelineEvents> pipelines;
     QString beforePrint; // handler raised once at the start of every generation
+    // The names the code running the layout reaches, when it was read against them
+    // (LayoutReader::readFile with a binding); a report refuses any other.
+    std::shared_ptr<const Binding> binding;
 
     std::optional<Band> title;
     std::optional<Band> pageHeader;

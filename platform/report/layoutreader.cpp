@@ -75,17 +75,6 @@ OutputSettings readOutput(JsonFields& top)
     JsonFields f(top.object(QStringLiteral("output")), top.path(), QStringLiteral("output"));
     o.showPrintDialog = f.boolean(QStringLiteral("showPrintDialog"), o.showPrintDialog);
     o.allowPrintToFile = f.boolean(QStringLiteral("allowPrintToFile"), o.allowPrintToFile);
-    o.allowPrintToArchive = f.boolean(QStringLiteral("allowPrintToArchive"), o.allowPrintToArchive);
-    o.defaultFileDevice = f.text(QStringLiteral("defaultFileDevice"), o.defaultFileDevice);
-    o.fileName = f.text(QStringLiteral("fileName"));
-    o.archiveFileName = f.text(QStringLiteral("archiveFileName"));
-    o.showThumbnails = f.boolean(QStringLiteral("showThumbnails"), o.showThumbnails);
-    o.showOutline = f.boolean(QStringLiteral("showOutline"), o.showOutline);
-    JsonFields pdf(f.object(QStringLiteral("pdf")), top.path(), QStringLiteral("output.pdf"));
-    o.pdfEmbedFontSubsets = pdf.boolean(QStringLiteral("embedFontSubsets"), o.pdfEmbedFontSubsets);
-    o.pdfEncrypt = pdf.boolean(QStringLiteral("encrypt"), o.pdfEncrypt);
-    o.pdfImageCompression = pdf.integer(QStringLiteral("imageCompression"), 0, 0, 100);
-    pdf.finish();
     f.finish();
     return o;
 }
@@ -292,6 +281,14 @@ Layout LayoutReader::readFile(const QString& path)
         throw LayoutError(path, kLayout,
                           QStringLiteral("cannot read the file: %1").arg(in.errorString()));
     return read(in.readAll(), path);
+}
+
+Layout LayoutReader::readFile(const QString& path, const Binding& binding)
+{
+    Layout layout = readFile(path);
+    checkBinding(layout, binding);
+    layout.binding = std::make_shared<const Binding>(binding);
+    return layout;
 }
 
 } // namespace report

@@ -15,6 +15,9 @@ class LayoutReader
 {
 public:
     static Layout readFile(const QString& path);
+    // The layout checked against what its code binds (checkBinding): a name of one missing from
+    // the other throws LayoutError with the file and that name.
+    static Layout readFile(const QString& path, const Binding& binding);
     // path names the document in messages and is where sub-report files are looked up from.
     static Layout read(const QByteArray& json, const QString& path);
 };

@@ -60,8 +60,17 @@ void Report::indexElements(std::vector<Element>& elements)
     }
 }
 
+void Report::checkDeclared(const QStringList Binding::*list, const QString& name) const
+{
+    if (!m_layout.binding || (*m_layout.binding.*list).contains(name))
+        return;
+    throw ReportError(QStringLiteral("%1: \"%2\" is not among the names its code declares")
+                          .arg(m_layout.source, name));
+}
+
 void Report::setPipeline(const QString& name, DataPipeline* pipeline)
 {
+    checkDeclared(&Binding::pipelines, name);
     m_cursors[name] = std::make_unique<PipelineCursor>(name, pipeline);
 }
 
@@ -73,11 +82,13 @@ void Report::setPipeline(const QString& name, db::Query& query)
 
 void Report::setHandler(const QString& name, Handler handler)
 {
+    checkDeclared(&Binding::handlers, name);
     m_handlers.insert(name, std::move(handler));
 }
 
 void Report::setItemTags(const QString& pipeline, const QStringList& keyColumns)
 {
+    checkDeclared(&Binding::pipelines, pipeline);
     m_tagColumns.insert(pipeline, keyColumns);
 }
 
@@ -89,6 +100,7 @@ const QStringList* Report::itemTagColumns(const QString& pipeline) const
 
 Element* Report::findElement(const QString& name)
 {
+    checkDeclared(&Binding::elements, name);
     return m_elements.value(name, nullptr);
 }
 
@@ -101,6 +113,7 @@ Element& Report::element(const QString& name)
 
 Band& Report::band(const QString& name)
 {
+    checkDeclared(&Binding::elements, name);
     if (Band* b = m_bands.value(name, nullptr))
         return *b;
     throw ReportError(QStringLiteral("%1: no band named \"%2\"").arg(m_layout.source, name));
@@ -108,6 +121,7 @@ Band& Report::band(const QString& name)
 
 PipelineCursor& Report::pipeline(const QString& name)
 {
+    checkDeclared(&Binding::pipelines, name);
     const auto it = m_cursors.find(name);
     if (it == m_cursors.end())
         throw ReportError(

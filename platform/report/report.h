@@ -28,6 +28,10 @@ class RunContext;
 // In a handler, read the data through pipeline(name): it gives the row being printed, which in
 // a group footer is the last row of the group being closed, even when the query's own cursor
 // already stands on the next row.
+//
+// A layout read with a binding (binding.h) is reached only by the names it holds: binding, raising
+// or looking up any other throws ReportError, so the table checked at load is the whole of what
+// the code uses.
 class Report
 {
 public:
@@ -86,6 +90,8 @@ private:
     friend class ReportRun;
     friend class RunContext;
     void checkHandlers() const;
+    // A name reached by the code must be in the layout's binding, when it was read with one.
+    void checkDeclared(const QStringList Binding::*list, const QString& name) const;
     void indexElements(std::vector<Element>& elements);
     void raisePipelineFirst(const QString& pipeline);
     // The run under way, set by ReportRun while it lives.

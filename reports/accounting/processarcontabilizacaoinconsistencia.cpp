@@ -183,10 +183,11 @@ QString TF_ProcessarContabilizacaoInconsistencia::textoTotal(int linhas)
 report::Report& TF_ProcessarContabilizacaoInconsistencia::Relatorio()
 {
     if (!m_relatorio) {
+        using L = accounting::LayoutDaRelacao;
         m_relatorio = std::make_unique<report::Report>(
-            report::LayoutReader::readFile(QStringLiteral(":/accounting/layouts/relatorio.json")));
-        m_relatorio->setPipeline(QStringLiteral("Q_Relatorio"), *Q_Inconsistencia);
-        m_relatorio->setHandler(QStringLiteral("RelatorioBeforePrint"),
+            report::LayoutReader::readFile(QLatin1String(L::arquivo), L::vinculos()));
+        m_relatorio->setPipeline(QLatin1String(L::linhas), *Q_Inconsistencia);
+        m_relatorio->setHandler(QLatin1String(L::inicio),
                                 [this](report::Report& r) { RelatorioBeforePrint(r); });
     }
     return *m_relatorio;
@@ -194,8 +195,16 @@ report::Report& TF_ProcessarContabilizacaoInconsistencia::Relatorio()
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(report::Report& r)
 {
-    r.element(QStringLiteral("pplbEmpresa")).text = sEmpresaContabil;
-    r.element(QStringLiteral("pplbPeriodo")).text = sPeriodoContabil;
+    using L = accounting::LayoutDaRelacao;
+    r.element(QLatin1String(L::empresa)).text = sEmpresaContabil;
+    r.element(QLatin1String(L::periodo)).text = sPeriodoContabil;
+}
+
+report::Binding accounting::LayoutDaRelacao::vinculos()
+{
+    return {{QLatin1String(linhas)},
+            {QLatin1String(inicio)},
+            {QLatin1String(empresa), QLatin1String(periodo)}};
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()

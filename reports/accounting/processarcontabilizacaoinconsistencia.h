@@ -1,5 +1,6 @@
 #pragma once
 
+#include "binding.h"
 #include "singleform5.h"
 
 #include <QPointer>
@@ -73,6 +74,16 @@ extern QPointer<TF_ProcessarContabilizacaoInconsistencia> F_ProcessarContabiliza
 
 namespace accounting
 {
+// The printout's layout and the names its code reaches in it, checked when it is read.
+struct LayoutDaRelacao {
+    static constexpr const char* arquivo = ":/accounting/layouts/relatorio.json";
+    static constexpr const char* linhas = "Q_Relatorio";
+    static constexpr const char* inicio = "RelatorioBeforePrint";
+    static constexpr const char* empresa = "pplbEmpresa";
+    static constexpr const char* periodo = "pplbPeriodo";
+    static report::Binding vinculos();
+};
+
 // Makes erro list a refused posting's inconsistencies in this window: created owned by the
 // library's application object, the list opened again, shown modally only when it has rows,
 // and released before returning.

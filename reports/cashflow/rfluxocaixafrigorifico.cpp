@@ -157,8 +157,8 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
     NumEdit1->setDecimals(2);
     NumEdit1->setShowSeparator(true);
     NumEdit1->setValue(0);
-    NumEdit1->setMinValue(-cashflow::kMaiorValor);
-    NumEdit1->setMaxValue(cashflow::kMaiorValor);
+    NumEdit1->setMinValue((-cashflow::kMaiorValor).real());
+    NumEdit1->setMaxValue(cashflow::kMaiorValor.real());
     NumEdit1->setToolTip(QStringLiteral(
         "Proposto ao abrir o formulário e sempre que mudam a Empresa Local, o período ou a Data "
         "Base: o saldo das contas bancárias do fluxo antes do início do período (ou antes da "
@@ -277,8 +277,8 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
     NumEdit2->setDecimals(2);
     NumEdit2->setShowSeparator(true);
     NumEdit2->setValue(0);
-    NumEdit2->setMinValue(-cashflow::kMaiorValor);
-    NumEdit2->setMaxValue(cashflow::kMaiorValor);
+    NumEdit2->setMinValue((-cashflow::kMaiorValor).real());
+    NumEdit2->setMaxValue(cashflow::kMaiorValor.real());
     NumEdit2->setToolTip(QStringLiteral(
         "O relatório diz o primeiro dia do período em que o saldo fica abaixo deste valor, e o "
         "menor saldo do período com o seu dia."));

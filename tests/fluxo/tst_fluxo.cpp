@@ -150,7 +150,7 @@ void TestFluxo::csv()
 // The shortfall alert is one line on standard output, for any output file: here the opening
 // balance is already below the minimum, and stays the lowest balance of the period (the period
 // has 1,234.50 in on 03-06 and 300.00 out on 03-11).
-// The amounts are taken as typed by hand or as the report prints them.
+// The amounts are taken as typed by hand or as the report prints them, rounded to the cent.
 void TestFluxo::alertLine_data()
 {
     QTest::addColumn<QString>("engine");
@@ -161,6 +161,9 @@ void TestFluxo::alertLine_data()
                                                       << "1500,5";
         QTest::newRow(qPrintable(engine + ": as printed")) << engine << "1.000,25"
                                                            << "1.500,50";
+        // More places than cents: money to the cent, halves away from zero.
+        QTest::newRow(qPrintable(engine + ": to the cent")) << engine << "1000.245"
+                                                            << "1500,4951";
     }
 }
 

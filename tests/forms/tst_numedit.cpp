@@ -92,6 +92,7 @@ private slots:
     void nearHalfCents();
     void textToValue_data();
     void textToValue();
+    void valueOutlivesALocaleChange();
     void decimalsRewriteTheText();
     void writesWhileFocused();
     void keys_data();
@@ -264,6 +265,24 @@ void TestNumEdit::textToValue()
     edit.setText(text);
     QCOMPARE(edit.Value(), value);
     QVERIFY(!std::signbit(edit.Value()) || value < 0);
+}
+
+// The box holds the number written, not its text: the regional settings changing afterwards
+// (another window switching the language) leave the number as it was, and the display follows.
+void TestNumEdit::valueOutlivesALocaleChange()
+{
+    LocaleScope written("pt_BR");
+    TNumEdit edit;
+    edit.setValue(1234.5);
+    QCOMPARE(edit.text(), "1234,50");
+    {
+        LocaleScope read("en_US");
+        QCOMPARE(edit.Value(), 1234.5);
+        QCOMPARE(edit.DisplayText(), "1,234.50");
+    }
+    // What is typed afterwards is read once, as it is typed.
+    edit.setText(QStringLiteral("-7,25"));
+    QCOMPARE(edit.Value(), -7.25);
 }
 
 void TestNumEdit::decimalsRewriteTheText()

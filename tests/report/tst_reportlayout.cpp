@@ -50,7 +50,7 @@ void TestReportLayout::omittedKeysTakeDefaults()
     QCOMPARE(l.cachePages, false);
     QCOMPARE(l.printJobName, QString("Report"));
     QCOMPARE(l.defaultDevice, Device::Screen);
-    QVERIFY(l.output.pdfEmbedFontSubsets);
+    QVERIFY(l.output.showPrintDialog && !l.output.allowPrintToFile);
     QVERIFY(!l.title && !l.pageHeader && !l.summary && !l.pageFooter);
     const Band& detail = *l.detail;
     QCOMPARE(detail.stretch, false);

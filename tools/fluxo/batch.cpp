@@ -236,13 +236,13 @@ cashflow::Parametros parameters(const Options& options)
     p.inicio = options.inicio;
     p.fim = options.fim;
     p.dataBase = options.dataBase;
-    // The options' amounts become money here, once.
+    // The options' amounts are money since they were read (parseAmount).
     p.saldoInicial =
         options.saldoInicial
-            ? cashflow::Dinheiro::de(*options.saldoInicial)
+            ? *options.saldoInicial
             : cashflow::RelatorioFluxo::saldoProposto(p.empresaLocal, p.dataBase, p.inicio, p.fim)
                   .value_or(cashflow::Dinheiro());
-    p.saldoMinimo = cashflow::Dinheiro::de(options.saldoMinimo);
+    p.saldoMinimo = options.saldoMinimo;
     p.formato = options.format;
     if (p.analitico()) {
         p.ordenacao = options.ordering;

@@ -84,7 +84,7 @@ QString setCompany(int& target, const char* option, const QString& value, int mi
 template <typename Target>
 QString setBalance(Target& target, const char* option, const QString& value)
 {
-    const std::optional<double> amount = parseAmount(value);
+    const std::optional<cashflow::Dinheiro> amount = parseAmount(value);
     if (!amount)
         return badValue(option, value, QStringLiteral("valor como 1234.56, 1234,56 ou 1.234,56"));
     if (!cashflow::valorNoLimite(*amount))
@@ -243,7 +243,7 @@ QDate parseDate(const QString& text)
     return QDate(text.mid(6, 4).toInt(), text.mid(3, 2).toInt(), text.left(2).toInt());
 }
 
-std::optional<double> parseAmount(const QString& text)
+std::optional<cashflow::Dinheiro> parseAmount(const QString& text)
 {
     static const QRegularExpression shape(QStringLiteral("^[-+]?[0-9]{1,15}([.,][0-9]{1,6})?$"));
     // As the report prints amounts: thousands grouped by '.', decimals after ','. A single dot
@@ -263,7 +263,7 @@ std::optional<double> parseAmount(const QString& text)
     const double value = plain.toDouble(&ok); // C locale: '.' is the decimal point
     if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return value;
+    return cashflow::Dinheiro::de(value);
 }
 
 namespace
@@ -278,7 +278,7 @@ void applyModel(Options& o, const cashflow::Modelo& m, const QDate& today)
     o.empresa = static_cast<int>(m.empresa);
     if (m.empresaLocal)
         o.empresaLocal = static_cast<int>(*m.empresaLocal);
-    o.saldoMinimo = m.saldoMinimo.real();
+    o.saldoMinimo = m.saldoMinimo;
     o.vencidos = m.vencidos;
     o.previsaoCompras = m.previsaoCompras;
     o.previsaoGado = m.previsaoGado;
@@ -407,7 +407,7 @@ ParseResult parseArguments(const QStringList& arguments, const ModelLookup& mode
                 QStringLiteral("falta a opção obrigatória --%1").arg(QLatin1String(required));
             return result;
         }
-    if (result.options.fim < result.options.inicio)
+    if (!cashflow::periodoEmOrdem(result.options.inicio, result.options.fim))
         result.error = QStringLiteral("a data final (%1) é anterior à inicial (%2)")
                            .arg(result.options.fim.toString(QStringLiteral("dd/MM/yyyy")),
                                 result.options.inicio.toString(QStringLiteral("dd/MM/yyyy")));

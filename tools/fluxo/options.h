@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dinheiro.h"
 #include "modelos.h"
 #include "opcoes.h"
 
@@ -23,11 +24,11 @@ struct Options {
     QDate inicio;
     QDate fim;
     QDate dataBase;
-    int empresa = 0;                    // 0: all companies
-    std::optional<int> empresaLocal;    // unset: the current company, as the form shows it
-    int empresaAtual = 1;               // DEFAULT COMPANY of the session
-    std::optional<double> saldoInicial; // unset: the form's proposal for the base date
-    double saldoMinimo = 0;             // the shortfall alert's threshold
+    int empresa = 0;                 // 0: all companies
+    std::optional<int> empresaLocal; // unset: the current company, as the form shows it
+    int empresaAtual = 1;            // DEFAULT COMPANY of the session
+    std::optional<cashflow::Dinheiro> saldoInicial; // unset: the form's proposal for the base date
+    cashflow::Dinheiro saldoMinimo;                 // the shortfall alert's threshold
     bool vencidos = false;
     bool previsaoCompras = false;
     bool previsaoGado = false;
@@ -71,7 +72,8 @@ QString usageText();
 
 // "DD/MM/AAAA" with a real calendar day; an invalid QDate otherwise.
 QDate parseDate(const QString& text);
-// An amount with '.' or ',' as decimal point, or as the report prints it ("1.000.000,00").
-std::optional<double> parseAmount(const QString& text);
+// An amount with '.' or ',' as decimal point, or as the report prints it ("1.000.000,00"), as
+// money: rounded to the cent as the database rounds money (Dinheiro::de), once.
+std::optional<cashflow::Dinheiro> parseAmount(const QString& text);
 
 } // namespace fluxo

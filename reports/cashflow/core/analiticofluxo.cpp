@@ -2,6 +2,7 @@
 #include "analiticofluxo.h"
 
 #include "layoutreader.h"
+#include "layoutsfluxo.h"
 #include "pipeline.h"
 #include "posicaocaixa.h"
 #include "query.h"
@@ -15,13 +16,24 @@ namespace cashflow
 namespace
 {
 
-const QString kRelatorio = QStringLiteral("ppRelatorioAnalitico");
-const QString kResumo = QStringLiteral("ppBDEPipelineResumo");
-const QString kResumoFinal = QStringLiteral("ppBDEPipelineResumoFinal");
-Dinheiro soma(report::Report& r, const QString& calc)
+const LayoutAnalitico& kNomes = kAnalitico;
+
+QString nome(const char* n)
 {
-    return Dinheiro::de(r.element(calc).calcValue);
+    return QLatin1String(n);
 }
+
+// The handlers, under the names the layout raises them by.
+struct Manipulador {
+    const char* nome;
+    void (AnaliticoFluxo::*metodo)(report::Report&);
+};
+const Manipulador kManipuladores[] = {
+    {kNomes.inicio, &AnaliticoFluxo::ppReport3BeforePrint},
+    {kNomes.rodapeDoGrupo, &AnaliticoFluxo::ppGroupFooterBand1BeforePrint},
+    {kNomes.rodapeDaEntidade, &AnaliticoFluxo::ppGroupFooterBand3BeforePrint},
+    {kNomes.fim, &AnaliticoFluxo::ppSummaryBand3BeforePrint},
+};
 
 } // namespace
 
@@ -94,24 +106,18 @@ private:
 AnaliticoFluxo::AnaliticoFluxo(RelatorioFluxo& relatorio)
     : m_relatorio(relatorio),
       m_layout(std::make_unique<report::Report>(
-          report::LayoutReader::readFile(QStringLiteral(":/cashflow/layouts/ppreport3.json"))))
+          report::LayoutReader::readFile(nome(kNomes.arquivo), kNomes.vinculos())))
 {
     report::Report& r = *m_layout;
-    r.setPipeline(kRelatorio, relatorio.Q_RelatorioAnalitico());
-    r.setPipeline(QStringLiteral("ppParametros"), relatorio.Q_Parametros());
-    r.setPipeline(QStringLiteral("ppAlerta"), &relatorio.ppAlerta());
+    r.setPipeline(nome(kNomes.linhas), relatorio.Q_RelatorioAnalitico());
+    r.setPipeline(nome(kPpParametros), relatorio.Q_Parametros());
+    r.setPipeline(nome(kPpAlerta), &relatorio.ppAlerta());
     m_resumoDoGrupo = std::make_unique<ListaDoResumo>(relatorio.Q_Resumo(), false);
     m_resumoFinal = std::make_unique<ListaDoResumo>(relatorio.Q_Resumo(), true);
-    r.setPipeline(kResumo, m_resumoDoGrupo.get());
-    r.setPipeline(kResumoFinal, m_resumoFinal.get());
-    r.setHandler(QStringLiteral("ppReport3BeforePrint"),
-                 [this](report::Report& rep) { ppReport3BeforePrint(rep); });
-    r.setHandler(QStringLiteral("ppGroupFooterBand1BeforePrint"),
-                 [this](report::Report& rep) { ppGroupFooterBand1BeforePrint(rep); });
-    r.setHandler(QStringLiteral("ppGroupFooterBand3BeforePrint"),
-                 [this](report::Report& rep) { ppGroupFooterBand3BeforePrint(rep); });
-    r.setHandler(QStringLiteral("ppSummaryBand3BeforePrint"),
-                 [this](report::Report& rep) { ppSummaryBand3BeforePrint(rep); });
+    r.setPipeline(nome(kNomes.resumoDoGrupo), m_resumoDoGrupo.get());
+    r.setPipeline(nome(kNomes.resumoFinal), m_resumoFinal.get());
+    for (const Manipulador& m : kManipuladores)
+        r.setHandler(nome(m.nome), [this, &m](report::Report& rep) { (this->*m.metodo)(rep); });
 }
 
 // The layout holds adapters over the lists: it goes first.
@@ -125,17 +131,13 @@ AnaliticoFluxo::~AnaliticoFluxo()
 void AnaliticoFluxo::ppReport3BeforePrint(report::Report& r)
 {
     const Parametros& p = m_relatorio.parametros();
-    r.element(QStringLiteral("myCheckBox4")).checked = p.previsaoCompras;
-    r.element(QStringLiteral("myCheckBox5")).checked = p.previsaoGado;
-    r.element(QStringLiteral("myCheckBox6")).checked = p.previsaoComissao;
-    r.element(QStringLiteral("myCheckBox7")).checked = p.previsaoFrete;
-    r.element(QStringLiteral("myCheckBox3")).checked = p.vencidos;
+    marcaOpcoes(r, kNomes.opcoes, p);
 
     // Subtotals by entity only in the ordering by date and entity.
-    r.band(QStringLiteral("ppGroupFooterBand3")).visible = p.ordenacao == Ordenacao::DataEntidade;
+    r.band(nome(kNomes.bandaDaEntidade)).visible = p.ordenacao == Ordenacao::DataEntidade;
     const bool resumos = p.comResumos();
-    r.element(QStringLiteral("ppRegion1")).visible = resumos;
-    r.element(QStringLiteral("ppRegion2")).visible = resumos;
+    for (const char* regiao : kNomes.regioesDoResumo)
+        r.element(nome(regiao)).visible = resumos;
     // The lists are read before the report's rows start to stream: a statement run while a
     // PostgreSQL stream is still arriving would make the stream read all its rows first.
     if (resumos)
@@ -148,7 +150,7 @@ void AnaliticoFluxo::ppReport3BeforePrint(report::Report& r)
 // the same line. Awaiting-approval amounts never enter the balance.
 void AnaliticoFluxo::ppGroupFooterBand1BeforePrint(report::Report& r)
 {
-    const report::PipelineCursor& linha = r.pipeline(kRelatorio);
+    const report::PipelineCursor& linha = r.pipeline(nome(kNomes.linhas));
     const Faixa faixa =
         faixaDaOrdem(db::variantToInteger(linha.value(QStringLiteral("ORDEM"))), true)
             .value_or(Faixa::Periodo);
@@ -157,9 +159,9 @@ void AnaliticoFluxo::ppGroupFooterBand1BeforePrint(report::Report& r)
     const LinhaDeCaixa* grupo = posicao.linha(faixa, dia);
     const LinhaDeCaixa vazio{faixa, dia, {}, {}, {}, posicao.saldo(), posicao.saldo()};
     const LinhaDeCaixa& l = grupo ? *grupo : vazio;
-    r.element(QStringLiteral("ppSaldoAnterior")).value = l.saldoAnterior.real();
-    r.element(QStringLiteral("ppSaldoDia")).value = l.liquido().real();
-    r.element(QStringLiteral("ppSaldoAtual")).value = l.saldo.real();
+    r.element(nome(kNomes.saldoAnterior)).value = l.saldoAnterior.real();
+    r.element(nome(kNomes.saldoDoGrupo)).value = l.liquido().real();
+    r.element(nome(kNomes.saldoAtual)).value = l.saldo.real();
 
     if (!m_relatorio.parametros().comResumos())
         return;
@@ -171,9 +173,9 @@ void AnaliticoFluxo::ppGroupFooterBand1BeforePrint(report::Report& r)
 // An entity subtotal that is zero prints blank and without its rule.
 void AnaliticoFluxo::ppGroupFooterBand3BeforePrint(report::Report& r)
 {
-    const auto naoZero = [&](const QString& calc) { return soma(r, calc) != Dinheiro(); };
-    r.element(QStringLiteral("ppLine78")).visible = naoZero(QStringLiteral("ppDBCalc12"));
-    r.element(QStringLiteral("ppLine77")).visible = naoZero(QStringLiteral("ppDBCalc13"));
+    for (const LayoutAnalitico::Subtotal& s : kNomes.subtotais)
+        r.element(nome(s.linha)).visible =
+            Dinheiro::de(r.element(nome(s.soma)).calcValue) != Dinheiro();
 }
 
 // The closing financial-group list, for the whole report.
@@ -182,7 +184,7 @@ void AnaliticoFluxo::ppSummaryBand3BeforePrint(report::Report& r)
     if (m_relatorio.parametros().comResumos())
         abreResumo();
     // The rows have passed: the alert is known, and its row is read again.
-    r.pipeline(QStringLiteral("ppAlerta")).start();
+    r.pipeline(nome(kPpAlerta)).start();
 }
 
 // The financial-group lists of the output, all from one statement, read when the output starts

@@ -268,9 +268,9 @@ Modelo Modelo::le(const QVariantMap& valores, QString& erro)
     }
     if (l.tem(QStringLiteral("saldo-minimo"))) {
         bool ok = false;
-        const double valor = l.texto(QStringLiteral("saldo-minimo")).toDouble(&ok);
+        const Dinheiro valor = Dinheiro::de(l.texto(QStringLiteral("saldo-minimo")).toDouble(&ok));
         if (ok && valorNoLimite(valor))
-            m.saldoMinimo = Dinheiro::de(valor);
+            m.saldoMinimo = valor;
         else
             l.recusa(QStringLiteral("saldo-minimo"),
                      QStringLiteral("valor como 1234.56, até 9999999999999.99"));

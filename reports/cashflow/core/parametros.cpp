@@ -12,7 +12,7 @@ ParametroInvalido::ParametroInvalido(Campo campo, const QString& mensagem)
 
 void verifica(const Parametros& p)
 {
-    if (p.fim < p.inicio)
+    if (!periodoEmOrdem(p.inicio, p.fim))
         throw ParametroInvalido(
             ParametroInvalido::Campo::Periodo,
             QStringLiteral("A data final do período é anterior à data inicial."));

@@ -7,6 +7,7 @@
 #include "dbutils.h"
 #include "exportservice.h"
 #include "layoutreader.h"
+#include "layoutsfluxo.h"
 #include "pipeline.h"
 #include "planilhafluxo.h"
 #include "query.h"
@@ -325,22 +326,21 @@ QString RelatorioFluxo::dadosAte(const db::ServerState& servidor)
 // The synthetic layouts read Q_Relatorio; their BeforePrint echoes the options.
 std::unique_ptr<report::Report> RelatorioFluxo::carregaSintetico(bool comPendentes)
 {
-    const QString nome = comPendentes ? QStringLiteral("ppReport1") : QStringLiteral("ppReport2");
-    auto r = std::make_unique<report::Report>(report::LayoutReader::readFile(
-        QStringLiteral(":/cashflow/layouts/%1.json").arg(nome.toLower())));
-    r->setPipeline(QStringLiteral("ppRelatorio"), m_linhasDiarias.get());
+    const LayoutSintetico& l = comPendentes ? kSinteticoComPendentes : kSinteticoSemPendentes;
+    auto r = std::make_unique<report::Report>(
+        report::LayoutReader::readFile(QLatin1String(l.arquivo), l.vinculos()));
+    const QString linhas = QLatin1String(l.linhas);
+    r->setPipeline(linhas, m_linhasDiarias.get());
     // Each amount printed knows its line, for the documents behind it (documentosfluxo.h).
-    r->setItemTags(QStringLiteral("ppRelatorio"),
-                   {QStringLiteral("ORDEM"), QStringLiteral("DATA")});
-    r->setPipeline(QStringLiteral("ppParametros"), *m_parametrosLinha);
-    r->setPipeline(QStringLiteral("ppAlerta"), m_ppAlerta.get());
-    r->setPipeline(QStringLiteral("ppGrafico"), m_ppGrafico.get());
-    r->setHandler(nome + QStringLiteral("BeforePrint"), [this, comPendentes](report::Report& rep) {
-        ppReportSinteticoBeforePrint(rep, comPendentes);
-    });
+    r->setItemTags(linhas, {QStringLiteral("ORDEM"), QStringLiteral("DATA")});
+    r->setPipeline(QLatin1String(kPpParametros), *m_parametrosLinha);
+    r->setPipeline(QLatin1String(kPpAlerta), m_ppAlerta.get());
+    r->setPipeline(QLatin1String(l.grafico), m_ppGrafico.get());
+    r->setHandler(QLatin1String(l.inicio),
+                  [this, &l](report::Report& rep) { ppReportSinteticoBeforePrint(rep, l); });
     // The rows have passed: the alert is known, and its row is read again.
-    r->setHandler(QStringLiteral("ppSummaryBandSinteticoBeforePrint"),
-                  [](report::Report& rep) { rep.pipeline(QStringLiteral("ppAlerta")).start(); });
+    r->setHandler(QLatin1String(l.resumo),
+                  [](report::Report& rep) { rep.pipeline(QLatin1String(kPpAlerta)).start(); });
     return r;
 }
 
@@ -366,17 +366,11 @@ report::Report& RelatorioFluxo::ppReport3()
 }
 
 // The header echoes the options the figures were made with.
-void RelatorioFluxo::ppReportSinteticoBeforePrint(report::Report& r, bool comPendentes)
+void RelatorioFluxo::ppReportSinteticoBeforePrint(report::Report& r, const LayoutSintetico& l)
 {
     const Parametros& p = m_parametros;
-    const QString sufixo = comPendentes ? QStringLiteral("2") : QString();
-    r.element(QStringLiteral("ppPrevisaoCompra") + sufixo).checked = p.previsaoCompras;
-    r.element(QStringLiteral("ppPrevisaoCompraGado") + sufixo).checked = p.previsaoGado;
-    r.element(QStringLiteral("ppPrevisaoComissao") + sufixo).checked = p.previsaoComissao;
-    r.element(QStringLiteral("ppPrevisaoFrete") + sufixo).checked = p.previsaoFrete;
-    r.element(comPendentes ? QStringLiteral("myCheckBox2") : QStringLiteral("myCheckBox1"))
-        .checked = p.vencidos;
-    report::Element& grafico = r.element(QStringLiteral("ppGraficoSaldo"));
+    marcaOpcoes(r, l.opcoes, p);
+    report::Element& grafico = r.element(QLatin1String(l.elementoGrafico));
     grafico.visible = p.grafico;
     grafico.text = tituloDoGrafico(AgrupamentoDoGrafico::para(p.inicio, p.fim));
     // The daily lines are few (one a day): held whole, they serve both passes of a file's
@@ -384,6 +378,9 @@ void RelatorioFluxo::ppReportSinteticoBeforePrint(report::Report& r, bool comPen
     // the first line prints.
     if (!m_relatorio->isActive())
         m_relatorio->open();
+    // "Saldo Disponível": the balance the cash position opens with, the one every printed
+    // balance of the report starts from.
+    r.element(QLatin1String(l.saldoInicial)).value = posicaoEmCurso().abertura().real();
 }
 
 void RelatorioFluxo::publica(const PosicaoDeCaixa& posicao)

@@ -25,6 +25,7 @@ namespace cashflow
 {
 
 class AnaliticoFluxo;
+struct LayoutSintetico;
 
 // "Relatório Fluxo de Caixa" without its form: the report queries, the three layouts with their
 // handlers, and the cash position every balance of the report reads. It is made from a parameters
@@ -124,7 +125,7 @@ private:
     void leFormatoAParte();
     void publica(const PosicaoDeCaixa& posicao);
     std::unique_ptr<report::Report> carregaSintetico(bool comPendentes);
-    void ppReportSinteticoBeforePrint(report::Report& r, bool comPendentes);
+    void ppReportSinteticoBeforePrint(report::Report& r, const LayoutSintetico& l);
     void leParametroFinanceiro(qint64 empresaAtual);
     QString nomeDaEmpresa() const;
 

@@ -8,22 +8,26 @@
 // (the form's numeric edit and the command line refuse it with a message).
 #include "dinheiro.h"
 
+#include <QDate>
 #include <QString>
 
 namespace cashflow
 {
 
-inline constexpr double kMaiorValor = 9'999'999'999'999.99;
+// The largest amount, either side of zero: 9.999.999.999.999,99.
+inline constexpr Dinheiro kMaiorValor = Dinheiro::centavos(999'999'999'999'999);
 
-inline bool valorNoLimite(double valor)
+// The one check of an amount's range, for the form, the command line, the saved settings and
+// the report itself. An amount is checked as money, after it was rounded to the cent.
+inline constexpr bool valorNoLimite(Dinheiro valor)
 {
     return -kMaiorValor <= valor && valor <= kMaiorValor;
 }
 
-inline bool valorNoLimite(Dinheiro valor)
+// The one check of a period's order: it may be a single day, never end before it starts.
+inline bool periodoEmOrdem(const QDate& inicio, const QDate& fim)
 {
-    constexpr qint64 kMaiorEmCentavos = 999'999'999'999'999;
-    return -kMaiorEmCentavos <= valor.emCentavos() && valor.emCentavos() <= kMaiorEmCentavos;
+    return !(fim < inicio);
 }
 
 // What the user reads when an opening balance is out of the range.
