@@ -91,10 +91,15 @@ DatabaseError::Kind kindOf(PGresult* res, PGconn* conn)
         return DatabaseError::Kind::Timeout;
     // serialization_failure: a report reads in a read-only transaction, which never fails to
     // serialize on a primary, so this is a standby cancelling it for a replication conflict.
-    // A standby's deadlock with its replay comes as deadlock_detected, said in the same words.
+    // A standby's deadlock with its replay comes as deadlock_detected: in the same words when
+    // the replay finds it, as a plain deadlock when the session's own check finds it first (on
+    // a loaded server); a session of a hot standby, which writes nothing, deadlocks with nothing
+    // else.
     const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* standby = PQparameterStatus(conn, "in_hot_standby");
     if (state == "40001" ||
-        (state == "40P01" && primary && std::strstr(primary, "conflict with recovery")))
+        (state == "40P01" && ((primary && std::strstr(primary, "conflict with recovery")) ||
+                              (standby && std::strcmp(standby, "on") == 0))))
         return DatabaseError::Kind::RecoveryConflict;
     if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03")
         return DatabaseError::Kind::ConnectionLost; // connection_exception, shutdowns
