@@ -242,18 +242,11 @@ cashflow::Parametros parameters(const Options& options)
             ? *options.saldoInicial
             : cashflow::RelatorioFluxo::saldoProposto(p.empresaLocal, p.dataBase, p.inicio, p.fim)
                   .value_or(cashflow::Dinheiro());
-    p.saldoMinimo = options.saldoMinimo;
-    p.formato = options.format;
-    if (p.analitico()) {
-        p.ordenacao = options.ordering;
-        p.resumoGrupo = options.resumoGrupo;
+    static_cast<cashflow::Escolhas&>(p) = options;
+    if (!p.analitico()) { // the analytic report's ordering and lists mean nothing to the other
+        p.ordenacao = cashflow::Escolhas().ordenacao;
+        p.resumoGrupo = false;
     }
-    p.vencidos = options.vencidos;
-    p.previsaoCompras = options.previsaoCompras;
-    p.previsaoGado = options.previsaoGado;
-    p.previsaoComissao = options.previsaoComissao;
-    p.previsaoFrete = options.previsaoFrete;
-    p.grafico = options.grafico;
     return p;
 }
 
@@ -370,7 +363,7 @@ QString run(const Options& options)
         requireCompany(*options.empresaLocal, "empresa-local");
 
     cashflow::RelatorioFluxo report;
-    if (options.format == cashflow::Formato::Analitico) {
+    if (options.analitico()) {
         // The analytic layout is read before any query runs: a layout that cannot be read
         // fails the run at once.
         try {

@@ -170,7 +170,7 @@ const std::vector<OptionSpec>& optionSpecs()
              const auto formato = cashflow::opcaoDaPalavra(cashflow::kFormatos, v);
              if (!formato)
                  return badValue("formato", v, cashflow::palavrasDe(cashflow::kFormatos));
-             o.format = *formato;
+             o.formato = *formato;
              return QString();
          }},
         {"ordenacao", true,
@@ -178,7 +178,7 @@ const std::vector<OptionSpec>& optionSpecs()
              const auto ordenacao = cashflow::opcaoDaPalavra(cashflow::kOrdenacoes, v);
              if (!ordenacao)
                  return badValue("ordenacao", v, cashflow::palavrasDe(cashflow::kOrdenacoes));
-             o.ordering = *ordenacao;
+             o.ordenacao = *ordenacao;
              return QString();
          }},
         {"resumo-grupo", false,
@@ -278,16 +278,7 @@ void applyModel(Options& o, const cashflow::Modelo& m, const QDate& today)
     o.empresa = static_cast<int>(m.empresa);
     if (m.empresaLocal)
         o.empresaLocal = static_cast<int>(*m.empresaLocal);
-    o.saldoMinimo = m.saldoMinimo;
-    o.vencidos = m.vencidos;
-    o.previsaoCompras = m.previsaoCompras;
-    o.previsaoGado = m.previsaoGado;
-    o.previsaoComissao = m.previsaoComissao;
-    o.previsaoFrete = m.previsaoFrete;
-    o.format = m.formato;
-    o.ordering = m.ordenacao;
-    o.resumoGrupo = m.resumoGrupo;
-    o.grafico = m.grafico;
+    static_cast<cashflow::Escolhas&>(o) = m;
 }
 
 // The value of --modelo, if given ("--modelo NOME" or "--modelo=NOME"); the first one, as a
@@ -413,7 +404,7 @@ ParseResult parseArguments(const QStringList& arguments, const ModelLookup& mode
                                 result.options.inicio.toString(QStringLiteral("dd/MM/yyyy")));
     // The synthetic layout has no ordering and no group summaries: asking for them is a mistake
     // the user should hear of, not an option silently dropped.
-    if (result.error.isEmpty() && result.options.format != cashflow::Formato::Analitico)
+    if (result.error.isEmpty() && result.options.formato != cashflow::Formato::Analitico)
         for (const char* analyticOnly : {"ordenacao", "resumo-grupo"})
             if (seen.contains(QLatin1String(analyticOnly))) {
                 result.error = QStringLiteral("--%1 só vale com --formato analitico")
@@ -422,13 +413,13 @@ ParseResult parseArguments(const QStringList& arguments, const ModelLookup& mode
             }
     // The chart is a page of the synthetic report.
     if (result.error.isEmpty() && seen.contains(QStringLiteral("grafico")) &&
-        (result.options.format == cashflow::Formato::Analitico ||
+        (result.options.formato == cashflow::Formato::Analitico ||
          result.options.outputKind != OutputKind::Pdf))
         result.error =
             QStringLiteral("--grafico só vale com o formato sintético e --saida ARQUIVO.pdf");
     // The set's chart goes where it can: the synthetic report into a PDF.
     if (!seen.contains(QStringLiteral("grafico")) &&
-        (result.options.format == cashflow::Formato::Analitico ||
+        (result.options.formato == cashflow::Formato::Analitico ||
          result.options.outputKind != OutputKind::Pdf))
         result.options.grafico = false;
     if (result.error.isEmpty() && seen.contains(QStringLiteral("planilha")) &&

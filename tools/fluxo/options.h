@@ -19,7 +19,9 @@ enum class OutputKind { Pdf, Xlsx, Csv };
 // What a workbook holds: the report query's rows, or the report's own columns and balances.
 enum class Workbook { Rows, Report };
 
-struct Options {
+// The report's choices (the alert's minimum, format, ordering, lists, overdue values, forecasts,
+// chart) are the core's, as a saved set holds them.
+struct Options : cashflow::Escolhas {
     QString database; // URL, password included when the script put one there
     QDate inicio;
     QDate fim;
@@ -28,16 +30,6 @@ struct Options {
     std::optional<int> empresaLocal; // unset: the current company, as the form shows it
     int empresaAtual = 1;            // DEFAULT COMPANY of the session
     std::optional<cashflow::Dinheiro> saldoInicial; // unset: the form's proposal for the base date
-    cashflow::Dinheiro saldoMinimo;                 // the shortfall alert's threshold
-    bool vencidos = false;
-    bool previsaoCompras = false;
-    bool previsaoGado = false;
-    bool previsaoComissao = false;
-    bool previsaoFrete = false;
-    cashflow::Formato format = cashflow::Formato::Sintetico;
-    cashflow::Ordenacao ordering = cashflow::Ordenacao::Documento;
-    bool resumoGrupo = false;
-    bool grafico = false; // the synthetic report closes with the balance chart
     int idioma = 1;
     QString output;
     OutputKind outputKind = OutputKind::Pdf;

@@ -182,16 +182,7 @@ Modelo Modelo::de(const QString& nome, const Parametros& p, const QDate& hoje)
     m.inicio = DataRelativa::de(p.inicio, hoje);
     m.fim = DataRelativa::de(p.fim, hoje);
     m.dataBase = DataRelativa::de(p.dataBase, hoje);
-    m.saldoMinimo = p.saldoMinimo;
-    m.formato = p.formato;
-    m.ordenacao = p.ordenacao;
-    m.resumoGrupo = p.resumoGrupo;
-    m.vencidos = p.vencidos;
-    m.previsaoCompras = p.previsaoCompras;
-    m.previsaoGado = p.previsaoGado;
-    m.previsaoComissao = p.previsaoComissao;
-    m.previsaoFrete = p.previsaoFrete;
-    m.grafico = p.grafico;
+    static_cast<Escolhas&>(m) = p;
     return m;
 }
 
@@ -203,16 +194,7 @@ void Modelo::aplica(Parametros& p, const QDate& hoje) const
     p.inicio = inicio.em(hoje);
     p.fim = fim.em(hoje);
     p.dataBase = dataBase.em(hoje);
-    p.saldoMinimo = saldoMinimo;
-    p.formato = formato;
-    p.ordenacao = ordenacao;
-    p.resumoGrupo = resumoGrupo;
-    p.vencidos = vencidos;
-    p.previsaoCompras = previsaoCompras;
-    p.previsaoGado = previsaoGado;
-    p.previsaoComissao = previsaoComissao;
-    p.previsaoFrete = previsaoFrete;
-    p.grafico = grafico;
+    static_cast<Escolhas&>(p) = *this;
 }
 
 QVariantMap Modelo::valores() const

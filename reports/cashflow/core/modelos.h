@@ -44,23 +44,13 @@ struct DataRelativa {
 // A named set of the report's options, as the user saved it ("Modelo"): every choice of the form
 // but the opening balance, which the form proposes for the dates of each run. Dates are kept
 // relative to the day of the run, so a set saved for "today to 30 days on" means that every day.
-struct Modelo {
+struct Modelo : Escolhas {
     QString nome;
     qint64 empresa = 0;
     std::optional<qint64> empresaLocal; // none: the session's current company
     DataRelativa inicio{0};
     DataRelativa fim{30};
     DataRelativa dataBase{0};
-    Dinheiro saldoMinimo;
-    Formato formato = Formato::Sintetico;
-    Ordenacao ordenacao = Ordenacao::Documento;
-    bool resumoGrupo = false;
-    bool vencidos = false;
-    bool previsaoCompras = false;
-    bool previsaoGado = false;
-    bool previsaoComissao = false;
-    bool previsaoFrete = false;
-    bool grafico = false;
 
     // The set of the parameters, dates made relative to hoje.
     static Modelo de(const QString& nome, const Parametros& p, const QDate& hoje);
