@@ -116,21 +116,21 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
     constexpr int xRotulo = 12, xCampo = 110, linha = 28;
     int y = 10;
 
-    DBLookupComboBox2 = new TDBLookupComboBox(area);
-    DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
-    DBLookupComboBox2->setGeometry(xCampo, y, 474, 23);
-    DBLookupComboBox2->setListSource(Q_EmpresaLocal, QStringLiteral("CODIGO_EMPRESA"),
-                                     QStringLiteral("RAZAO_SOCIAL"));
-    rotulo(QStringLiteral("Empresa Local"), area, xRotulo, y + 4, DBLookupComboBox2);
-    y += linha;
-
-    DBLookupComboBox1 = new TDBLookupComboBox(area);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setGeometry(xCampo, y, 474, 23);
-    DBLookupComboBox1->setListSource(Q_Empresa, QStringLiteral("CODIGO_EMPRESA"),
-                                     QStringLiteral("RAZAO_SOCIAL"));
-    rotulo(QStringLiteral("Empresa"), area, xRotulo, y + 4, DBLookupComboBox1);
-    y += linha;
+    // A company list on a line of its own, its codes and names from the query given.
+    const auto empresas = [&](const QString& nome, const QString& legenda, db::Query* lista) {
+        auto* combo = new TDBLookupComboBox(area);
+        combo->setObjectName(nome);
+        combo->setGeometry(xCampo, y, 474, 23);
+        combo->setListSource(lista, QStringLiteral("CODIGO_EMPRESA"),
+                             QStringLiteral("RAZAO_SOCIAL"));
+        rotulo(legenda, area, xRotulo, y + 4, combo);
+        y += linha;
+        return combo;
+    };
+    DBLookupComboBox2 = empresas(QStringLiteral("DBLookupComboBox2"),
+                                 QStringLiteral("Empresa Local"), Q_EmpresaLocal);
+    DBLookupComboBox1 =
+        empresas(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Empresa"), Q_Empresa);
 
     AdrockDateTimeEdit3 = new TDateTimeEdit(area);
     AdrockDateTimeEdit3->setObjectName(QStringLiteral("AdrockDateTimeEdit3"));
