@@ -5,6 +5,7 @@
 #include "runcontext.h"
 #include "units.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace report
@@ -69,7 +70,9 @@ BandBox BandLayouter::layout(Band& band, int width)
     if (!band.stretch) {
         // A static band keeps its height: what would start below it is not printed.
         std::erase_if(box.items, [&](const BoxItem& item) { return item.top() >= design; });
+        std::erase_if(box.pageBreaks, [&](int y) { return y >= design; });
     }
+    std::sort(box.pageBreaks.begin(), box.pageBreaks.end());
     return box;
 }
 
@@ -157,6 +160,8 @@ int BandLayouter::layoutRegion(Element& e, BandBox& box, int x, int y)
                                      toUnits(e.width), height));
     if (!e.stretch)
         std::erase_if(content.items, [&](const BoxItem& item) { return item.top() >= design; });
+    if (e.newPage)
+        box.pageBreaks.push_back(y);
     box.append(content, x, y);
     return height - design;
 }
