@@ -120,6 +120,8 @@ void XlsWriter::writeTyped(db::Query& query, const QString& fileName)
         for (int c = 0; c < fields; ++c)
             writeTypedCell(file, at, c, kinds[static_cast<size_t>(c)], query.field(c).value());
     }
+    if (extraSheets)
+        extraSheets(file);
     for (int i = 0; i < m_emptySheets; ++i)
         file.addSheet();
     file.commit();
