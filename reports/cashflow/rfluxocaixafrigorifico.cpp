@@ -56,8 +56,9 @@ constexpr int kBordas = 27 - forms::ToolBarStrip::glyphRows;
 constexpr int kAlturaAnalitico = 472;
 constexpr int kAlturaOpcoes = 225;
 constexpr int kAlturaPanel2 = 25;
-// Below the option group: the minimum balance's row and the alert of the last preview.
-constexpr int kAlturaAlerta = 72;
+// Below the option group: the minimum balance's row with the chart's box, the comparison's box
+// under that one, and the alert of the last preview.
+constexpr int kAlturaAlerta = 94;
 
 // Closes a query when the scope ends, however it ends.
 struct FechaAoSair {
@@ -344,9 +345,9 @@ void TF_RFluxoCaixaFrigorifico::posicionaAlerta()
     const int y = gbOpcaoDeImpressao->y() + gbOpcaoDeImpressao->height() + 8;
     NumEdit2->setGeometry(110, y, 134, 23);
     lbSaldoMinimo->move(12, y + 4);
-    cbGraficoSaldo->setGeometry(262, y + 2, 130, 20);
-    cbComparar->setGeometry(392, y + 2, kLargura - 392 - 8, 20);
-    lbAlertaSaldo->setGeometry(12, y + 28, kLargura - 24, 36);
+    cbGraficoSaldo->setGeometry(270, y + 2, 250, 20);
+    cbComparar->setGeometry(270, y + 24, 300, 20);
+    lbAlertaSaldo->setGeometry(12, y + 50, kLargura - 24, 36);
 }
 
 void TF_RFluxoCaixaFrigorifico::mostraAlerta()
