@@ -120,9 +120,14 @@ int BandLayouter::layoutElements(std::vector<Element>& elements, BandBox& box, i
                                          toUnits(e.height > 0 ? e.height : 4.0),
                                          e.checked ? ItemChecked : 0));
             break;
-        case ElementKind::Region:
-            growth = qMax(growth, layoutRegion(e, box, x, y));
+        case ElementKind::Region: {
+            // A region grows its band as far as its own growth, and, like a chart, to hold it
+            // when it is placed below the band's height (one that begins a new page, say).
+            const int grown = layoutRegion(e, box, x, y);
+            growth =
+                qMax(growth, qMax(grown, y + toUnits(e.height) + grown - offsetY - designHeight));
             break;
+        }
         case ElementKind::Chart:
             // Drawn where it is placed; a stretching band grows to hold it.
             layoutChart(e, box, x, y);
