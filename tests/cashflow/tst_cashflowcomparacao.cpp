@@ -4,26 +4,34 @@
 // summary, in a sheet of the workbook, and each difference leads to the documents of its day and
 // column. Without a database: CSVs that are not an earlier run of the same options are refused
 // with their reason, and runs of different periods compare only the lines both cover. The form
-// once: with "Comparar com a última emissão" its second output has the differences page.
+// once: with "Comparar com a última emissão" the preview of its second output has the
+// differences page, and a double click there opens the documents.
 #include "cashflowfixture.h"
 #include "comparacaofluxo.h"
 #include "datetimeedit.h"
+#include "documentosdialog.h"
 #include "formstest.h"
 #include "page.h"
 #include "pagepainter.h"
 #include "pagestore.h"
 #include "pdftext.h"
+#include "preview.h"
 #include "query.h"
 #include "relatoriofluxo.h"
 #include "report.h"
+#include "reportviewer.h"
 #include "review.h"
 #include "rfluxocaixafrigorifico.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace cashflowfixture;
@@ -375,8 +383,9 @@ private slots:
         QVERIFY2(c.descricao().endsWith(descricao), qPrintable(c.descricao()));
     }
 
-    // The form, once: with the box ticked its second PDF ends with the differences; the rows of
-    // each output are kept per saved setting in the folder it was given.
+    // The form, once: the rows of its first output are kept in the folder it was given; with
+    // the box ticked, the preview of the next one ends with the differences page, and a double
+    // click on a difference opens the documents of its day and column.
     void formulario_data() { testsupport::addEngineColumn(); }
     void formulario()
     {
@@ -403,12 +412,53 @@ private slots:
 
         env.exec(QString::fromUtf8(kMudancas));
         form.cbComparar->setChecked(true);
-        const QString hoje = dir.filePath(QStringLiteral("hoje.pdf"));
-        form.gravaPdf(hoje);
-        const PdfText texto = PdfText::read(hoje);
-        QCOMPARE(texto.pages, 2);
+        QString pagina2, titulo, total;
+        bool documentosVistos = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<TF_Preview*>(QApplication::activeModalWidget()),
+                                     20000);
+            auto* previa = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
+            report::ReportViewer* viewer = previa->ppViewer1;
+            QTRY_VERIFY_WITH_TIMEOUT(viewer->isComplete(), 60000);
+            QCOMPARE(viewer->pages().count(), 2);
+            const report::Page& pagina = viewer->pages().page(1);
+            for (const report::Item& item : pagina.items())
+                if (item.kind == report::ItemKind::Text)
+                    pagina2 += pagina.text(item) + QLatin1Char('|');
+            const report::TaggedCell* celula = nullptr;
+            for (const report::TaggedCell& c : pagina.taggedCells())
+                if (c.tag->element == QLatin1String("VALOR_DESPESA") &&
+                    c.tag->keys.value(QStringLiteral("DATA")) == QLatin1String("2024-03-25"))
+                    celula = &c;
+            QVERIFY(celula);
+            viewer->gotoPage(2);
+            const QPoint ponto = viewer
+                                     ->viewportPoint(QPointF(celula->x + celula->w / 2.0,
+                                                             celula->y + celula->h / 2.0))
+                                     .toPoint();
+            QTimer::singleShot(0, [&] {
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    qobject_cast<TF_DocumentosFluxo*>(QApplication::activeModalWidget()), 20000);
+                auto* d = qobject_cast<TF_DocumentosFluxo*>(QApplication::activeModalWidget());
+                documentosVistos = true;
+                titulo = d->L_Titulo->text();
+                total = d->L_Total->text();
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
+            QTest::mouseDClick(viewer->viewport(), Qt::LeftButton, {}, ponto);
+            previa->close();
+        });
+        form.B_Visualiza->click();
         for (const QString& esperado : kMaiores)
-            QVERIFY2(texto.pageText(2).contains(esperado), qPrintable(texto.pageText(2)));
+            QVERIFY2(pagina2.contains(esperado), qPrintable(pagina2));
+        QVERIFY(documentosVistos);
+        QVERIFY2(titulo.contains(QStringLiteral("Contas Pagar - 25/03/2024")), qPrintable(titulo));
+        QVERIFY2(total.contains(QStringLiteral("60,00")), qPrintable(total));
+        // The preview's rows are now the last run: the order's day is in them.
+        const cashflow::EmissaoFluxo guardada = cashflow::leEmissao(form.arquivoDaUltimaEmissao());
+        QVERIFY(std::any_of(
+            guardada.linhas.begin(), guardada.linhas.end(),
+            [](const cashflow::LinhaDaEmissao& l) { return l.dia == QDate(2024, 3, 25); }));
     }
 
     // A saved setting's name never leaves the folder of the kept runs.
