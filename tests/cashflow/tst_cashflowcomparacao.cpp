@@ -461,6 +461,27 @@ private slots:
             [](const cashflow::LinhaDaEmissao& l) { return l.dia == QDate(2024, 3, 25); }));
     }
 
+    // A file as a script or an editor may leave it: a quoted field with a comma, a blank line
+    // at the end. Its line and options are read as written.
+    void leArquivoEditado()
+    {
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("ontem.csv"));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write((csv({linhaCsv(QStringLiteral("2024-03-13"), QStringLiteral("300.1"))}) +
+                 QStringLiteral("\r\n"))
+                    .toUtf8());
+        f.close();
+        const cashflow::EmissaoFluxo e = cashflow::leEmissao(arquivo);
+        QCOMPARE(e.linhas.size(), size_t(1));
+        QCOMPARE(e.linhas[0].dia, QDate(2024, 3, 13));
+        QCOMPARE(e.linhas[0].valores[0].emCentavos(), 30010);
+        QCOMPARE(e.empresaLocal, QStringLiteral("1"));
+        QVERIFY(e.vencidos && e.previsaoCompras && !e.previsaoFrete);
+        cashflow::verificaOpcoes(e, marco(), arquivo);
+    }
+
     // A saved setting's name never leaves the folder of the kept runs.
     void arquivoDaEmissao()
     {

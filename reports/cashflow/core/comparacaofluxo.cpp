@@ -70,9 +70,12 @@ std::vector<Registro> registrosDoCsv(const QString& texto, const QString& caminh
     };
     const auto fechaRegistro = [&] {
         atual.campos << campo;
+        // A blank line (one at the end, say) holds no record.
+        const bool vazia = atual.campos.size() == 1 && campo.isEmpty() && !aspasFechadas;
         campo.clear();
         aspasFechadas = false;
-        registros.push_back(std::move(atual));
+        if (!vazia)
+            registros.push_back(std::move(atual));
         atual = Registro{linha + 1, {}};
     };
     for (qsizetype i = 0; i < texto.size(); ++i) {
