@@ -58,37 +58,76 @@ QString csvField(const QVariant& value, db::FieldType type)
     return quoted(plainText(value, type));
 }
 
-void writeCsv(db::Query& query, const QString& fileName)
+namespace
 {
-    if (const QString problem = report::destinationProblem(fileName); !problem.isEmpty())
-        throw report::WriteError(problem);
-    if (!query.isActive()) // opened here, walked once: the rows stream, forward only
-        query.open(db::Query::FetchMode::ForwardOnly);
-    report::OutputFile file(fileName); // hidden beside the destination, renamed by commit()
-    file.openForWriting();
 
-    const std::vector<db::Column>& columns = query.columns();
-    QString line;
-    const auto endLine = [&] {
-        line += QLatin1String("\r\n");
-        file.write(line.toUtf8());
-        line.clear();
-    };
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (c > 0)
-            line += QLatin1Char(',');
-        line += quoted(columns[c].name.toUpper());
-    }
-    endLine();
-    for (query.first(); !query.eof(); query.next()) {
-        for (int c = 0; c < query.fieldCount(); ++c) {
+// The file of a CSV export: the header line, then a line a record, under a temporary name
+// renamed into place by commit().
+class CsvOutput
+{
+public:
+    CsvOutput(const QString& fileName, const std::vector<db::Column>& columns)
+        : m_file(fileName), m_columns(columns)
+    {
+        m_file.openForWriting();
+        for (std::size_t c = 0; c < columns.size(); ++c) {
             if (c > 0)
-                line += QLatin1Char(',');
-            line += csvField(query.field(c).value(), columns[static_cast<std::size_t>(c)].type);
+                m_line += QLatin1Char(',');
+            m_line += quoted(columns[c].name.toUpper());
         }
         endLine();
     }
-    file.commit(); // a write that failed on the way (a full disk) shows here
+    template <class Value> void record(const Value& value)
+    {
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            if (c > 0)
+                m_line += QLatin1Char(',');
+            m_line += csvField(value(c), m_columns[c].type);
+        }
+        endLine();
+    }
+    void commit() { m_file.commit(); } // a write that failed on the way (a full disk) shows here
+
+private:
+    void endLine()
+    {
+        m_line += QLatin1String("\r\n");
+        m_file.write(m_line.toUtf8());
+        m_line.clear();
+    }
+
+    report::OutputFile m_file; // hidden beside the destination
+    const std::vector<db::Column>& m_columns;
+    QString m_line;
+};
+
+void requireDestination(const QString& fileName)
+{
+    if (const QString problem = report::destinationProblem(fileName); !problem.isEmpty())
+        throw report::WriteError(problem);
+}
+
+} // namespace
+
+void writeCsv(db::Query& query, const QString& fileName)
+{
+    requireDestination(fileName);
+    if (!query.isActive()) // opened here, walked once: the rows stream, forward only
+        query.open(db::Query::FetchMode::ForwardOnly);
+    CsvOutput file(fileName, query.columns());
+    for (query.first(); !query.eof(); query.next())
+        file.record([&](std::size_t c) { return query.field(static_cast<int>(c)).value(); });
+    file.commit();
+}
+
+void writeCsv(const std::vector<db::Column>& columns,
+              const std::vector<std::vector<QVariant>>& rows, const QString& fileName)
+{
+    requireDestination(fileName);
+    CsvOutput file(fileName, columns);
+    for (const std::vector<QVariant>& row : rows)
+        file.record([&](std::size_t c) { return c < row.size() ? row[c] : QVariant(); });
+    file.commit();
 }
 
 } // namespace forms

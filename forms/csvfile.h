@@ -4,11 +4,13 @@
 
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 namespace db
 {
 class Query;
-}
+struct Column;
+} // namespace db
 
 // The rows of a dataset as comma-separated values (RFC 4180): a header line with the field
 // names in upper case (as the report's SQL spells them; PostgreSQL hands them back folded to
@@ -27,5 +29,8 @@ QString csvField(const QVariant& value, db::FieldType type);
 // last record. Throws report::WriteError when the file cannot be written, and lets a failure of
 // the dataset pass; the destination is then left as it was. ExportService gives both one type.
 void writeCsv(db::Query& query, const QString& fileName);
+// The same file from rows held in memory (each with a value a column).
+void writeCsv(const std::vector<db::Column>& columns,
+              const std::vector<std::vector<QVariant>>& rows, const QString& fileName);
 
 } // namespace forms

@@ -134,6 +134,8 @@ void XlsWriter::writeTyped(db::Query& query, const QString& fileName)
     for (lxw_worksheet* sheet : series.sheets())
         for (int c = 0; c < fields; ++c)
             file.setColumnWidth(sheet, c, std::min(widths[static_cast<size_t>(c)] + 2, 60.0));
+    if (extraSheets)
+        extraSheets(file);
     for (int i = 0; i < m_emptySheets; ++i)
         file.addSheet();
     file.commit();

@@ -3,6 +3,7 @@
 #include "xlsxfile.h"
 
 #include <QString>
+#include <functional>
 
 namespace db
 {
@@ -25,6 +26,9 @@ public:
     // numbers in the footer (XlsxFile::printSetup).
     QString printTitle;
     QString printDetail;
+    // Sheets of the caller's own that the typed workbook gets after its data (the dataset has
+    // been read to its end by then).
+    std::function<void(XlsxFile&)> extraSheets;
 
     // The typed workbook: sheet "Relatório" (further sheets "Relatório (2)", ...), row 0 the
     // field names, then a row a record: floats as numbers (a null as 0), integers as numbers

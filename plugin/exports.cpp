@@ -28,6 +28,7 @@ void Ex_F_RFluxoCaixaFrigorifico(std::int32_t /*unused*/, std::uint8_t modal)
         frame::startLibrary();
         auto* form = new TF_RFluxoCaixaFrigorifico;
         form->usaModelos(cashflow::ModelosFluxo::arquivoPadrao());
+        form->guardaEmissoesEm(cashflow::pastaDasEmissoes());
         ui::Application::ensure().own(form);
         F_RFluxoCaixaFrigorifico = form;
         frame::MostraRelatorio(form, modal != 0);

@@ -5,6 +5,7 @@
 #include "runcontext.h"
 #include "units.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace report
@@ -69,7 +70,9 @@ BandBox BandLayouter::layout(Band& band, int width)
     if (!band.stretch) {
         // A static band keeps its height: what would start below it is not printed.
         std::erase_if(box.items, [&](const BoxItem& item) { return item.top() >= design; });
+        std::erase_if(box.pageBreaks, [&](int y) { return y >= design; });
     }
+    std::sort(box.pageBreaks.begin(), box.pageBreaks.end());
     return box;
 }
 
@@ -117,9 +120,14 @@ int BandLayouter::layoutElements(std::vector<Element>& elements, BandBox& box, i
                                          toUnits(e.height > 0 ? e.height : 4.0),
                                          e.checked ? ItemChecked : 0));
             break;
-        case ElementKind::Region:
-            growth = qMax(growth, layoutRegion(e, box, x, y));
+        case ElementKind::Region: {
+            // A region grows its band as far as its own growth, and, like a chart, to hold it
+            // when it is placed below the band's height (one that begins a new page, say).
+            const int grown = layoutRegion(e, box, x, y);
+            growth =
+                qMax(growth, qMax(grown, y + toUnits(e.height) + grown - offsetY - designHeight));
             break;
+        }
         case ElementKind::Chart:
             // Drawn where it is placed; a stretching band grows to hold it.
             layoutChart(e, box, x, y);
@@ -157,6 +165,8 @@ int BandLayouter::layoutRegion(Element& e, BandBox& box, int x, int y)
                                      toUnits(e.width), height));
     if (!e.stretch)
         std::erase_if(content.items, [&](const BoxItem& item) { return item.top() >= design; });
+    if (e.newPage)
+        box.pageBreaks.push_back(y);
     box.append(content, x, y);
     return height - design;
 }

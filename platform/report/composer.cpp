@@ -116,6 +116,20 @@ void PageComposer::place(BandBox box)
 {
     if (box.items.empty() && box.height == 0)
         return;
+    if (!box.pageBreaks.empty()) {
+        // A region that begins a page of its own: what lies above it goes first, the rest on a
+        // new page.
+        const int at = box.pageBreaks.front();
+        BandBox head, tail;
+        split(box, at, head, tail);
+        for (auto y = box.pageBreaks.begin() + 1; y != box.pageBreaks.end(); ++y)
+            tail.pageBreaks.push_back(*y - at);
+        place(std::move(head));
+        if (!m_fresh)
+            breakPage();
+        place(std::move(tail));
+        return;
+    }
     while (box.height > remaining()) {
         int cut = remaining();
         // A line of text is never cut in half: the cut moves up to the first line across it.

@@ -112,6 +112,7 @@ struct Element {
     bool autoSize = false; // the text is never cut to the element's width
     bool wordWrap = false; // memos always wrap
     bool stretch = false;  // memo, region: grows with its content
+    bool newPage = false;  // region: starts on a new page, what follows it with it
 
     // Calc.
     CalcFunction function = CalcFunction::Sum;

@@ -166,6 +166,7 @@ void readKindKeys(JsonFields& f, Element& e, const ElementContext& context)
         break;
     case ElementKind::Region: {
         e.stretch = f.boolean(QStringLiteral("stretch"), false);
+        e.newPage = f.boolean(QStringLiteral("newPage"), false);
         e.fill = f.color(QStringLiteral("fill"), QColor());
         e.outline = f.color(QStringLiteral("outline"), QColor());
         e.weight = f.number(QStringLiteral("weight"), e.weight, 0, 20);

@@ -269,9 +269,15 @@ void Generator::releaseHeld(int keepLines)
 
 void Generator::placeUnit(std::vector<Held> unit)
 {
+    // The room the unit takes on this page: up to a region that begins a page of its own.
     int height = 0;
-    for (const Held& h : unit)
+    for (const Held& h : unit) {
+        if (!h.box.pageBreaks.empty()) {
+            height += h.box.pageBreaks.front();
+            break;
+        }
         height += h.box.height;
+    }
     if (height > m_composer.remaining() && !m_composer.fresh() &&
         height <= m_composer.freshSpace()) {
         // It fits on a new page: move it there. The band just prepared, when it ends the unit,

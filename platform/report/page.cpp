@@ -28,6 +28,8 @@ void BandBox::append(const BandBox& other, int dx, int dy)
         }
         items.push_back(std::move(item));
     }
+    for (int y : other.pageBreaks)
+        pageBreaks.push_back(y + dy);
 }
 
 quint32 Page::addText(const QString& text)

@@ -73,6 +73,9 @@ struct BoxItem {
 struct BandBox {
     std::vector<BoxItem> items;
     int height = 0;
+    // Where a new page starts inside the box (a region that begins on a page of its own), from
+    // the top, in increasing order.
+    std::vector<int> pageBreaks;
     void append(const BandBox& other, int dx, int dy);
 };
 

@@ -1,6 +1,8 @@
 #include "rfluxocaixafrigorifico.h"
 
+#include "application.h"
 #include "cashflowsql.h"
+#include "comparacaofluxo.h"
 #include "database.h"
 #include "datamodule_library.h"
 #include "datetimeedit.h"
@@ -24,6 +26,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
@@ -52,8 +56,9 @@ constexpr int kBordas = 27 - forms::ToolBarStrip::glyphRows;
 constexpr int kAlturaAnalitico = 472;
 constexpr int kAlturaOpcoes = 225;
 constexpr int kAlturaPanel2 = 25;
-// Below the option group: the minimum balance's row and the alert of the last preview.
-constexpr int kAlturaAlerta = 72;
+// Below the option group: the minimum balance's row with the chart's box, the comparison's box
+// under that one, and the alert of the last preview.
+constexpr int kAlturaAlerta = 94;
 
 // Closes a query when the scope ends, however it ends.
 struct FechaAoSair {
@@ -294,6 +299,12 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
     cbGraficoSaldo->setToolTip(QStringLiteral(
         "O relatório sintético termina com um gráfico do saldo dia a dia, com as receitas e as "
         "despesas de cada dia."));
+    cbComparar = new QCheckBox(QStringLiteral("Comparar com a última emissão"), area);
+    cbComparar->setObjectName(QStringLiteral("cbComparar"));
+    cbComparar->setEnabled(false); // until guardaEmissoesEm gives the folder of the last runs
+    cbComparar->setToolTip(QStringLiteral(
+        "O relatório sintético termina com uma página do que mudou desde a última emissão deste "
+        "modelo: a diferença de cada dia e coluna e as maiores mudanças."));
     lbAlertaSaldo = new QLabel(area);
     lbAlertaSaldo->setObjectName(QStringLiteral("lbAlertaSaldo"));
     lbAlertaSaldo->setWordWrap(true);
@@ -314,7 +325,8 @@ void TF_RFluxoCaixaFrigorifico::montaControles()
                                 cbPrevisoesComissao,
                                 cbPrevisoesFrete,
                                 NumEdit2,
-                                cbGraficoSaldo};
+                                cbGraficoSaldo,
+                                cbComparar};
     for (qsizetype i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
     setTabOrder(NumEdit1, B_UsaProposta);
@@ -334,7 +346,8 @@ void TF_RFluxoCaixaFrigorifico::posicionaAlerta()
     NumEdit2->setGeometry(110, y, 134, 23);
     lbSaldoMinimo->move(12, y + 4);
     cbGraficoSaldo->setGeometry(270, y + 2, 250, 20);
-    lbAlertaSaldo->setGeometry(12, y + 28, kLargura - 24, 36);
+    cbComparar->setGeometry(270, y + 24, 300, 20);
+    lbAlertaSaldo->setGeometry(12, y + 50, kLargura - 24, 36);
 }
 
 void TF_RFluxoCaixaFrigorifico::mostraAlerta()
@@ -426,6 +439,7 @@ void TF_RFluxoCaixaFrigorifico::rgFormatoClick()
         CheckGrupoFinanceiro->setEnabled(true);
         CheckGrupoFinanceiro->setChecked(false);
         cbGraficoSaldo->setEnabled(false); // the chart belongs to the synthetic report
+        cbComparar->setEnabled(false);     // and so does the comparison
     } else {
         Panel2->hide();
         gbOpcaoDeImpressao->setFixedHeight(kAlturaOpcoes - kAlturaPanel2);
@@ -433,6 +447,7 @@ void TF_RFluxoCaixaFrigorifico::rgFormatoClick()
         CheckGrupoFinanceiro->setChecked(false);
         CheckGrupoFinanceiro->setEnabled(false);
         cbGraficoSaldo->setEnabled(true);
+        cbComparar->setEnabled(!m_pastaEmissoes.isEmpty());
     }
     posicionaAlerta();
 }
@@ -613,6 +628,7 @@ void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
     } encerraLeitura{m_leitura};
     report::Report* escolhido = nullptr;
     try {
+        preparaComparacao();
         escolhido = &preparaSaida();
     } catch (const cashflow::ParametroInvalido& e) {
         ui::warning(e.mensagem(), QMessageBox::Ok, this);
@@ -630,7 +646,9 @@ void TF_RFluxoCaixaFrigorifico::Impressao(QObject* Sender)
         return; // cancelled in the print dialog, or no printer
     }
     // The run is over (a preview closed early cancelled its statement, which ended the
-    // transaction's use): the alert reads on its own when the rows did not all pass.
+    // transaction's use): its rows are kept when they all passed, and the alert reads on its
+    // own when they did not.
+    guardaEmissao();
     m_relatorio->encerra();
     m_leitura.reset();
     mostraAlerta();
@@ -663,10 +681,12 @@ void TF_RFluxoCaixaFrigorifico::abreDocumentos(const report::ItemTag& tag,
 void TF_RFluxoCaixaFrigorifico::gravaPdf(const QString& caminho)
 {
     verificaEmpresas();
+    preparaComparacao();
     guardaUltimo();
     const std::unique_ptr<db::ReadOnlyTransaction> leitura = leituraDoRelatorio();
     m_relatorio->grava(parametros(), EmpresaAtual().toLongLong(),
                        cashflow::RelatorioFluxo::Arquivo::Pdf, caminho);
+    guardaEmissao();
 }
 
 QPrinter& TF_RFluxoCaixaFrigorifico::Impressora()
@@ -852,11 +872,73 @@ void TF_RFluxoCaixaFrigorifico::guardaUltimo()
 {
     if (!m_modelos)
         return;
-    const QString nome = cbModelo->currentText().trimmed();
     try {
-        m_modelos->gravaUltimo(cashflow::Modelo::de(
-            cbModelo->findText(nome) >= 0 ? nome : QString(), parametros(), QDate::currentDate()));
+        m_modelos->gravaUltimo(
+            cashflow::Modelo::de(modeloEscolhido(), parametros(), QDate::currentDate()));
     } catch (const cashflow::ErroModelos& e) {
         qWarning("%s", qPrintable(e.mensagem()));
+    }
+}
+
+// The saved set the output is made with: the name in "Modelo" when it is a saved set's.
+QString TF_RFluxoCaixaFrigorifico::modeloEscolhido() const
+{
+    const QString nome = cbModelo->currentText().trimmed();
+    return cbModelo->findText(nome) >= 0 ? nome : QString();
+}
+
+void TF_RFluxoCaixaFrigorifico::guardaEmissoesEm(const QString& pasta)
+{
+    m_pastaEmissoes = pasta;
+    cbComparar->setEnabled(!pasta.isEmpty() && rgFormato->ItemIndex() == 0);
+}
+
+QString TF_RFluxoCaixaFrigorifico::arquivoDaUltimaEmissao() const
+{
+    return cashflow::arquivoDaEmissao(m_pastaEmissoes, modeloEscolhido());
+}
+
+// The last run of the setting, when the box asks for the comparison. A run that cannot be
+// compared with (none yet, other options, a damaged file) is told, and the report is made
+// without the differences: its rows become the next run's to compare with.
+void TF_RFluxoCaixaFrigorifico::preparaComparacao()
+{
+    m_relatorio->comparaCom(std::nullopt);
+    if (!cbComparar->isChecked() || !cbComparar->isEnabled())
+        return;
+    const QString arquivo = arquivoDaUltimaEmissao();
+    const QString modelo = modeloEscolhido();
+    const QString deQue = modelo.isEmpty() ? QStringLiteral("sem modelo")
+                                           : QStringLiteral("do modelo \"%1\"").arg(modelo);
+    if (!QFileInfo::exists(arquivo)) {
+        ui::information(QStringLiteral("Ainda não há emissão anterior %1 para comparar: o "
+                                       "relatório sai sem a comparação.")
+                            .arg(deQue),
+                        QMessageBox::Ok, this);
+        return;
+    }
+    try {
+        cashflow::EmissaoFluxo anterior = cashflow::leEmissao(arquivo);
+        cashflow::verificaOpcoes(anterior, parametros(), arquivo);
+        m_relatorio->comparaCom(std::move(anterior), arquivo);
+    } catch (const cashflow::ComparacaoInvalida& e) {
+        ui::information(QStringLiteral("A última emissão %1 não serve para comparar (%2): o "
+                                       "relatório sai sem a comparação.")
+                            .arg(deQue, e.mensagem()),
+                        QMessageBox::Ok, this);
+    }
+}
+
+// The rows of a synthetic output that read them all, as the setting's last run. A file that
+// cannot be written does not stop the output.
+void TF_RFluxoCaixaFrigorifico::guardaEmissao()
+{
+    if (m_pastaEmissoes.isEmpty() || !m_relatorio->emissaoCompleta())
+        return;
+    try {
+        QDir().mkpath(m_pastaEmissoes);
+        m_relatorio->guardaEmissao(arquivoDaUltimaEmissao());
+    } catch (const std::exception& e) {
+        qWarning("%s", qPrintable(ui::exceptionText(e)));
     }
 }

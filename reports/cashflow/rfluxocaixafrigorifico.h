@@ -72,6 +72,9 @@ public:
     QLabel* lbSaldoMinimo;
     QLabel* lbAlertaSaldo;     // the shortfall alert of the last preview or printout
     QCheckBox* cbGraficoSaldo; // "Gráfico do saldo": the synthetic report closes with a chart
+    // "Comparar com a última emissão": the synthetic report ends with what changed since the
+    // last output of the same saved setting (usable once guardaEmissoesEm gave a folder).
+    QCheckBox* cbComparar;
     // "Modelo", in the tool bar: the saved settings (the name typed or chosen), save and delete.
     QComboBox* cbModelo;
     QToolButton* B_SalvaModelo;
@@ -96,6 +99,12 @@ public:
     // settings of its last output. Without a file the form opens with its defaults and "Modelo"
     // is disabled.
     void usaModelos(const QString& arquivo);
+    // Keeps the rows of each synthetic output in the folder (the plug-in gives the user's own,
+    // cashflow::pastaDasEmissoes()), one file a saved setting, for "Comparar com a última
+    // emissão". Without a folder the box is disabled.
+    void guardaEmissoesEm(const QString& pasta);
+    // The file of the last run of the setting chosen in "Modelo" (none chosen: the unnamed one).
+    QString arquivoDaUltimaEmissao() const;
     // Puts a saved set into the controls, dates resolved against today; the balance is proposed
     // anew.
     void aplicaModelo(const cashflow::Modelo& modelo);
@@ -149,6 +158,9 @@ private:
     void listaModelos(const QString& escolhido);
     void modeloEscolhido(int indice);
     void guardaUltimo();
+    QString modeloEscolhido() const;
+    void preparaComparacao();
+    void guardaEmissao();
     void avisaModelos(const QStringList& problemas);
     // A double click on an amount of the synthetic preview: the documents behind it.
     void abreDocumentos(const report::ItemTag& tag, report::ReportViewer& viewer);
@@ -159,6 +171,7 @@ private:
     std::unique_ptr<QPrinter> m_impressora;
     std::optional<cashflow::Dinheiro> m_saldoProposto;
     std::optional<cashflow::ModelosFluxo> m_modelos;
+    QString m_pastaEmissoes;
     std::vector<cashflow::Modelo> m_listaModelos; // as cbModelo lists them
     // FormShow fills the controls; their changes wait for its one proposal.
     bool m_preenchendo = false;

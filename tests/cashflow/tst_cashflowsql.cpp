@@ -331,6 +331,12 @@ void TestCashflowSql::dailyColumns()
                  {"P_USERNAME", "P_EMPRESA_LOCAL", "P_EMPRESA"})
                  .value(0),
              user + "|1|< Todas >");
+    // The options the figures were made with, on every line.
+    QCOMPARE(run(Sql::Relatorio, with(params, {{"previsao_gado", "S"}}),
+                 {"P_INCLUI_VENCIDOS", "P_PREVISAO_COMPRAS", "P_PREVISAO_GADO",
+                  "P_PREVISAO_COMISSAO", "P_PREVISAO_FRETE"})
+                 .value(3),
+             QStringLiteral("S|N|S|N|N"));
 }
 
 // ---------------------------------------------------------------------------------------------

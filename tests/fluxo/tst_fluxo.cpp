@@ -38,7 +38,8 @@ const QString kHeader = QStringLiteral(
     "SEMANA,ORDEM,DATA,PRIMEIRA_DATA,PRIMEIRA_LINHA,VALOR_RECEITA,VALOR_DESPESA_BRUTA,"
     "VALOR_PECUARISTA,VALOR_COMISSAO,VALOR_FRETE,VALOR_DESPESA_PENDENTE,ORDEM_MOVIMENTOS,"
     "VALOR_DESPESA,SALDO_FINAL,SALDO_DIA,P_EMPRESA_LOCAL,P_EMPRESA,P_DATA_BASE,P_DATA_INICIAL,"
-    "P_DATA_FINAL,P_USERNAME,P_SALDO_INICIAL");
+    "P_DATA_FINAL,P_USERNAME,P_SALDO_INICIAL,P_INCLUI_VENCIDOS,P_PREVISAO_COMPRAS,"
+    "P_PREVISAO_GADO,P_PREVISAO_COMISSAO,P_PREVISAO_FRETE");
 
 // The RFC 4180 form of the footer's user name.
 QString csvUser(const QString& user)
@@ -72,6 +73,8 @@ private slots:
     void longOutputNames_data();
     void longOutputNames();
     void savedSettings_data() { testsupport::addEngineColumn(); }
+    void comparison_data() { testsupport::addEngineColumn(); }
+    void comparison();
     void savedSettings();
 };
 
@@ -82,7 +85,8 @@ void TestFluxo::csv_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QStringList>("expected");
-    const QString echo = QStringLiteral(",2024-03-05,2024-03-05,2024-03-28,{user},{saldo}");
+    const QString echo =
+        QStringLiteral(",2024-03-05,2024-03-05,2024-03-28,{user},{saldo},{vencidos},N,N,N,N");
     for (const QString& engine : testsupport::engines()) {
         const auto row = [&](const char* name) -> QTestData& {
             return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(name)))
@@ -142,7 +146,9 @@ void TestFluxo::csv()
                               : QStringLiteral("500.4");
     for (QString& line : expected)
         line.replace(QLatin1String("{user}"), csvUser(company.user()))
-            .replace(QLatin1String("{saldo}"), saldo);
+            .replace(QLatin1String("{saldo}"), saldo)
+            .replace(QLatin1String("{vencidos}"),
+                     changes.contains(QStringLiteral("--vencidos")) ? "S" : "N");
     QCOMPARE(readLines(output), expected);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fluxo.csv"});
 }
@@ -395,6 +401,13 @@ void TestFluxo::refusals_data()
             << "--grafico só vale com o formato sintético";
         row("chart in a CSV") << QStringList{"--grafico", "--saida", "<dir>/fluxo.csv"} << QString()
                               << 2 << "--grafico só vale com o formato sintético";
+        // The differences are a page of the synthetic PDF or a sheet of its workbook.
+        row("comparison into a CSV")
+            << QStringList{"--comparar-com", "<dir>/ontem.csv", "--saida", "<dir>/fluxo.csv"}
+            << QString() << 2 << "--comparar-com só vale com o formato sintético";
+        row("comparison with a file that is not there")
+            << QStringList{"--comparar-com", "<dir>/ontem.csv"} << QString() << 2
+            << "o arquivo de comparação ontem.csv não existe";
         // The workbook's shape means nothing for a PDF or a CSV.
         row("workbook shape without a workbook")
             << QStringList{"--planilha", "relatorio"} << QString() << 2
@@ -566,6 +579,50 @@ void TestFluxo::savedSettings()
     QVERIFY2(run.standardError.contains(QStringLiteral("\\x1b[2Jx")) &&
                  !run.standardError.contains(QChar(0x1b)),
              qPrintable(run.standardError));
+}
+
+// --comparar-com: a run written as CSV, a receivable added, the next run's PDF ends with the
+// change. A file of other options or a damaged one is refused before anything is written.
+void TestFluxo::comparison()
+{
+    QFETCH(QString, engine);
+    Company company(engine);
+    QTemporaryDir dir;
+    const QString ontem = dir.filePath(QStringLiteral("ontem.csv"));
+    Run run = runProgram(arguments(company, ontem));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    company.db.connection().exec(QStringLiteral(
+        "INSERT INTO kalmo_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, "
+        "codigo_empresa_local, codigo_cliente, numero_titulo, sequencial_especie_titulo, origem, "
+        "codigo_empenho, data_emissao, data_vencimento, valor) VALUES (3, 1, 1, 1, 'R3', 1, 'N', "
+        "100, '2024-02-01', '2024-03-15', 2000)"));
+
+    const QString hoje = dir.filePath(QStringLiteral("hoje.pdf"));
+    run = runProgram(arguments(company, hoje, {"--comparar-com", ontem}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    const PdfText text = PdfText::read(hoje);
+    QVERIFY2(text.pageText(text.pages).contains(QStringLiteral("15/03 Contas Receber +2.000,00")),
+             qPrintable(text.pageText(text.pages)));
+    QVERIFY(QFile::remove(hoje));
+
+    run = runProgram(arguments(company, hoje, {"--comparar-com", ontem, "--vencidos"}));
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.standardError.contains(
+                 QStringLiteral("o arquivo de comparação ontem.csv foi gravado com outras opções: "
+                                "valores vencidos N (agora S)")),
+             qPrintable(run.standardError));
+    QFile arquivo(ontem);
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray cortado = arquivo.readAll().chopped(40);
+    arquivo.close();
+    QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    arquivo.write(cortado);
+    arquivo.close();
+    run = runProgram(arguments(company, hoje, {"--comparar-com", ontem}));
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.standardError.contains(QStringLiteral("ontem.csv está danificado na linha 3")),
+             qPrintable(run.standardError));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ontem.csv"});
 }
 
 QTEST_GUILESS_MAIN(TestFluxo)

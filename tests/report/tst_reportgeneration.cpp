@@ -133,6 +133,7 @@ private slots:
     void calcSumsAreDecimal_data();
     void calcSumsAreDecimal();
     void chartDrawsItsRowsAndIsNeverCut();
+    void regionBeginsANewPage();
     void handlersChangeElementsAndBands();
     void handlersMustBeRegistered();
     void bandsKeptTogetherAcrossAPageBreak_data();
@@ -443,6 +444,58 @@ void TestReportGeneration::chartDrawsItsRowsAndIsNeverCut()
     QCOMPARE(int(bars[1].y), z);
     QVERIFY(std::abs(bars[1].h - 5 * unit) <= 1);
     QVERIFY(std::abs(bars[2].x + bars[2].w / 2 - line[1].w) <= 1);
+}
+
+// A region that begins a page of its own: what lies above it in its band stays under the last
+// line (the band's room on the page is measured up to the region, not to its end), the region's
+// content opens the next page, and the page count of a two-pass run counts that page.
+void TestReportGeneration::regionBeginsANewPage()
+{
+    const QByteArray json = R"({
+      "page": {"size": "custom", "width": 100, "height": 100, "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+      "passes": 2,
+      "pipeline": "linhas",
+      "bands": {
+        "detail": {"height": 20, "elements": [{"type": "field", "field": "N"}]},
+        "summary": {"height": 8, "stretch": true, "elements": [
+          {"type": "label", "text": "antes"},
+          {"type": "region", "newPage": true, "top": 8, "width": 80, "height": 50, "elements": [
+            {"type": "label", "text": "depois", "top": 2}]}]},
+        "pageFooter": {"height": 5, "elements": [{"type": "systemVariable", "variable": "pageNofM"}]}
+      }
+    })";
+    MemoryDatabase data;
+    data.exec("create table linhas (n integer)");
+    data.exec("insert into linhas values (1), (2), (3)");
+    db::Query q(data.alias());
+    q.setSqlText("select n from linhas order by n");
+    report::Report r(report::LayoutReader::read(json, "novapagina.json"));
+    r.setPipeline("linhas", q);
+    report::PageStore pages;
+    r.print(pages, true);
+    QCOMPARE(pages.count(), 2);
+    // y of a text on a page, -1 when it is not there.
+    const auto topOf = [](const report::PageStore& store, int page, const QString& text) {
+        for (const report::Item& i : store.page(page).items())
+            if (i.kind == report::ItemKind::Text && store.page(page).text(i) == text)
+                return int(i.y);
+        return -1;
+    };
+    // Three lines of 20 mm leave 15 mm: "antes" stays below them, though the whole band would not.
+    QCOMPARE(topOf(pages, 0, "3"), 5000);
+    QCOMPARE(topOf(pages, 0, "antes"), 7000);
+    QCOMPARE(topOf(pages, 0, "depois"), -1);
+    QCOMPARE(topOf(pages, 1, "depois"), 1200);
+    QCOMPARE(topOf(pages, 1, "antes"), -1);
+    // Without the page of its own, the band goes whole to the next page.
+    report::PageStore one;
+    report::Report r2(report::LayoutReader::read(
+        QByteArray(json).replace("\"newPage\": true, ", ""), "novapagina.json"));
+    r2.setPipeline("linhas", q);
+    r2.print(one, true);
+    QCOMPARE(one.count(), 2);
+    QCOMPARE(topOf(one, 0, "antes"), -1);
+    QCOMPARE(topOf(one, 1, "antes"), 1000);
 }
 
 // A calc adds its rows as decimals: a hundred thousand tenths make exactly 10000, and a binary

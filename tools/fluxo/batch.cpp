@@ -347,6 +347,16 @@ QString run(const Options& options)
 {
     if (const QString problem = report::destinationProblem(options.output); !problem.isEmpty())
         throw RunError{Failed, problem};
+    // The earlier run is read before the database is touched: a file that will not do stops
+    // the run at once.
+    std::optional<cashflow::EmissaoFluxo> anterior;
+    if (!options.compareWith.isEmpty()) {
+        try {
+            anterior = cashflow::leEmissao(options.compareWith);
+        } catch (const cashflow::ComparacaoInvalida& e) {
+            throw RunError{Usage, e.mensagem()};
+        }
+    }
 
     Library library;
     FailureWatch watch;
@@ -363,6 +373,7 @@ QString run(const Options& options)
         requireCompany(*options.empresaLocal, "empresa-local");
 
     cashflow::RelatorioFluxo report;
+    report.comparaCom(std::move(anterior), options.compareWith);
     if (options.analitico()) {
         // The analytic layout is read before any query runs: a layout that cannot be read
         // fails the run at once.
@@ -383,6 +394,8 @@ QString run(const Options& options)
             writeOutput(report, p, options);
             break;
         } catch (const cashflow::ParametroInvalido& e) {
+            throw RunError{Usage, e.mensagem()};
+        } catch (const cashflow::ComparacaoInvalida& e) {
             throw RunError{Usage, e.mensagem()};
         } catch (const db::DatabaseError& e) {
             if (e.kind() != db::DatabaseError::Kind::RecoveryConflict || tentativa > 1 ||

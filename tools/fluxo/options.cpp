@@ -201,6 +201,14 @@ const std::vector<OptionSpec>& optionSpecs()
              return QString();
          }},
         {"saida", true, setOutput},
+        {"comparar-com", true,
+         [](Options& o, const QString& v) {
+             if (!v.toLower().endsWith(QLatin1String(".csv")))
+                 return badValue("comparar-com", v,
+                                 QStringLiteral("um arquivo .csv gravado antes pelo kalmo-fluxo"));
+             o.compareWith = v;
+             return QString();
+         }},
         // Read before the others (parseArguments); here so that it is known and given once.
         {"modelo", true, [](Options&, const QString&) { return QString(); }},
         {"atraso-maximo", true,
@@ -422,6 +430,12 @@ ParseResult parseArguments(const QStringList& arguments, const ModelLookup& mode
         (result.options.formato == cashflow::Formato::Analitico ||
          result.options.outputKind != OutputKind::Pdf))
         result.options.grafico = false;
+    // The differences are a page of the synthetic PDF or a sheet of its workbook.
+    if (result.error.isEmpty() && seen.contains(QStringLiteral("comparar-com")) &&
+        (result.options.formato == cashflow::Formato::Analitico ||
+         result.options.outputKind == OutputKind::Csv))
+        result.error = QStringLiteral("--comparar-com só vale com o formato sintético e --saida "
+                                      "ARQUIVO.pdf ou ARQUIVO.xlsx");
     if (result.error.isEmpty() && seen.contains(QStringLiteral("planilha")) &&
         result.options.outputKind != OutputKind::Xlsx)
         result.error = QStringLiteral("--planilha só vale com --saida ARQUIVO.xlsx");
@@ -439,7 +453,7 @@ QString usageText()
         "                 [--ordenacao documento|entidade|data] [--resumo-grupo]\n"
         "                 [--idioma 1|2|3] --saida ARQUIVO.pdf|ARQUIVO.xlsx|ARQUIVO.csv\n"
         "                 [--planilha linhas|relatorio] [--modelo NOME]\n"
-        "                 [--atraso-maximo SEGUNDOS]\n"
+        "                 [--atraso-maximo SEGUNDOS] [--comparar-com ARQUIVO.csv]\n"
         "       kalmo-fluxo --modelos\n"
         "\n"
         "Gera o Relatório Fluxo de Caixa sem abrir janelas.\n"
@@ -476,6 +490,12 @@ QString usageText()
         "  --planilha             com .xlsx: linhas (padrão; as linhas da consulta) ou\n"
         "                         relatorio (as colunas do relatório, saldos em fórmulas,\n"
         "                         totais; no analítico os dias como níveis de estrutura)\n"
+        "  --comparar-com ARQUIVO.csv\n"
+        "                         o que mudou desde uma emissão anterior: ARQUIVO.csv é o CSV\n"
+        "                         do sintético gravado antes com as mesmas empresas, valores\n"
+        "                         vencidos e previsões (as datas podem mudar); o PDF ganha uma\n"
+        "                         página de diferenças depois do resumo, a planilha a folha\n"
+        "                         \"Diferenças\"; só com o sintético em .pdf ou .xlsx\n"
         "  --atraso-maximo SEG    num servidor réplica, recusa (saída 1) se ele estiver mais de\n"
         "                         SEG segundos atrás do principal\n"
         "\n"

@@ -35,6 +35,7 @@ struct Options : cashflow::Escolhas {
     OutputKind outputKind = OutputKind::Pdf;
     Workbook workbook = Workbook::Rows;
     std::optional<int> atrasoMaximo; // seconds a standby may lag behind its primary; unset: any
+    QString compareWith; // a CSV of an earlier synthetic run: the output shows what changed
 };
 
 struct ParseResult {

@@ -10,52 +10,23 @@
 namespace cashflow
 {
 
-namespace
-{
-
-struct ColunaFluxo {
-    FiguraFluxo::Coluna coluna;
-    const char* campo;  // the daily query's column
-    const char* chave;  // the documents query's name of it
-    const char* titulo; // the layouts' heading
-};
-
-constexpr ColunaFluxo kColunas[] = {
-    {FiguraFluxo::Coluna::Receita, "VALOR_RECEITA", "RECEITA", "Contas Receber"},
-    {FiguraFluxo::Coluna::Despesa, "VALOR_DESPESA", "DESPESA", "Contas Pagar"},
-    {FiguraFluxo::Coluna::Pecuarista, "VALOR_PECUARISTA", "PECUARISTA", "Pecuarista"},
-    {FiguraFluxo::Coluna::Comissao, "VALOR_COMISSAO", "COMISSAO", "Comissões"},
-    {FiguraFluxo::Coluna::Frete, "VALOR_FRETE", "FRETE", "Fretes"},
-    {FiguraFluxo::Coluna::Pendente, "VALOR_DESPESA_PENDENTE", "PENDENTE", "Ag. Aprovação"},
-};
-
-const ColunaFluxo& colunaDe(FiguraFluxo::Coluna coluna)
-{
-    for (const ColunaFluxo& c : kColunas)
-        if (c.coluna == coluna)
-            return c;
-    return kColunas[0];
-}
-
-} // namespace
-
 QString FiguraFluxo::titulo() const
 {
     const QString linhaTexto = linha == Faixa::Vencidos ? QStringLiteral("VENCIDOS")
                                : linha == Faixa::AVencer
                                    ? QStringLiteral("A VENCER")
                                    : dia.toString(QStringLiteral("dd/MM/yyyy"));
-    return QStringLiteral("%1 - %2").arg(QString::fromUtf8(colunaDe(coluna).titulo), linhaTexto);
+    return QStringLiteral("%1 - %2").arg(QString::fromUtf8(colunaFluxo(coluna).titulo), linhaTexto);
 }
 
 std::optional<FiguraFluxo> figuraDoItem(const report::ItemTag& tag)
 {
     FiguraFluxo figura;
     const auto coluna =
-        std::find_if(std::begin(kColunas), std::end(kColunas), [&](const ColunaFluxo& c) {
+        std::find_if(std::begin(kColunasFluxo), std::end(kColunasFluxo), [&](const ColunaFluxo& c) {
             return tag.element.compare(QLatin1String(c.campo), Qt::CaseInsensitive) == 0;
         });
-    if (coluna == std::end(kColunas))
+    if (coluna == std::end(kColunasFluxo))
         return std::nullopt;
     figura.coluna = coluna->coluna;
     bool ok = false;
@@ -87,7 +58,7 @@ std::unique_ptr<db::Query> abreDocumentos(const RelatorioFluxo& relatorio,
     q->findParam(QStringLiteral("dia"))
         ->setDate(figura.linha == Faixa::Periodo ? figura.dia : relatorio.parametros().inicio);
     q->findParam(QStringLiteral("coluna"))
-        ->setText(QString::fromLatin1(colunaDe(figura.coluna).chave));
+        ->setText(QString::fromLatin1(colunaFluxo(figura.coluna).chave));
     q->open();
     return q;
 }

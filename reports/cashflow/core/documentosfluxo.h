@@ -33,6 +33,31 @@ struct FiguraFluxo {
     QString titulo() const;
 };
 
+// An amount column of the synthetic report: the daily query's column, the documents query's name
+// of it and the layouts' heading.
+struct ColunaFluxo {
+    FiguraFluxo::Coluna coluna;
+    const char* campo;
+    const char* chave;
+    const char* titulo;
+};
+
+// The amount columns in the order the layouts print them (FiguraFluxo::Coluna's order).
+inline constexpr ColunaFluxo kColunasFluxo[] = {
+    {FiguraFluxo::Coluna::Receita, "VALOR_RECEITA", "RECEITA", "Contas Receber"},
+    {FiguraFluxo::Coluna::Despesa, "VALOR_DESPESA", "DESPESA", "Contas Pagar"},
+    {FiguraFluxo::Coluna::Pecuarista, "VALOR_PECUARISTA", "PECUARISTA", "Pecuarista"},
+    {FiguraFluxo::Coluna::Comissao, "VALOR_COMISSAO", "COMISSAO", "Comissões"},
+    {FiguraFluxo::Coluna::Frete, "VALOR_FRETE", "FRETE", "Fretes"},
+    {FiguraFluxo::Coluna::Pendente, "VALOR_DESPESA_PENDENTE", "PENDENTE", "Ag. Aprovação"},
+};
+inline constexpr int kNumeroDeColunasFluxo = 6;
+
+inline constexpr const ColunaFluxo& colunaFluxo(FiguraFluxo::Coluna coluna)
+{
+    return kColunasFluxo[static_cast<int>(coluna)];
+}
+
 // The figure a text of the synthetic layouts stands for: an amount column (VALOR_RECEITA,
 // VALOR_DESPESA, VALOR_PECUARISTA, VALOR_COMISSAO, VALOR_FRETE, VALOR_DESPESA_PENDENTE) of a line
 // (the row's ORDEM and DATA, which the synthetic layouts tag their texts with). None for any other

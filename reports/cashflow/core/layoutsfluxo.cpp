@@ -37,8 +37,10 @@ void marcaOpcoes(report::Report& r, const CaixasDeOpcao& caixas, const Parametro
 
 report::Binding LayoutSintetico::vinculos() const
 {
-    return {nomes({linhas, kPpParametros, kPpAlerta, grafico}), nomes({inicio, resumo}),
-            nomes(opcoes) << QLatin1String(elementoGrafico) << QLatin1String(saldoInicial)};
+    return {nomes({linhas, kPpParametros, kPpAlerta, grafico, diferencas, comparacao}),
+            nomes({inicio, resumo}),
+            nomes(opcoes) << QLatin1String(elementoGrafico) << QLatin1String(saldoInicial)
+                          << QLatin1String(elementoDiferencas)};
 }
 
 report::Binding LayoutAnalitico::vinculos() const

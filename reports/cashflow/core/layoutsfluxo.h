@@ -44,6 +44,11 @@ struct LayoutSintetico {
     static constexpr const char* elementoGrafico = "ppGraficoSaldo";
     // The header's "Saldo Disponível": the opening balance of the cash position.
     static constexpr const char* saldoInicial = "ppSaldoInicial";
+    // What changed since an earlier run: a line per changed day and its largest changes, on a
+    // page of their own.
+    static constexpr const char* diferencas = "ppDiferencas";
+    static constexpr const char* comparacao = "ppComparacao";
+    static constexpr const char* elementoDiferencas = "ppDiferencas";
 
     report::Binding vinculos() const;
 };

@@ -491,4 +491,53 @@ void escrevePlanilhaRelatorio(forms::XlsxFile& file, db::Query& consulta, const 
         sintetico(file, consulta, p, cabecalho, posicao);
 }
 
+void escrevePlanilhaDiferencas(forms::XlsxFile& file, const ComparacaoFluxo& comparacao,
+                               bool comPendentes)
+{
+    Folha folha(file, QStringLiteral("Diferenças"));
+    folha.texto(0, 0, QStringLiteral("Diferenças em relação à emissão anterior"), folha.negrito());
+    folha.texto(1, 0, comparacao.descricao());
+    std::vector<const ColunaFluxo*> colunas;
+    for (const ColunaFluxo& c : kColunasFluxo)
+        if (comPendentes || c.coluna != FiguraFluxo::Coluna::Pendente)
+            colunas.push_back(&c);
+    QStringList titulos{QStringLiteral("Data")};
+    for (const ColunaFluxo* c : colunas)
+        titulos << QString::fromUtf8(c->titulo);
+    titulos << QStringLiteral("Saldo do Dia");
+    const int linhaDosTitulos = 3;
+    folha.cabecalhos(linhaDosTitulos, titulos);
+    int linha = linhaDosTitulos;
+    for (const DiferencaDaLinha& d : comparacao.linhas()) {
+        ++linha;
+        if (d.faixa == Faixa::Periodo)
+            folha.data(linha, 0, d.dia);
+        else
+            folha.texto(linha, 0,
+                        d.faixa == Faixa::Vencidos ? QStringLiteral("VENCIDOS")
+                                                   : QStringLiteral("A VENCER"));
+        int c = 1;
+        for (const ColunaFluxo* coluna : colunas)
+            folha.moeda(linha, c++, d.diferencas[static_cast<size_t>(coluna->coluna)]);
+        folha.moeda(linha, c, d.saldoDoDia());
+    }
+    linha += 2;
+    folha.texto(linha, 0, QStringLiteral("Maiores mudanças"), folha.negrito());
+    const std::vector<Mudanca> maiores = comparacao.maiores();
+    if (maiores.empty())
+        folha.texto(++linha, 0, QStringLiteral("Nenhuma diferença nas linhas comparadas."));
+    for (const Mudanca& m : maiores) {
+        ++linha;
+        if (m.figura.linha == Faixa::Periodo)
+            folha.data(linha, 0, m.figura.dia);
+        else
+            folha.texto(linha, 0,
+                        m.figura.linha == Faixa::Vencidos ? QStringLiteral("VENCIDOS")
+                                                          : QStringLiteral("A VENCER"));
+        folha.texto(linha, 1, QString::fromUtf8(colunaFluxo(m.figura.coluna).titulo));
+        folha.moeda(linha, 2, m.valor);
+    }
+    folha.ajustaColunas(static_cast<int>(titulos.size()));
+}
+
 } // namespace cashflow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comparacaofluxo.h"
 #include "parametros.h"
 #include "posicaocaixa.h"
 
@@ -45,5 +46,11 @@ QString periodoImpresso(const Parametros& p);
 using PosicaoEmCurso = std::function<const PosicaoDeCaixa&()>;
 void escrevePlanilhaRelatorio(forms::XlsxFile& file, db::Query& consulta, const Parametros& p,
                               const CabecalhoPlanilha& cabecalho, const PosicaoEmCurso& posicao);
+
+// The sheet "Diferenças" of a workbook made with a comparison: what was compared, a row a line
+// that changed with the difference of each amount column and of the day's net, and the largest
+// changes (line, column, amount).
+void escrevePlanilhaDiferencas(forms::XlsxFile& file, const ComparacaoFluxo& comparacao,
+                               bool comPendentes);
 
 } // namespace cashflow

@@ -3,6 +3,7 @@
 #include "analiticofluxo.h"
 #include "cashflowsql.h"
 #include "connection.h"
+#include "csvfile.h"
 #include "database.h"
 #include "dbutils.h"
 #include "exportservice.h"
@@ -58,20 +59,36 @@ public:
         const Parametros& p = m_relatorio.m_parametros;
         m_ativa = p.analitico() == m_analitica;
         m_leitura.reset();
+        m_leituraDaEmissao.reset();
         m_posicao = PosicaoDeCaixa(p.saldoInicial);
-        if (m_ativa)
-            m_leitura.emplace(q, m_analitica);
+        m_lidas = {};
+        if (!m_ativa)
+            return;
+        m_leitura.emplace(q, m_analitica);
+        if (!m_analitica) {
+            // One row a day: the lines are held, for the comparison and to be kept.
+            m_lidas.colunas = q.columns();
+            QStringList nomes;
+            for (const db::Column& c : m_lidas.colunas)
+                nomes << c.name;
+            m_leituraDaEmissao.emplace(nomes);
+        }
     }
     void rowRead(const db::Query&, const std::vector<QVariant>& linha) override
     {
-        if (m_ativa)
-            m_posicao.soma(m_leitura->le(linha));
+        if (!m_ativa)
+            return;
+        m_posicao.soma(m_leitura->le(linha));
+        if (m_leituraDaEmissao) {
+            m_lidas.brutas.push_back(linha);
+            m_lidas.linhas.push_back(m_leituraDaEmissao->le(linha));
+        }
     }
     void rowsEnded(const db::Query&) override
     {
         if (!m_ativa)
             return;
-        m_relatorio.publica(m_posicao);
+        m_relatorio.publica(m_posicao, m_analitica ? nullptr : &m_lidas);
         m_ativa = false;
     }
 
@@ -83,7 +100,9 @@ private:
     const bool m_analitica;
     bool m_ativa = false;
     std::optional<LeituraDaPosicao> m_leitura;
+    std::optional<LeituraDaEmissao> m_leituraDaEmissao;
     PosicaoDeCaixa m_posicao;
+    LinhasLidas m_lidas;
 };
 
 namespace
@@ -205,6 +224,24 @@ QVariant diaOuNulo(const QDate& d)
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
+// A line's DATA and SEMANA as the daily query spells them.
+QString dataDaLinha(Faixa faixa, const QDate& dia)
+{
+    if (faixa == Faixa::Vencidos)
+        return QStringLiteral("VENCIDOS");
+    if (faixa == Faixa::AVencer)
+        return QStringLiteral("A VENCER");
+    return dia.toString(Qt::ISODate);
+}
+
+QVariant semanaDaLinha(Faixa faixa, const QDate& dia)
+{
+    static const char* const kDias[] = {"SEG", "TER", "QUA", "QUI", "SEX", "SÁB", "DOM"};
+    if (faixa != Faixa::Periodo || !dia.isValid())
+        return {};
+    return QString::fromUtf8(kDias[dia.dayOfWeek() - 1]);
+}
+
 } // namespace
 
 RelatorioFluxo::RelatorioFluxo()
@@ -251,6 +288,38 @@ RelatorioFluxo::RelatorioFluxo()
                 linhas.append({d.dia, agrupamento.rotulo(d.dia), d.saldo.real(), d.receitas.real(),
                                (-d.despesas).real(), minimo});
             return linhas;
+        });
+    std::vector<LinhasCalculadas::Coluna> diferencas{
+        {"ORDEM", DataType::Integer}, {"DATA", DataType::String}, {"SEMANA", DataType::String}};
+    for (const ColunaFluxo& c : kColunasFluxo)
+        diferencas.push_back({c.campo, DataType::Float});
+    diferencas.push_back({"SALDO_DIA", DataType::Float});
+    m_ppDiferencas = std::make_unique<LinhasCalculadas>(std::move(diferencas), [this] {
+        QList<QList<QVariant>> linhas;
+        if (const ComparacaoFluxo* c = comparacao())
+            for (const DiferencaDaLinha& d : c->linhas()) {
+                QList<QVariant> linha{grafia(d.faixa).ordemDiaria, dataDaLinha(d.faixa, d.dia),
+                                      semanaDaLinha(d.faixa, d.dia)};
+                for (const Dinheiro& v : d.diferencas)
+                    linha << v.real();
+                linha << d.saldoDoDia().real();
+                linhas.append(linha);
+            }
+        return linhas;
+    });
+    m_ppComparacao = std::make_unique<LinhasCalculadas>(
+        std::vector<LinhasCalculadas::Coluna>{{"DESCRICAO", DataType::String},
+                                              {"MAIORES", DataType::String}},
+        [this]() -> QList<QList<QVariant>> {
+            const ComparacaoFluxo* c = comparacao();
+            if (!c)
+                return {};
+            QStringList maiores;
+            for (const Mudanca& m : c->maiores())
+                maiores << m.texto();
+            if (maiores.isEmpty())
+                maiores << QStringLiteral("Nenhuma diferença nas linhas comparadas.");
+            return {{c->descricao(), maiores.join(QLatin1Char('\n'))}};
         });
     m_linhasDiarias = std::make_unique<LinhasDiarias>(*m_relatorio, *this);
     m_relatorio->addRowObserver(m_leituraSintetica.get());
@@ -336,6 +405,10 @@ std::unique_ptr<report::Report> RelatorioFluxo::carregaSintetico(bool comPendent
     r->setPipeline(QLatin1String(kPpParametros), *m_parametrosLinha);
     r->setPipeline(QLatin1String(kPpAlerta), m_ppAlerta.get());
     r->setPipeline(QLatin1String(l.grafico), m_ppGrafico.get());
+    r->setPipeline(QLatin1String(l.diferencas), m_ppDiferencas.get());
+    r->setPipeline(QLatin1String(l.comparacao), m_ppComparacao.get());
+    // A difference opens the documents of its line and column, as the amount it compares does.
+    r->setItemTags(QLatin1String(l.diferencas), {QStringLiteral("ORDEM"), QStringLiteral("DATA")});
     r->setHandler(QLatin1String(l.inicio),
                   [this, &l](report::Report& rep) { ppReportSinteticoBeforePrint(rep, l); });
     // The rows have passed: the alert is known, and its row is read again.
@@ -373,6 +446,10 @@ void RelatorioFluxo::ppReportSinteticoBeforePrint(report::Report& r, const Layou
     report::Element& grafico = r.element(QLatin1String(l.elementoGrafico));
     grafico.visible = p.grafico;
     grafico.text = tituloDoGrafico(AgrupamentoDoGrafico::para(p.inicio, p.fim));
+    // The differences begin a page of their own, after the totals, the alert and the chart.
+    report::Element& diferencas = r.element(QLatin1String(l.elementoDiferencas));
+    diferencas.visible = m_anterior.has_value();
+    diferencas.top = p.grafico ? grafico.top + grafico.height + 1.0 : grafico.top;
     // The daily lines are few (one a day): held whole, they serve both passes of a file's
     // two-pass run from one run of the statement, and the alert and the chart are known before
     // the first line prints.
@@ -383,11 +460,42 @@ void RelatorioFluxo::ppReportSinteticoBeforePrint(report::Report& r, const Layou
     r.element(QLatin1String(l.saldoInicial)).value = posicaoEmCurso().abertura().real();
 }
 
-void RelatorioFluxo::publica(const PosicaoDeCaixa& posicao)
+void RelatorioFluxo::publica(const PosicaoDeCaixa& posicao, const LinhasLidas* lidas)
 {
     m_posicao = posicao;
     m_alerta.reset();
     m_grafico.reset();
+    m_comparacao.reset();
+    m_emissao.reset();
+    m_lidas.reset();
+    if (lidas) {
+        m_emissao = EmissaoFluxo::de(m_parametros);
+        m_emissao->linhas = lidas->linhas;
+        m_lidas = std::make_unique<LinhasLidas>(*lidas);
+    }
+}
+
+void RelatorioFluxo::comparaCom(std::optional<EmissaoFluxo> anterior, const QString& arquivo)
+{
+    m_anterior = std::move(anterior);
+    m_arquivoAnterior = arquivo;
+    m_comparacao.reset();
+}
+
+const ComparacaoFluxo* RelatorioFluxo::comparacao()
+{
+    if (!m_anterior || !m_emissao || m_parametros.analitico())
+        return nullptr;
+    if (!m_comparacao)
+        m_comparacao.emplace(*m_anterior, *m_emissao);
+    return &*m_comparacao;
+}
+
+void RelatorioFluxo::guardaEmissao(const QString& caminho) const
+{
+    if (!m_lidas)
+        return;
+    forms::writeCsv(m_lidas->colunas, m_lidas->brutas, caminho);
 }
 
 const PosicaoDeCaixa& RelatorioFluxo::posicao()
@@ -444,6 +552,16 @@ report::DataPipeline& RelatorioFluxo::ppGrafico()
     return *m_ppGrafico;
 }
 
+report::DataPipeline& RelatorioFluxo::ppDiferencas()
+{
+    return *m_ppDiferencas;
+}
+
+report::DataPipeline& RelatorioFluxo::ppComparacao()
+{
+    return *m_ppComparacao;
+}
+
 db::Query& RelatorioFluxo::consultaDoFormato()
 {
     return m_parametros.analitico() ? *m_relatorioAnalitico : *m_relatorio;
@@ -468,6 +586,8 @@ void RelatorioFluxo::leParametroFinanceiro(qint64 empresaAtual)
 report::Report& RelatorioFluxo::prepara(const Parametros& parametros, qint64 empresaAtual)
 {
     verifica(parametros);
+    if (m_anterior && !parametros.analitico())
+        verificaOpcoes(*m_anterior, parametros, m_arquivoAnterior);
     m_parametros = parametros;
     db::Database* base = db::Database::findByName(kAlias);
     m_dadosAte = base ? dadosAte(base->connection().serverState()) : QString();
@@ -477,8 +597,12 @@ report::Report& RelatorioFluxo::prepara(const Parametros& parametros, qint64 emp
     m_posicao.reset();
     m_alerta.reset();
     m_grafico.reset();
-    static_cast<LinhasCalculadas&>(*m_ppAlerta).fecha();
-    static_cast<LinhasCalculadas&>(*m_ppGrafico).fecha();
+    m_emissao.reset();
+    m_lidas.reset();
+    m_comparacao.reset();
+    for (auto* calculadas :
+         {m_ppAlerta.get(), m_ppGrafico.get(), m_ppDiferencas.get(), m_ppComparacao.get()})
+        static_cast<LinhasCalculadas&>(*calculadas).fecha();
     // The financial-group lists are read afresh for each output.
     m_resumo->close();
     if (parametros.analitico())
@@ -501,6 +625,7 @@ void RelatorioFluxo::grava(const Parametros& parametros, qint64 empresaAtual, Ar
         saida.xls.printTitle = parametros.analitico() ? QStringLiteral("Fluxo de Caixa Analítico")
                                                       : QStringLiteral("Fluxo de Caixa");
         saida.xls.printDetail = periodoImpresso(parametros);
+        saida.xls.extraSheets = [this](forms::XlsxFile& file) { escreveDiferencas(file); };
         saida.typedWorkbook(consultaDoFormato(), caminho);
         break;
     case Arquivo::Csv:
@@ -512,9 +637,17 @@ void RelatorioFluxo::grava(const Parametros& parametros, qint64 empresaAtual, Ar
                 file, consultaDoFormato(), m_parametros,
                 {nomeDaEmpresa(), m_incluirPendentes != 1, m_dadosAte},
                 [this]() -> const PosicaoDeCaixa& { return posicaoEmCurso(); });
+            escreveDiferencas(file);
         });
         break;
     }
+}
+
+// The sheet of the differences, in a workbook made with an earlier run to compare with.
+void RelatorioFluxo::escreveDiferencas(forms::XlsxFile& file)
+{
+    if (const ComparacaoFluxo* c = comparacao())
+        escrevePlanilhaDiferencas(file, *c, m_incluirPendentes != 1);
 }
 
 // The chosen company as the form's list names it, for the workbook's properties.

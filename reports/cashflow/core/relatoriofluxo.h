@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alertasaldo.h"
+#include "comparacaofluxo.h"
 #include "graficosaldo.h"
 #include "parametros.h"
 
@@ -13,8 +14,13 @@
 namespace db
 {
 class Query;
+struct Column;
 struct ServerState;
 } // namespace db
+namespace forms
+{
+class XlsxFile;
+}
 namespace report
 {
 class DataPipeline;
@@ -85,6 +91,22 @@ public:
     // query's rows as they pass, else from a reading of its own). Empty for the analytic format.
     const std::vector<DiaDoGrafico>& grafico();
 
+    // What changed since an earlier run of the synthetic report: given before an output, the
+    // earlier run's rows (read from arquivo, which messages name) are compared with the output's
+    // own, and the synthetic layouts print the differences on a page after the summary, the
+    // workbooks in a sheet of their own. prepara refuses (ComparacaoInvalida) an earlier run
+    // made with other options (verificaOpcoes). None: outputs without the comparison. The
+    // analytic format ignores it.
+    void comparaCom(std::optional<EmissaoFluxo> anterior, const QString& arquivo = QString());
+    // The comparison of the output being made (or last made), once its rows have passed; null
+    // without an earlier run or before then.
+    const ComparacaoFluxo* comparacao();
+    // Whether the last synthetic output read all its rows, and writing them (guardaEmissao) as
+    // kalmo-fluxo writes a CSV of the synthetic report, for a later comparison. guardaEmissao
+    // throws report::WriteError when the file cannot be written.
+    bool emissaoCompleta() const { return m_emissao.has_value(); }
+    void guardaEmissao(const QString& caminho) const;
+
     // The parameters of the output being made.
     const Parametros& parametros() const { return m_parametros; }
 
@@ -110,6 +132,12 @@ public:
     // The balance chart's days as rows (pipeline "ppGrafico"): DIA, SALDO, RECEITAS and
     // DESPESAS (counted expenses, negative, so that their bars hang below zero).
     report::DataPipeline& ppGrafico();
+    // The differences as rows (pipeline "ppDiferencas"): ORDEM, DATA and SEMANA as the daily
+    // query spells them, the six amount columns under the daily query's names and SALDO_DIA, the
+    // difference of each; and one row of what was compared (pipeline "ppComparacao"): DESCRICAO
+    // and MAIORES, the largest changes a line each.
+    report::DataPipeline& ppDiferencas();
+    report::DataPipeline& ppComparacao();
     // The query the format reads.
     db::Query& consultaDoFormato();
     // The company's financial parameter incluir_titulo_pendente_fluxo of the output.
@@ -122,8 +150,15 @@ public:
 
 private:
     class LeituraDoFormato;
+    // The synthetic rows of an output as they were read: for the comparison and to be kept.
+    struct LinhasLidas {
+        std::vector<db::Column> colunas;
+        std::vector<std::vector<QVariant>> brutas;
+        std::vector<LinhaDaEmissao> linhas;
+    };
     void leFormatoAParte();
-    void publica(const PosicaoDeCaixa& posicao);
+    void escreveDiferencas(forms::XlsxFile& file);
+    void publica(const PosicaoDeCaixa& posicao, const LinhasLidas* lidas);
     std::unique_ptr<report::Report> carregaSintetico(bool comPendentes);
     void ppReportSinteticoBeforePrint(report::Report& r, const LayoutSintetico& l);
     void leParametroFinanceiro(qint64 empresaAtual);
@@ -141,9 +176,16 @@ private:
     std::optional<PosicaoDeCaixa> m_posicao;
     std::optional<AlertaSaldo> m_alerta;
     std::optional<std::vector<DiaDoGrafico>> m_grafico;
+    std::optional<EmissaoFluxo> m_anterior;
+    QString m_arquivoAnterior;
+    std::optional<EmissaoFluxo> m_emissao; // the output's own, once its rows have passed
+    std::unique_ptr<LinhasLidas> m_lidas;
+    std::optional<ComparacaoFluxo> m_comparacao;
     std::unique_ptr<report::DataPipeline> m_linhasDiarias; // ppRelatorio of both synthetic layouts
     std::unique_ptr<report::DataPipeline> m_ppAlerta;
     std::unique_ptr<report::DataPipeline> m_ppGrafico;
+    std::unique_ptr<report::DataPipeline> m_ppDiferencas;
+    std::unique_ptr<report::DataPipeline> m_ppComparacao;
     std::unique_ptr<report::Report> m_ppReport1;
     std::unique_ptr<report::Report> m_ppReport2;
     std::unique_ptr<AnaliticoFluxo> m_analitico;

@@ -29,7 +29,13 @@ select /*PRG #8142*/
        :data_inicial as P_DATA_INICIAL,
        :data_final as P_DATA_FINAL,
        CAST(USER AS VARCHAR(30)) as P_USERNAME,
-       :saldo_inicial as P_SALDO_INICIAL
+       :saldo_inicial as P_SALDO_INICIAL,
+-- The options the figures were made with, so that rows kept from a run say what they are.
+       case when :inclui_vencidos <> 0 then 'S' else 'N' end as P_INCLUI_VENCIDOS,
+       CAST(:previsao_compras AS VARCHAR(1)) as P_PREVISAO_COMPRAS,
+       CAST(:previsao_gado AS VARCHAR(1)) as P_PREVISAO_GADO,
+       CAST(:previsao_comissao AS VARCHAR(1)) as P_PREVISAO_COMISSAO,
+       CAST(:previsao_frete AS VARCHAR(1)) as P_PREVISAO_FRETE
   from (
 -- Lines: everything overdue (VC) in one line, each day of the period and each day of a forecast
 -- always in the period's bucket in a line of its own, everything after the period (AV) in one
