@@ -4,6 +4,7 @@
 // financial-group lists.
 #include "cashflowfixture.h"
 #include "datetimeedit.h"
+#include "defaultlocale.h"
 #include "numedit.h"
 #include "pagestore.h"
 #include "pdftext.h"
@@ -193,17 +194,10 @@ class TestCashflowAnalitico : public QObject
 {
     Q_OBJECT
 
-    QLocale m_localeAnterior;
+    // The layouts print in Portuguese.
+    testsupport::DefaultLocale m_portugues;
 
 private slots:
-    // The layouts print in Portuguese; the process's locale is given back as it was found.
-    void initTestCase()
-    {
-        m_localeAnterior = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
-    void cleanupTestCase() { QLocale::setDefault(m_localeAnterior); }
-
     // Each date group opens with the balance the previous one closed with; the first with the
     // opening balance on the form. A second output in a row prints the same figures.
     void runningBalance_data()

@@ -9,6 +9,7 @@
 #include "cashflowfixture.h"
 #include "comparacaofluxo.h"
 #include "datetimeedit.h"
+#include "defaultlocale.h"
 #include "documentosdialog.h"
 #include "formstest.h"
 #include "page.h"
@@ -130,16 +131,10 @@ class TestCashflowComparacao : public QObject
 {
     Q_OBJECT
 
-    QLocale m_localeAnterior;
+    // The layouts print in Portuguese.
+    testsupport::DefaultLocale m_portugues;
 
 private slots:
-    void initTestCase()
-    {
-        m_localeAnterior = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
-    void cleanupTestCase() { QLocale::setDefault(m_localeAnterior); }
-
     void oQueMudou_data() { testsupport::addEngineColumn(); }
     void oQueMudou()
     {

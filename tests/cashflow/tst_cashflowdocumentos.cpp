@@ -4,6 +4,7 @@
 // in the preview a double click on an amount opens them, Esc returns.
 #include "cashflowfixture.h"
 #include "datetimeedit.h"
+#include "defaultlocale.h"
 #include "documentosdialog.h"
 #include "documentosfluxo.h"
 #include "numedit.h"
@@ -99,17 +100,10 @@ class TestCashflowDocumentos : public QObject
 {
     Q_OBJECT
 
-    QLocale m_localeAnterior;
+    // The layouts print in Portuguese.
+    testsupport::DefaultLocale m_portugues;
 
 private slots:
-    // The layouts print in Portuguese; the process's locale is given back as it was found.
-    void initTestCase()
-    {
-        m_localeAnterior = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
-    void cleanupTestCase() { QLocale::setDefault(m_localeAnterior); }
-
     // Every amount of the synthetic report, read from its query as the layout prints it, against
     // the documents its tag leads to.
     void somamAFigura_data() { testsupport::addEngineColumn(); }

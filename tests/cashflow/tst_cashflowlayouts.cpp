@@ -4,6 +4,7 @@
 #include "cashflowfixture.h"
 #include "datetimeedit.h"
 #include "dblookupcombobox.h"
+#include "defaultlocale.h"
 #include "numedit.h"
 #include "pdftext.h"
 #include "report.h"
@@ -164,8 +165,10 @@ class TestCashflowLayouts : public QObject
 {
     Q_OBJECT
 
+    // The layouts print in Portuguese.
+    testsupport::DefaultLocale m_portugues;
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
     void synthetic_data()
     {

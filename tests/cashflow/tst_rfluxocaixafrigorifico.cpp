@@ -5,6 +5,7 @@
 #include "cashflowfixture.h"
 #include "datetimeedit.h"
 #include "dblookupcombobox.h"
+#include "defaultlocale.h"
 #include "erro.h"
 #include "numedit.h"
 #include "page.h"
@@ -201,17 +202,10 @@ class TestRFluxoCaixaFrigorifico : public QObject
 {
     Q_OBJECT
 
-    QLocale m_localeAnterior;
+    // The layouts print in Portuguese.
+    testsupport::DefaultLocale m_portugues;
 
 private slots:
-    // The layouts print in Portuguese; the process's locale is given back as it was found.
-    void initTestCase()
-    {
-        m_localeAnterior = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
-    void cleanupTestCase() { QLocale::setDefault(m_localeAnterior); }
-
     // What the user finds when the form opens, and how the option group follows the format.
     void defaultsAndFormatSwitch_data() { testsupport::addEngineColumn(); }
     void defaultsAndFormatSwitch()
