@@ -227,7 +227,8 @@ ALTER TABLE kalmo_fin.saldo_conta ADD COLUMN IF NOT EXISTS valor_movimento NUMER
     (COALESCE(valor_credito, 0) - COALESCE(valor_debito, 0)) STORED;
 
 -- The day each document was settled in full (null while it still owes something) and the indexes
--- that find the documents open at a base date (and the cheques issued by due date); schema.sql
+-- that find the documents open at a base date (and the cheques issued by due date, and a
+-- supplier's advances); schema.sql
 -- has the same for new databases.
 ALTER TABLE kalmo_fin.titulo_receber ADD COLUMN IF NOT EXISTS data_quitacao DATE GENERATED ALWAYS AS
     (CASE WHEN valor_baixado > COALESCE(valor, 0) - 0.005 THEN data_ultima_baixa END) STORED;
@@ -252,6 +253,9 @@ CREATE INDEX IF NOT EXISTS ix_titulo_receber_quitacao ON kalmo_fin.titulo_recebe
 CREATE INDEX IF NOT EXISTS ix_titulo_pagar_quitacao ON kalmo_fin.titulo_pagar (data_quitacao);
 CREATE INDEX IF NOT EXISTS ix_cheque_pre_quitacao ON kalmo_fin.cheque_pre (data_quitacao);
 CREATE INDEX IF NOT EXISTS ix_movimento_bancario_vencimento ON kalmo_fin.movimento_bancario (data_vencimento);
+DROP INDEX IF EXISTS kalmo_fin.ix_titulo_pagar_fornecedor;
+CREATE INDEX IF NOT EXISTS ix_titulo_pagar_fornecedor_origem
+    ON kalmo_fin.titulo_pagar (codigo_fornecedor, codigo_empresa, origem);
 
 -- Works out the totals of every document of a table anew from the rows (a document without any
 -- gets 0 and no date): the documents' table, their key, the total and date columns, the rows'

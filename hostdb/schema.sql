@@ -249,7 +249,9 @@ CREATE TABLE kalmo_fin.titulo_pagar (
 
 CREATE INDEX ix_titulo_pagar_empresa ON kalmo_fin.titulo_pagar (codigo_empresa, data_vencimento);
 CREATE INDEX ix_titulo_pagar_vencimento ON kalmo_fin.titulo_pagar (data_vencimento);
-CREATE INDEX ix_titulo_pagar_fornecedor ON kalmo_fin.titulo_pagar (codigo_fornecedor, codigo_empresa);
+-- A supplier's titles in a company, and of them its advances (origem 'A') alone: the cattle
+-- forecast reads a producer's advances without reading the years of its other payables.
+CREATE INDEX ix_titulo_pagar_fornecedor_origem ON kalmo_fin.titulo_pagar (codigo_fornecedor, codigo_empresa, origem);
 CREATE INDEX ix_titulo_pagar_nota ON kalmo_fin.titulo_pagar (sequencial_nota_entrada);
 CREATE INDEX ix_titulo_pagar_quitacao ON kalmo_fin.titulo_pagar (data_quitacao);
 
