@@ -2,7 +2,9 @@
 # Whether the engines agree on the analytic report's rows (ordered by document, overdue values and
 # the four forecasts in) on demo data with years of history: for each of CURTO and LONGO years,
 # every row of the query from the SQLite and the PostgreSQL database of bench/cashflow/historico.sh,
-# compared line by line. Prints the rows and whether they are the same; exit status 1 when not.
+# compared line by line but for the last column, the user the report was made by (the connection's,
+# which differs between the two). Prints the rows and whether they are the same; exit status 1
+# when not.
 #
 # Usage: bench/cashflow/concordancia.sh [BUILD_DIR]   (targets kalmo-demodb, kalmo-bench-cashflow).
 #        Environment: ESCALA (100), REFERENCIA (2025-03-14), PG_URL, CURTO (1), LONGO (8).
@@ -33,7 +35,8 @@ for anos in "$CURTO" "$LONGO"; do
     for engine in sqlite postgresql; do
         if [ "$engine" = sqlite ]; then url=$(sqlite_db "$ESCALA"); else url=$(pg_db "$ESCALA"); fi
         "$BIN/kalmo-bench-cashflow" --database "$url" --inicio "$INICIO" --fim "$FIM" --data-base "$INICIO" \
-            --consulta analitico --runs 0 --linhas "$OUT/$engine-$anos.txt" > /dev/null
+            --consulta analitico --runs 0 --linhas "$OUT/$engine-$anos.all" > /dev/null
+        sed 's/|[^|]*$//' "$OUT/$engine-$anos.all" > "$OUT/$engine-$anos.txt"
     done
     linhas=$(wc -l < "$OUT/sqlite-$anos.txt")
     if cmp -s "$OUT/sqlite-$anos.txt" "$OUT/postgresql-$anos.txt"; then
