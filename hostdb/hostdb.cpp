@@ -95,6 +95,8 @@ constexpr Totais totais[] = {
      "correcao_titulo_pagar", "valor_correcao", "data_correcao"},
     {"cheque_pre", "sequencial_cheque_pre", "valor_baixado", "data_ultima_baixa",
      "baixa_cheque_pre", "valor_baixa", "data_baixa"},
+    {"conta_corrente", "sequencial_conta_corrente", "saldo_movimentos", "data_ultimo_movimento",
+     "saldo_conta", "valor_movimento", "data"},
 };
 
 // Fills a template's %D (documents), %K (key), %T (total), %A (latest date), %L (rows),

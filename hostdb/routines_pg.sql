@@ -220,9 +220,15 @@ ALTER TABLE kalmo_fin.titulo_pagar
 ALTER TABLE kalmo_fin.cheque_pre
     ADD COLUMN IF NOT EXISTS valor_baixado NUMERIC NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS data_ultima_baixa DATE;
+ALTER TABLE kalmo_fin.conta_corrente
+    ADD COLUMN IF NOT EXISTS saldo_movimentos NUMERIC NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS data_ultimo_movimento DATE;
+ALTER TABLE kalmo_fin.saldo_conta ADD COLUMN IF NOT EXISTS valor_movimento NUMERIC GENERATED ALWAYS AS
+    (COALESCE(valor_credito, 0) - COALESCE(valor_debito, 0)) STORED;
 
 -- The day each document was settled in full (null while it still owes something) and the indexes
--- that find the documents open at a base date (and the cheques issued by due date); schema.sql
+-- that find the documents open at a base date (and the cheques issued by due date, and a
+-- supplier's advances); schema.sql
 -- has the same for new databases.
 ALTER TABLE kalmo_fin.titulo_receber ADD COLUMN IF NOT EXISTS data_quitacao DATE GENERATED ALWAYS AS
     (CASE WHEN valor_baixado > COALESCE(valor, 0) - 0.005 THEN data_ultima_baixa END) STORED;
@@ -247,6 +253,9 @@ CREATE INDEX IF NOT EXISTS ix_titulo_receber_quitacao ON kalmo_fin.titulo_recebe
 CREATE INDEX IF NOT EXISTS ix_titulo_pagar_quitacao ON kalmo_fin.titulo_pagar (data_quitacao);
 CREATE INDEX IF NOT EXISTS ix_cheque_pre_quitacao ON kalmo_fin.cheque_pre (data_quitacao);
 CREATE INDEX IF NOT EXISTS ix_movimento_bancario_vencimento ON kalmo_fin.movimento_bancario (data_vencimento);
+DROP INDEX IF EXISTS kalmo_fin.ix_titulo_pagar_fornecedor;
+CREATE INDEX IF NOT EXISTS ix_titulo_pagar_fornecedor_origem
+    ON kalmo_fin.titulo_pagar (codigo_fornecedor, codigo_empresa, origem);
 
 -- Works out the totals of every document of a table anew from the rows (a document without any
 -- gets 0 and no date): the documents' table, their key, the total and date columns, the rows'
@@ -286,6 +295,8 @@ BEGIN
         'data_correcao');
     PERFORM kalmo_fin.refaz_totais('kalmo_fin.cheque_pre', 'sequencial_cheque_pre',
         'valor_baixado', 'data_ultima_baixa', 'kalmo_fin.baixa_cheque_pre', 'valor_baixa', 'data_baixa');
+    PERFORM kalmo_fin.refaz_totais('kalmo_fin.conta_corrente', 'sequencial_conta_corrente',
+        'saldo_movimentos', 'data_ultimo_movimento', 'kalmo_fin.saldo_conta', 'valor_movimento', 'data');
 END
 $$;
 
@@ -360,6 +371,23 @@ BEGIN
 END
 $$;
 
+CREATE OR REPLACE FUNCTION kalmo_fin.saldo_conta_totais() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        UPDATE kalmo_fin.conta_corrente SET saldo_movimentos = saldo_movimentos - OLD.valor_movimento
+         WHERE sequencial_conta_corrente = OLD.sequencial_conta_corrente;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        UPDATE kalmo_fin.conta_corrente
+           SET saldo_movimentos = saldo_movimentos + NEW.valor_movimento,
+               data_ultimo_movimento = GREATEST(data_ultimo_movimento, NEW.data)
+         WHERE sequencial_conta_corrente = NEW.sequencial_conta_corrente;
+    END IF;
+    RETURN NULL;
+END
+$$;
+
 CREATE OR REPLACE TRIGGER baixa_titulo_receber_totais
     AFTER INSERT OR UPDATE OR DELETE ON kalmo_fin.baixa_titulo_receber
     FOR EACH ROW EXECUTE FUNCTION kalmo_fin.baixa_titulo_receber_totais();
@@ -392,6 +420,14 @@ CREATE OR REPLACE TRIGGER baixa_cheque_pre_zera
     FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_totais(
         'kalmo_fin.cheque_pre', 'sequencial_cheque_pre', 'valor_baixado',
         'data_ultima_baixa', 'kalmo_fin.baixa_cheque_pre', 'valor_baixa', 'data_baixa');
+CREATE OR REPLACE TRIGGER saldo_conta_totais
+    AFTER INSERT OR UPDATE OR DELETE ON kalmo_fin.saldo_conta
+    FOR EACH ROW EXECUTE FUNCTION kalmo_fin.saldo_conta_totais();
+CREATE OR REPLACE TRIGGER saldo_conta_zera
+    AFTER TRUNCATE ON kalmo_fin.saldo_conta
+    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_totais(
+        'kalmo_fin.conta_corrente', 'sequencial_conta_corrente', 'saldo_movimentos',
+        'data_ultimo_movimento', 'kalmo_fin.saldo_conta', 'valor_movimento', 'data');
 
 -- ---------------------------------------------------------------------------------------------
 -- Financial routines
@@ -561,23 +597,24 @@ END
 $$;
 
 -- Balance of a bank account before the date, in the account's currency: its saldo_inicial plus
--- credits less debits of the daily rows dated before the date (all rows without a date).
+-- credits less debits of the daily rows dated before the date (all rows without a date). The
+-- account keeps the sum of all its rows (saldo_movimentos), so the rows read are those from the
+-- date on, not the years before it.
 CREATE OR REPLACE FUNCTION kalmo_fin.saldo_anterior(p_conta BIGINT, p_data TIMESTAMP) RETURNS NUMERIC
 LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+    v_saldo NUMERIC;
 BEGIN
+    SELECT COALESCE(c.saldo_inicial, 0) + c.saldo_movimentos INTO v_saldo
+      FROM kalmo_fin.conta_corrente c
+     WHERE c.sequencial_conta_corrente = p_conta;
     IF p_data IS NULL THEN
-        RETURN COALESCE((SELECT COALESCE(c.saldo_inicial, 0) FROM kalmo_fin.conta_corrente c
-                          WHERE c.sequencial_conta_corrente = p_conta), 0)
-             + COALESCE((SELECT SUM(COALESCE(s.valor_credito, 0) - COALESCE(s.valor_debito, 0))
-                           FROM kalmo_fin.saldo_conta s
-                          WHERE s.sequencial_conta_corrente = p_conta), 0);
+        RETURN COALESCE(v_saldo, 0);
     END IF;
-    RETURN COALESCE((SELECT COALESCE(c.saldo_inicial, 0) FROM kalmo_fin.conta_corrente c
-                      WHERE c.sequencial_conta_corrente = p_conta), 0)
-         + COALESCE((SELECT SUM(COALESCE(s.valor_credito, 0) - COALESCE(s.valor_debito, 0))
-                       FROM kalmo_fin.saldo_conta s
+    RETURN COALESCE(v_saldo, 0)
+         - COALESCE((SELECT SUM(s.valor_movimento) FROM kalmo_fin.saldo_conta s
                       WHERE s.sequencial_conta_corrente = p_conta
-                        AND s.data < CAST(p_data AS DATE)), 0);
+                        AND s.data >= CAST(p_data AS DATE)), 0);
 END
 $$;
 

@@ -102,11 +102,10 @@ const std::array<const char*, SqlCount> kSql = {
     "kalmo_fin__conta_corrente_agente"
     " WHERE codigo_representante = ?1 AND codigo_empresa = ?3 AND (?2 IS NULL OR data <= ?2)",
     // SaldoConta
-    "SELECT (SELECT COALESCE(saldo_inicial, 0) FROM kalmo_fin__conta_corrente"
+    "SELECT (SELECT COALESCE(saldo_inicial, 0) + saldo_movimentos FROM kalmo_fin__conta_corrente"
     " WHERE sequencial_conta_corrente = ?1),"
-    " (SELECT SUM(COALESCE(valor_credito, 0) - COALESCE(valor_debito, 0)) FROM "
-    "kalmo_fin__saldo_conta"
-    " WHERE sequencial_conta_corrente = ?1 AND (?2 IS NULL OR data < ?2))",
+    " -(SELECT SUM(valor_movimento) FROM kalmo_fin__saldo_conta"
+    " WHERE sequencial_conta_corrente = ?1 AND data >= ?2)",
     // PagamentoEletronico
     "SELECT SUM(valor) FROM kalmo_fin__item_pagamento_eletronico WHERE sequencial_pagamento = ?1",
     // Fornecedor

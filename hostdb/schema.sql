@@ -249,7 +249,9 @@ CREATE TABLE kalmo_fin.titulo_pagar (
 
 CREATE INDEX ix_titulo_pagar_empresa ON kalmo_fin.titulo_pagar (codigo_empresa, data_vencimento);
 CREATE INDEX ix_titulo_pagar_vencimento ON kalmo_fin.titulo_pagar (data_vencimento);
-CREATE INDEX ix_titulo_pagar_fornecedor ON kalmo_fin.titulo_pagar (codigo_fornecedor, codigo_empresa);
+-- A supplier's titles in a company, and of them its advances (origem 'A') alone: the cattle
+-- forecast reads a producer's advances without reading the years of its other payables.
+CREATE INDEX ix_titulo_pagar_fornecedor_origem ON kalmo_fin.titulo_pagar (codigo_fornecedor, codigo_empresa, origem);
 CREATE INDEX ix_titulo_pagar_nota ON kalmo_fin.titulo_pagar (sequencial_nota_entrada);
 CREATE INDEX ix_titulo_pagar_quitacao ON kalmo_fin.titulo_pagar (data_quitacao);
 
@@ -344,7 +346,12 @@ CREATE TABLE kalmo_fin.conta_corrente (
     incide_fluxo INTEGER DEFAULT 1,
     ativa VARCHAR(1) DEFAULT 'S',
     valor_limite NUMERIC(18,2) DEFAULT 0,
-    saldo_inicial NUMERIC(18,2) DEFAULT 0
+    saldo_inicial NUMERIC(18,2) DEFAULT 0,
+    -- Kept by triggers on the daily rows (docs/host-database.md): the credits less the debits of
+    -- all of them and their latest date, so that the balance before a date reads only the rows
+    -- from that date on.
+    saldo_movimentos NUMERIC(18,2) NOT NULL DEFAULT 0,
+    data_ultimo_movimento DATE
 );
 
 -- Daily debits and credits of a bank account; the balance before a date is the account's
@@ -354,6 +361,9 @@ CREATE TABLE kalmo_fin.saldo_conta (
     data DATE NOT NULL,
     valor_debito NUMERIC(18,2) DEFAULT 0,
     valor_credito NUMERIC(18,2) DEFAULT 0,
+    -- What the day adds to the balance, the amount the account's kept sum adds up.
+    valor_movimento NUMERIC(18,2) GENERATED ALWAYS AS
+        (COALESCE(valor_credito, 0) - COALESCE(valor_debito, 0)) STORED,
     PRIMARY KEY (sequencial_conta_corrente, data)
 );
 

@@ -2,6 +2,7 @@
 // documents open at the base date as settlements are made, deleted, corrected and back-dated,
 // on both engines; refazTotais brings totals written around the triggers back; and the demo
 // data's years of history add the old titles still open to the overdue values and nothing else.
+// The accounts' kept sums give the balance before a date as their daily rows are written.
 #include "cashflowfixture.h"
 #include "cashflowqueries.h"
 #include "cashflowsql.h"
@@ -52,6 +53,8 @@ class TestCashflowHistorico : public QObject
 private slots:
     void settlements_data() { testsupport::addEngineColumn(); }
     void settlements();
+    void openingBalance_data() { testsupport::addEngineColumn(); }
+    void openingBalance();
     void demoHistory();
 };
 
@@ -147,6 +150,95 @@ INSERT INTO kalmo_fin.cheque_pre (sequencial_cheque_pre, codigo_empresa, codigo_
              QStringLiteral("50|2024-03-01|2024-03-01"));
     QCOMPARE(linhas(antes), (QStringList{r1, p1("200.00")}));
     QCOMPARE(linhas(depois), (QStringList{r1, p1("10.00")}));
+}
+
+// An account's balance before a date comes from its kept sum less the rows from that date on:
+// after each write of its daily rows (insert, correction, deletion, a back-dated day, a day moved
+// to another account) it equals the opening balance plus the rows before the date, at dates
+// before, inside and after the rows; refazTotais brings a sum written around the triggers back.
+void TestCashflowHistorico::openingBalance()
+{
+    Env env(testsupport::currentEngine());
+    env.exec(R"(
+INSERT INTO kalmo_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, incide_fluxo, ativa, valor_limite, saldo_inicial) VALUES (1, 1, 1, 'S', 0, 1000), (2, 1, 1, 'S', 0, 0);
+)");
+    db::Connection& c = env.db.connection();
+    const auto valor = [&](const QString& sql) { return c.exec(sql).rows.at(0).at(0).toDouble(); };
+    // The balance before the date from the rows themselves, as it was worked out before the
+    // accounts kept their sums.
+    const auto dasLinhas = [&](int conta, const char* data) {
+        const QString antes =
+            data ? QStringLiteral(" AND s.data < '%1'").arg(QLatin1String(data)) : QString();
+        return valor(QStringLiteral("SELECT COALESCE(c.saldo_inicial, 0) + COALESCE((SELECT "
+                                    "SUM(COALESCE(s.valor_credito, 0) - COALESCE(s.valor_debito, "
+                                    "0)) FROM kalmo_fin.saldo_conta s WHERE "
+                                    "s.sequencial_conta_corrente = c.sequencial_conta_corrente%1), "
+                                    "0) FROM kalmo_fin.conta_corrente c WHERE "
+                                    "c.sequencial_conta_corrente = %2")
+                         .arg(antes)
+                         .arg(conta));
+    };
+    const auto confere = [&](const char* passo) {
+        for (int conta : {1, 2})
+            for (const char* data : {static_cast<const char*>(nullptr), "2024-02-01", "2024-03-05",
+                                     "2024-03-06", "2024-03-12", "2024-04-30"}) {
+                const QString arg =
+                    data ? QStringLiteral("'%1'").arg(QLatin1String(data)) : QStringLiteral("NULL");
+                const double mantido = valor(
+                    QStringLiteral("SELECT kalmo_fin.saldo_anterior(%1, %2)").arg(conta).arg(arg));
+                QVERIFY2(qAbs(mantido - dasLinhas(conta, data)) < 0.001,
+                         qPrintable(QStringLiteral("%1: account %2 before %3: %4 against %5")
+                                        .arg(QLatin1String(passo))
+                                        .arg(conta)
+                                        .arg(arg)
+                                        .arg(mantido)
+                                        .arg(dasLinhas(conta, data))));
+            }
+    };
+    const std::pair<const char*, const char*> passos[] = {
+        {"no rows", ""},
+        {"days inserted",
+         "INSERT INTO kalmo_fin.saldo_conta (sequencial_conta_corrente, data, valor_debito, "
+         "valor_credito) VALUES (1, '2024-02-20', 200, 500.25), (1, '2024-03-06', 100, 300), (1, "
+         "'2024-03-20', NULL, 50), (2, '2024-03-01', 10, NULL)"},
+        {"a day corrected",
+         "UPDATE kalmo_fin.saldo_conta SET valor_credito = 900.10 WHERE sequencial_conta_corrente "
+         "= 1 AND data = '2024-03-06'"},
+        {"a day deleted",
+         "DELETE FROM kalmo_fin.saldo_conta WHERE sequencial_conta_corrente = 1 AND data = "
+         "'2024-03-20'"},
+        {"a back-dated day",
+         "INSERT INTO kalmo_fin.saldo_conta (sequencial_conta_corrente, data, valor_debito, "
+         "valor_credito) VALUES (1, '2023-12-29', 0, 75.5)"},
+        {"a day moved to the other account and dated earlier",
+         "UPDATE kalmo_fin.saldo_conta SET sequencial_conta_corrente = 2, data = '2024-02-02' "
+         "WHERE sequencial_conta_corrente = 1 AND data = '2024-02-20'"},
+    };
+    for (const auto& [passo, sql] : passos) {
+        if (*sql)
+            c.exec(QString::fromLatin1(sql));
+        confere(passo);
+    }
+    // The report's opening balance on 03-12: 1000 + 75.50 + 900.10 - 100 of account 1 and
+    // 300.25 - 10 of account 2 before the start.
+    const QVariantMap params = with(defaultParams(), {{"data_inicial", QDate(2024, 3, 12)},
+                                                      {"data_final", QDate(2024, 3, 28)},
+                                                      {"data_base", QDate(2024, 3, 12)}});
+    QCOMPARE(run(Sql::SaldoInicial, params, {"SALDO"}), QStringList{"2165.85"});
+
+    c.exec(QStringLiteral(
+        "UPDATE kalmo_fin.conta_corrente SET saldo_movimentos = 0, data_ultimo_movimento = NULL"));
+    QVERIFY(valor(QStringLiteral("SELECT kalmo_fin.saldo_anterior(1, NULL)")) !=
+            dasLinhas(1, nullptr));
+    hostdb::refazTotais(c);
+    confere("sums worked out anew");
+    QCOMPARE(c.exec(QStringLiteral("SELECT data_ultimo_movimento FROM kalmo_fin.conta_corrente "
+                                   "ORDER BY sequencial_conta_corrente"))
+                 .rows.at(0)
+                 .at(0)
+                 .toDate(),
+             QDate(2024, 3, 6));
+    QCOMPARE(run(Sql::SaldoInicial, params, {"SALDO"}), QStringList{"2165.85"});
 }
 
 namespace

@@ -1,7 +1,9 @@
 // Years of documents before the usual window (--anos-historico): sales and supplier titles,
 // cheques received and issued and everyday bank movements at the usual daily volume, settled as
-// customers and suppliers settle. Nearly all of it is settled long before today; a few titles are
-// still open (they are overdue and enter the overdue values) and a few were settled late.
+// customers and suppliers settle. Nearly all of it is settled long before today; a few were settled
+// late, and a few never paid: those are written off (settled in full) a year after falling due, as
+// a ledger closes its bad debts, so the ones still open (overdue, in the overdue values) are those
+// of the last year however long the history.
 //
 // It runs after every other part with generators of its own and keys after theirs, so the rows
 // of the usual window are the same with history and without.
@@ -17,6 +19,10 @@ namespace
 
 // The usual window's documents are issued in the last 150 days; history ends the day before.
 constexpr int janelaAtual = 150;
+
+// What a document still owed a year after falling due is written off then: a settlement of the
+// rest on that day. One not a year overdue by today stays open.
+constexpr int diasBaixaPerda = 365;
 
 // Days of history, oldest first: day offsets relative to the reference date.
 struct Janela {
@@ -74,12 +80,18 @@ void receivables(Context& ctx)
                     {integer(id), date(std::min(when, ctx.hoje)), money(amount)});
             };
             const int fate = rng.weighted({930, 60, 7, 3});
+            const QDate perda = vencimento.addDays(diasBaixaPerda);
             if (fate == 0) {
                 pay(credito, valor);
             } else if (fate == 1) {
                 pay(credito.addDays(rng.between(1, 45)), valor);
             } else if (fate == 2) {
-                pay(credito, valor * rng.between(20, 70) / 100);
+                const std::int64_t parte = valor * rng.between(20, 70) / 100;
+                pay(credito, parte);
+                if (perda <= ctx.hoje)
+                    pay(perda, valor - parte);
+            } else if (perda <= ctx.hoje) {
+                pay(perda, valor);
             }
         }
     }
@@ -120,9 +132,12 @@ void payables(Context& ctx)
         auto pay = [&](QDate when, std::int64_t amount) {
             ctx.baixaTituloPagar->add({integer(id), date(std::min(when, ctx.hoje)), money(amount)});
         };
-        // Paid on the due day, some late with interest and a fine, a few never.
+        // Paid on the due day, some late with interest and a fine, a few never (written off).
         const int fate = rng.weighted({935, 60, 5});
-        if (fate == 0) {
+        if (fate == 2) {
+            if (vencimento.addDays(diasBaixaPerda) <= ctx.hoje)
+                pay(vencimento.addDays(diasBaixaPerda), valor);
+        } else if (fate == 0) {
             pay(vencimento, valor);
         } else if (fate == 1) {
             const QDate when = vencimento.addDays(rng.between(1, 30));
@@ -160,6 +175,8 @@ void cheques(Context& ctx)
             baixa.add({integer(id),
                        date(std::min(Context::workingDay(vencimento.addDays(1)), ctx.hoje)),
                        money(valor)});
+        else if (vencimento.addDays(diasBaixaPerda) <= ctx.hoje)
+            baixa.add({integer(id), date(vencimento.addDays(diasBaixaPerda)), money(valor)});
     }
     cheque.finish();
     baixa.finish();

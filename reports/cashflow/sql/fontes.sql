@@ -68,6 +68,9 @@ titulo_receber_candidato as materialized (
      and (t.codigo_empresa_local = :empresa_local or :empresa_local = 0)
 ),
 -- Payable titles that enter the flow (S3, S5): filters, bucket and updated value at the base date.
+-- The analytic's bound on the due date is written so that no index serves it: SQLite would
+-- otherwise search the due-date index for every title due before the end, years of them, rather
+-- than the titles open at the base date.
 titulo_pagar_fluxo as materialized (
   select tp.sequencial_titulo_pagar, tp.situacao_aprovacao, tp.data_vencimento, tp.numero_titulo,
          tp.codigo_fornecedor, tp.codigo_favorecido, tp.codigo_empresa, tp.codigo_indice, tp.valor,
@@ -87,7 +90,7 @@ titulo_pagar_fluxo as materialized (
      and (tp.codigo_empresa = :empresa or :empresa = 0)
      and (tp.codigo_empresa_local = :empresa_local or :empresa_local = 0)
      /*Q_SARD(I)*/ and (:inclui_vencidos <> 0 or tp.data_vencimento >= :data_inicial) /*Q_SARD(F)*/
-     /*Q_AR(I)*/ and tp.data_vencimento <= :data_final /*Q_AR(F)*/
+     /*Q_AR(I)*/ and case when tp.data_vencimento <= :data_final then 1 else 0 end = 1 /*Q_AR(F)*/
 ),
 -- One row per cost-allocation line of those titles (one per title without lines), with its share
 -- of the title, its share of the updated value, its empenho code (the fixed code of its cash-flow
