@@ -6,6 +6,7 @@
 // with their reason, and runs of different periods compare only the lines both cover. The form
 // once: with "Comparar com a última emissão" the preview of its second output has the
 // differences page, and a double click there opens the documents.
+#include "abredocumentos.h"
 #include "cashflowfixture.h"
 #include "comparacaofluxo.h"
 #include "datetimeedit.h"
@@ -427,20 +428,11 @@ private slots:
                     celula = &c;
             QVERIFY(celula);
             viewer->gotoPage(2);
-            const QPoint ponto = viewer
-                                     ->viewportPoint(QPointF(celula->x + celula->w / 2.0,
-                                                             celula->y + celula->h / 2.0))
-                                     .toPoint();
-            QTimer::singleShot(0, [&] {
-                QTRY_VERIFY_WITH_TIMEOUT(
-                    qobject_cast<TF_DocumentosFluxo*>(QApplication::activeModalWidget()), 20000);
-                auto* d = qobject_cast<TF_DocumentosFluxo*>(QApplication::activeModalWidget());
+            cashflowtest::abreDocumentos(viewer, *celula, [&](TF_DocumentosFluxo* d) {
                 documentosVistos = true;
                 titulo = d->L_Titulo->text();
                 total = d->L_Total->text();
-                QTest::keyClick(d, Qt::Key_Escape);
             });
-            QTest::mouseDClick(viewer->viewport(), Qt::LeftButton, {}, ponto);
             previa->close();
         });
         form.B_Visualiza->click();

@@ -2,6 +2,7 @@
 // every line (the overdue line, the days, the line after the period) the documents listed add up
 // to the amount the synthetic query gives, also where the analytic report counts otherwise; and
 // in the preview a double click on an amount opens them, Esc returns.
+#include "abredocumentos.h"
 #include "cashflowfixture.h"
 #include "datetimeedit.h"
 #include "defaultlocale.h"
@@ -256,14 +257,7 @@ private slots:
                 if (item.kind == report::ItemKind::Text && item.x >= celula->x &&
                     item.x < celula->x + celula->w && item.y == celula->y)
                     figura = pagina.text(item);
-            const QPoint ponto = viewer
-                                     ->viewportPoint(QPointF(celula->x + celula->w / 2.0,
-                                                             celula->y + celula->h / 2.0))
-                                     .toPoint();
-            QTimer::singleShot(0, [&] {
-                QTRY_VERIFY_WITH_TIMEOUT(
-                    qobject_cast<TF_DocumentosFluxo*>(QApplication::activeModalWidget()), 20000);
-                auto* d = qobject_cast<TF_DocumentosFluxo*>(QApplication::activeModalWidget());
+            cashflowtest::abreDocumentos(viewer, *celula, [&](TF_DocumentosFluxo* d) {
                 documentosVistos = true;
                 titulo = d->L_Titulo->text();
                 total = d->L_Total->text();
@@ -272,9 +266,7 @@ private slots:
                 imagem = testsupport::screenshotPath(QStringLiteral("documentos-%1").arg(engine));
                 if (!imagem.isEmpty())
                     QVERIFY(d->grab().save(imagem));
-                QTest::keyClick(d, Qt::Key_Escape);
             });
-            QTest::mouseDClick(viewer->viewport(), Qt::LeftButton, {}, ponto);
             previaFicou = QApplication::activeModalWidget() == previa && previa->isVisible();
             previa->close();
         });
