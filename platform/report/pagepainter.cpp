@@ -1,5 +1,6 @@
 #include "pagepainter.h"
 
+#include "pagestore.h"
 #include "units.h"
 
 #include <QPainter>
@@ -89,6 +90,22 @@ void PagePainter::paint(QPainter& painter, const Page& page, int pageNumber, int
         }
         }
     }
+}
+
+QImage PagePainter::picture(const PageStore& store, int index, int widthPixels)
+{
+    const PageSetup& setup = store.pageSetup();
+    QImage image(widthPixels, qMax(1, qRound(widthPixels * setup.height / qMax(1.0, setup.width))),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double scale = widthPixels / (setup.width * kUnitsPerMm);
+    painter.scale(scale, scale);
+    PagePainter(store.styles())
+        .paint(painter, store.page(index), index + 1, store.complete() ? store.count() : 0);
+    return image;
 }
 
 } // namespace report

@@ -104,18 +104,7 @@ const QImage& PageThumbnails::picture(int page)
 {
     if (const QImage* held = m_cache.object(page))
         return *held;
-    const PageStore& store = m_viewer->pages();
-    auto* image = new QImage(pictureSize(), QImage::Format_RGB32);
-    image->fill(Qt::white);
-    {
-        QPainter painter(image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        const double scale = m_width / (store.pageSetup().width * kUnitsPerMm);
-        painter.scale(scale, scale);
-        PagePainter(store.styles())
-            .paint(painter, store.page(page), page + 1, store.complete() ? store.count() : 0);
-    }
+    auto* image = new QImage(PagePainter::picture(m_viewer->pages(), page, m_width));
     ++m_renders;
     m_cache.insert(page, image, 1);
     return *image;

@@ -202,18 +202,9 @@ private slots:
             QVERIFY2(!pagina2.contains(QLatin1String(ausente)), ausente);
         if (const QString png = testsupport::screenshotPath(QStringLiteral("comparacao"));
             !png.isEmpty() && engine == testsupport::engines().constFirst()) {
-            // The page for review, as the viewer, the printer and the PDF draw it.
-            const report::PageSetup& setup = paginas.pageSetup();
-            QImage imagem(qRound(setup.width / 25.4 * 100), qRound(setup.height / 25.4 * 100),
-                          QImage::Format_RGB32);
-            imagem.fill(Qt::white);
-            {
-                QPainter pintor(&imagem);
-                pintor.setRenderHint(QPainter::Antialiasing);
-                report::PagePainter::useUnits(pintor, 100);
-                report::PagePainter(paginas.styles()).paint(pintor, paginas.page(1), 2, 2);
-            }
-            QVERIFY(imagem.save(png));
+            // The page for review, as the viewer, the printer and the PDF draw it, at 100 dpi.
+            const int largura = qRound(paginas.pageSetup().width / 25.4 * 100);
+            QVERIFY(report::PagePainter::picture(paginas, 1, largura).save(png));
         }
 
         // The workbook of rows: the sheet "Diferenças" after the report's.

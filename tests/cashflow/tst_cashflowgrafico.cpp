@@ -171,18 +171,9 @@ private slots:
 
         if (!vencidos || engine != testsupport::engines().constFirst())
             return;
-        // The page for review, as the viewer, the printer and the PDF draw it.
-        const report::PageSetup& setup = paginas.pageSetup();
-        QImage imagem(qRound(setup.width / 25.4 * 100), qRound(setup.height / 25.4 * 100),
-                      QImage::Format_RGB32);
-        imagem.fill(Qt::white);
-        {
-            QPainter pintor(&imagem);
-            pintor.setRenderHint(QPainter::Antialiasing);
-            report::PagePainter::useUnits(pintor, 100);
-            report::PagePainter(paginas.styles())
-                .paint(pintor, paginas.page(g.pagina), g.pagina + 1, paginas.count());
-        }
+        // The page for review, as the viewer, the printer and the PDF draw it, at 100 dpi.
+        const QImage imagem = report::PagePainter::picture(
+            paginas, g.pagina, qRound(paginas.pageSetup().width / 25.4 * 100));
         const QString png = testsupport::screenshotPath(QStringLiteral("grafico-saldo"));
         if (png.isEmpty())
             return;
