@@ -42,7 +42,8 @@ enum Sql : int {
     ChequeAberto,
     Cotacao,
     Feriado,
-    Fechamento,
+    FechamentoEntidade,
+    FechamentoEmpresa,
     SaldoEntidade,
     SaldoRepresentante,
     SaldoConta,
@@ -88,11 +89,12 @@ const std::array<const char*, SqlCount> kSql = {
     " AND (?2 IS NULL OR data <= ?2) ORDER BY data DESC LIMIT 1",
     // Feriado
     "SELECT 1 FROM kalmo_fin__feriado WHERE codigo_empresa = ?1 AND data = ?2",
-    // Fechamento
+    // FechamentoEntidade
     "SELECT dia_fechamento, COALESCE(dias_pagamento, 0) FROM kalmo_fin__fechamento_comissao_frete"
-    " WHERE codigo_empresa = ?1 AND tipo_fechamento = ?2 AND (id_entidade = ?3 OR id_entidade IS "
-    "NULL)"
-    " ORDER BY CASE WHEN id_entidade IS NULL THEN 1 ELSE 0 END LIMIT 1",
+    " WHERE codigo_empresa = ?1 AND tipo_fechamento = ?2 AND id_entidade = ?3 LIMIT 1",
+    // FechamentoEmpresa
+    "SELECT dia_fechamento, COALESCE(dias_pagamento, 0) FROM kalmo_fin__fechamento_comissao_frete"
+    " WHERE codigo_empresa = ?1 AND tipo_fechamento = ?2 AND id_entidade IS NULL LIMIT 1",
     // SaldoEntidade
     "SELECT SUM(CASE WHEN natureza = 'D' THEN -valor ELSE valor END) FROM "
     "kalmo_ven__conta_corrente_entidade"
@@ -690,6 +692,29 @@ void tituloPagarValorAtualizado(sqlite3_context* ctx, ConnectionState& s, Args a
     resultCents(ctx, product < 0 ? -cents : cents);
 }
 
+// A closing rule: the day of the month it cuts off on, and the days to payment after it.
+struct RegraFechamento {
+    int dia = 1;
+    qint64 prazo = 0;
+};
+
+// The entity's own closing rule of the kind in the company, else the company's: each one search
+// of the index by its whole key (one search for either, ordered, reads every rule of the company).
+std::optional<RegraFechamento> regraFechamento(ConnectionState& s, Args argv)
+{
+    for (const Sql which : {FechamentoEntidade, FechamentoEmpresa}) {
+        Statement q(s, which);
+        q.bind(1, codeArg(argv[0]));
+        q.bind(2, textArg(argv[2]).toUpper());
+        if (which == FechamentoEntidade)
+            q.bind(3, codeArg(argv[1]));
+        if (q.next())
+            return RegraFechamento{static_cast<int>(q.integer(0).value_or(1)),
+                                   q.integer(1).value_or(0)};
+    }
+    return std::nullopt;
+}
+
 void retornaDataFechamento(sqlite3_context* ctx, ConnectionState& s, Args argv)
 {
     const std::optional<QDate> base = dateArg(argv[3]);
@@ -698,19 +723,14 @@ void retornaDataFechamento(sqlite3_context* ctx, ConnectionState& s, Args argv)
         sqlite3_result_null(ctx);
         return;
     }
-    Statement q(s, Fechamento);
-    q.bind(1, codeArg(argv[0]));
-    q.bind(2, textArg(argv[2]).toUpper());
-    q.bind(3, codeArg(argv[1]));
-    if (!q.next()) {
+    const std::optional<RegraFechamento> regra = regraFechamento(s, argv);
+    if (!regra) {
         resultDate(ctx, base);
         return;
     }
-    const int dia = static_cast<int>(q.integer(0).value_or(1));
-    const QDate month = base->day() >= dia ? *base : base->addMonths(-1);
-    const QDate corte(month.year(), month.month(), dia);
-    resultDate(ctx,
-               modo == QLatin1String("SALDO") ? corte : corte.addDays(q.integer(1).value_or(0)));
+    const QDate month = base->day() >= regra->dia ? *base : base->addMonths(-1);
+    const QDate corte(month.year(), month.month(), regra->dia);
+    resultDate(ctx, modo == QLatin1String("SALDO") ? corte : corte.addDays(regra->prazo));
 }
 
 void saldoEntidade(sqlite3_context* ctx, ConnectionState& s, Args argv)
