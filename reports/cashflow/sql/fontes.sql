@@ -207,6 +207,7 @@ parcela_gado_bruta as materialized (
            where :previsao_gado = 'S'
              and COALESCE(kalmo.soma_dias(fp.data, 0), kalmo.soma_dias(oc.data_abate, fpg.dias)) is not null
              and oc.situacao <> 'CA'
+             and (oc.data_acerto is null or oc.data_acerto > :data_base)
              and oc.tipo_abate = 'P'
              and (oc.codigo_empresa = :empresa or :empresa = 0)
              and exists (select 1 from kalmo.empresas_permitidas ep where ep.codigo_empresa = oc.codigo_empresa)
