@@ -439,6 +439,9 @@ ALTER TABLE kalmo_ven.conta_corrente_entidade ADD COLUMN IF NOT EXISTS valor_sal
     (CASE WHEN data IS NULL OR valor IS NULL THEN 0 WHEN natureza = 'D' THEN -valor ELSE valor END) STORED;
 ALTER TABLE kalmo_fin.conta_corrente_agente ADD COLUMN IF NOT EXISTS valor_saldo NUMERIC GENERATED ALWAYS AS
     (CASE WHEN data IS NULL OR valor IS NULL THEN 0 WHEN natureza = 'D' THEN -valor ELSE valor END) STORED;
+-- The closed entries of the period (the forecasts' entries not yet billed) by date.
+CREATE INDEX IF NOT EXISTS ix_cc_entidade_data ON kalmo_ven.conta_corrente_entidade (data);
+CREATE INDEX IF NOT EXISTS ix_cc_agente_data ON kalmo_fin.conta_corrente_agente (data);
 CREATE TABLE IF NOT EXISTS kalmo_ven.saldo_conta_corrente_entidade (
     id_entidade INTEGER NOT NULL,
     codigo_empresa INTEGER NOT NULL,

@@ -434,6 +434,7 @@ CREATE TABLE kalmo_fin.conta_corrente_agente (
 );
 
 CREATE INDEX ix_cc_agente_representante ON kalmo_fin.conta_corrente_agente (codigo_representante, codigo_empresa, data);
+CREATE INDEX ix_cc_agente_data ON kalmo_fin.conta_corrente_agente (data);
 
 -- Kept by triggers on the entries (docs/host-database.md): per representative and company, the
 -- sum of valor_saldo of all its entries and their latest date, so that the balance up to a date
@@ -537,6 +538,7 @@ CREATE TABLE kalmo_ven.conta_corrente_entidade (
 );
 
 CREATE INDEX ix_cc_entidade_entidade ON kalmo_ven.conta_corrente_entidade (id_entidade, codigo_empresa, tipo, data);
+CREATE INDEX ix_cc_entidade_data ON kalmo_ven.conta_corrente_entidade (data);
 
 -- Kept by triggers on the entries, as kalmo_fin.saldo_conta_corrente_agente: per entity, company
 -- and kind.
