@@ -232,6 +232,10 @@ void createSqliteTotais(db::Connection& connection)
         ddl << QStringLiteral("CREATE TRIGGER %1_data_acerto_d AFTER DELETE ON %1 BEGIN %2; END")
                    .arg(t, refazDataAcerto(antigas));
     }
+    // An order written after its settlements gets its day as it is written.
+    ddl << QStringLiteral("CREATE TRIGGER kalmo_pec__ordem_compra_gado_data_acerto_i AFTER INSERT "
+                          "ON kalmo_pec__ordem_compra_gado BEGIN %1; END")
+               .arg(refazDataAcerto(QStringLiteral("SELECT NEW.id_ordem_compra_gado")));
     connection.execScript(ddl.join(QStringLiteral(";\n")));
 }
 

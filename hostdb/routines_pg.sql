@@ -586,7 +586,16 @@ END
 $$;
 
 -- The statement's rows (novos: inserted or as updated; antigos: deleted or as before) of each
--- table, mapped to the orders they touch.
+-- table, mapped to the orders they touch. An order written after its settlements gets its day
+-- as it is written.
+CREATE OR REPLACE FUNCTION kalmo_pec.ordem_data_acerto() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM kalmo_pec.refaz_data_acerto(ARRAY(SELECT n.id_ordem_compra_gado FROM novos n));
+    RETURN NULL;
+END
+$$;
+
 CREATE OR REPLACE FUNCTION kalmo_pec.acerto_data_acerto() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -671,6 +680,9 @@ BEGIN
     RETURN NULL;
 END
 $$;
+
+CREATE OR REPLACE TRIGGER ordem_compra_gado_data_acerto_i AFTER INSERT ON kalmo_pec.ordem_compra_gado
+    REFERENCING NEW TABLE AS novos FOR EACH STATEMENT EXECUTE FUNCTION kalmo_pec.ordem_data_acerto();
 
 -- One trigger per event: each sees the transition tables its event has. A payable's updates are
 -- left out: the kept totals update it on every settlement, and its key does not change.

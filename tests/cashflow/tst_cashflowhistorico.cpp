@@ -429,6 +429,24 @@ void TestCashflowHistorico::cattleOrders()
                      qPrintable(passo.nome + QStringLiteral(" at ") + base.toString(Qt::ISODate)));
     }
 
+    // An order written after its settlement (a load in another order) gets its day as well.
+    env.exec(QStringLiteral(
+        "INSERT INTO kalmo_pec.acerto (id_acerto, id_ordem_compra_gado, cancelado, data) VALUES "
+        "(3, 3, 0, '2024-03-09');\nINSERT INTO kalmo_pec.acerto_forma_pagamento (id_acerto, "
+        "sequencial_titulo_pagar) VALUES (3, 950);\nINSERT INTO kalmo_pec.ordem_compra_gado "
+        "(id_ordem_compra_gado, codigo_empresa, id_entidade_proprietario, situacao, tipo_abate, "
+        "data_abate) VALUES (3, 1, 80, 'FE', 'P', '2024-03-07')"));
+    const auto diaAcerto = [&](int ordem) {
+        return c
+            .exec(QStringLiteral("SELECT data_acerto FROM kalmo_pec.ordem_compra_gado WHERE "
+                                 "id_ordem_compra_gado = %1")
+                      .arg(ordem))
+            .rows.at(0)
+            .at(0)
+            .toDate();
+    };
+    QCOMPARE(diaAcerto(3), QDate(2024, 3, 9));
+
     // A day written around the triggers: the order is left out wrongly until it is worked out
     // anew.
     env.exec(QStringLiteral(
@@ -439,11 +457,8 @@ void TestCashflowHistorico::cattleOrders()
     hostdb::refazTotais(c);
     QCOMPARE(previsao(QDate(2024, 3, 5)), aberta);
     QCOMPARE(previsao(QDate(2024, 3, 12)), QStringList());
-    QCOMPARE(c.exec(QStringLiteral("SELECT data_acerto FROM kalmo_pec.ordem_compra_gado"))
-                 .rows.at(0)
-                 .at(0)
-                 .toDate(),
-             QDate(2024, 3, 8));
+    QCOMPARE(diaAcerto(1), QDate(2024, 3, 8));
+    QCOMPARE(diaAcerto(3), QDate(2024, 3, 9));
 }
 
 namespace
