@@ -434,7 +434,10 @@ CREATE OR REPLACE TRIGGER saldo_conta_zera
 -- sums whose rows the triggers make as the first entry of a key arrives; so the balance up to a
 -- date reads the entries after it only (kalmo_ven.pkg_saldo_entidade.saldo_anterior,
 -- kalmo_fin.pkg_saldo_representante.saldo_anterior). As the documents' totals, the sums move by
--- differences and the date only grows. An entry without one of its keys is in no account.
+-- differences and the date only grows. An entry without one of its keys is in no account. The
+-- triggers run once a statement, over its rows grouped by account: an account has thousands of
+-- entries and a load writes them in one transaction, where updating the account's row once per
+-- entry leaves a chain of versions that every further update walks.
 ALTER TABLE kalmo_ven.conta_corrente_entidade ADD COLUMN IF NOT EXISTS valor_saldo NUMERIC GENERATED ALWAYS AS
     (CASE WHEN data IS NULL OR valor IS NULL THEN 0 WHEN natureza = 'D' THEN -valor ELSE valor END) STORED;
 ALTER TABLE kalmo_fin.conta_corrente_agente ADD COLUMN IF NOT EXISTS valor_saldo NUMERIC GENERATED ALWAYS AS
@@ -492,14 +495,18 @@ CREATE OR REPLACE FUNCTION kalmo_ven.conta_corrente_entidade_saldo() RETURNS tri
 LANGUAGE plpgsql AS $$
 BEGIN
     IF TG_OP <> 'INSERT' THEN
-        UPDATE kalmo_ven.saldo_conta_corrente_entidade SET saldo = saldo - OLD.valor_saldo
-         WHERE id_entidade = OLD.id_entidade AND codigo_empresa = OLD.codigo_empresa AND tipo = OLD.tipo;
+        UPDATE kalmo_ven.saldo_conta_corrente_entidade s SET saldo = s.saldo - o.valor
+          FROM (SELECT a.id_entidade, a.codigo_empresa, a.tipo, SUM(a.valor_saldo) AS valor
+                  FROM antigos a GROUP BY a.id_entidade, a.codigo_empresa, a.tipo) o
+         WHERE s.id_entidade = o.id_entidade AND s.codigo_empresa = o.codigo_empresa AND s.tipo = o.tipo;
     END IF;
-    IF TG_OP <> 'DELETE' AND NEW.id_entidade IS NOT NULL AND NEW.codigo_empresa IS NOT NULL
-       AND NEW.tipo IS NOT NULL THEN
+    IF TG_OP <> 'DELETE' THEN
         INSERT INTO kalmo_ven.saldo_conta_corrente_entidade AS s
                (id_entidade, codigo_empresa, tipo, saldo, data_ultimo_lancamento)
-        VALUES (NEW.id_entidade, NEW.codigo_empresa, NEW.tipo, NEW.valor_saldo, NEW.data)
+        SELECT n.id_entidade, n.codigo_empresa, n.tipo, SUM(n.valor_saldo), MAX(n.data)
+          FROM novos n
+         WHERE n.id_entidade IS NOT NULL AND n.codigo_empresa IS NOT NULL AND n.tipo IS NOT NULL
+         GROUP BY n.id_entidade, n.codigo_empresa, n.tipo
         ON CONFLICT (id_entidade, codigo_empresa, tipo) DO UPDATE
            SET saldo = s.saldo + EXCLUDED.saldo,
                data_ultimo_lancamento = GREATEST(s.data_ultimo_lancamento, EXCLUDED.data_ultimo_lancamento);
@@ -512,13 +519,18 @@ CREATE OR REPLACE FUNCTION kalmo_fin.conta_corrente_agente_saldo() RETURNS trigg
 LANGUAGE plpgsql AS $$
 BEGIN
     IF TG_OP <> 'INSERT' THEN
-        UPDATE kalmo_fin.saldo_conta_corrente_agente SET saldo = saldo - OLD.valor_saldo
-         WHERE codigo_representante = OLD.codigo_representante AND codigo_empresa = OLD.codigo_empresa;
+        UPDATE kalmo_fin.saldo_conta_corrente_agente s SET saldo = s.saldo - o.valor
+          FROM (SELECT a.codigo_representante, a.codigo_empresa, SUM(a.valor_saldo) AS valor
+                  FROM antigos a GROUP BY a.codigo_representante, a.codigo_empresa) o
+         WHERE s.codigo_representante = o.codigo_representante AND s.codigo_empresa = o.codigo_empresa;
     END IF;
-    IF TG_OP <> 'DELETE' AND NEW.codigo_representante IS NOT NULL AND NEW.codigo_empresa IS NOT NULL THEN
+    IF TG_OP <> 'DELETE' THEN
         INSERT INTO kalmo_fin.saldo_conta_corrente_agente AS s
                (codigo_representante, codigo_empresa, saldo, data_ultimo_lancamento)
-        VALUES (NEW.codigo_representante, NEW.codigo_empresa, NEW.valor_saldo, NEW.data)
+        SELECT n.codigo_representante, n.codigo_empresa, SUM(n.valor_saldo), MAX(n.data)
+          FROM novos n
+         WHERE n.codigo_representante IS NOT NULL AND n.codigo_empresa IS NOT NULL
+         GROUP BY n.codigo_representante, n.codigo_empresa
         ON CONFLICT (codigo_representante, codigo_empresa) DO UPDATE
            SET saldo = s.saldo + EXCLUDED.saldo,
                data_ultimo_lancamento = GREATEST(s.data_ultimo_lancamento, EXCLUDED.data_ultimo_lancamento);
@@ -527,17 +539,32 @@ BEGIN
 END
 $$;
 
-CREATE OR REPLACE TRIGGER conta_corrente_entidade_saldo
-    AFTER INSERT OR UPDATE OR DELETE ON kalmo_ven.conta_corrente_entidade
-    FOR EACH ROW EXECUTE FUNCTION kalmo_ven.conta_corrente_entidade_saldo();
+-- One trigger per event, each with the transition tables its event has.
+DO $$
+DECLARE
+    v RECORD;
+BEGIN
+    FOR v IN SELECT * FROM (VALUES
+            ('kalmo_ven.conta_corrente_entidade', 'conta_corrente_entidade', 'kalmo_ven.conta_corrente_entidade_saldo'),
+            ('kalmo_fin.conta_corrente_agente', 'conta_corrente_agente', 'kalmo_fin.conta_corrente_agente_saldo'))
+            AS t (tabela, nome, funcao) LOOP
+        EXECUTE format('CREATE OR REPLACE TRIGGER %s_saldo_i AFTER INSERT ON %s '
+                       'REFERENCING NEW TABLE AS novos FOR EACH STATEMENT EXECUTE FUNCTION %s()',
+                       v.nome, v.tabela, v.funcao);
+        EXECUTE format('CREATE OR REPLACE TRIGGER %s_saldo_u AFTER UPDATE ON %s '
+                       'REFERENCING OLD TABLE AS antigos NEW TABLE AS novos FOR EACH STATEMENT '
+                       'EXECUTE FUNCTION %s()', v.nome, v.tabela, v.funcao);
+        EXECUTE format('CREATE OR REPLACE TRIGGER %s_saldo_d AFTER DELETE ON %s '
+                       'REFERENCING OLD TABLE AS antigos FOR EACH STATEMENT EXECUTE FUNCTION %s()',
+                       v.nome, v.tabela, v.funcao);
+    END LOOP;
+END
+$$;
 CREATE OR REPLACE TRIGGER conta_corrente_entidade_zera
     AFTER TRUNCATE ON kalmo_ven.conta_corrente_entidade
     FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_saldos(
         'kalmo_ven.saldo_conta_corrente_entidade', 'id_entidade,codigo_empresa,tipo', 'saldo',
         'data_ultimo_lancamento', 'kalmo_ven.conta_corrente_entidade', 'valor_saldo', 'data');
-CREATE OR REPLACE TRIGGER conta_corrente_agente_saldo
-    AFTER INSERT OR UPDATE OR DELETE ON kalmo_fin.conta_corrente_agente
-    FOR EACH ROW EXECUTE FUNCTION kalmo_fin.conta_corrente_agente_saldo();
 CREATE OR REPLACE TRIGGER conta_corrente_agente_zera
     AFTER TRUNCATE ON kalmo_fin.conta_corrente_agente
     FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_saldos(
@@ -549,7 +576,7 @@ CREATE OR REPLACE TRIGGER conta_corrente_agente_zera
 -- one), null while it has none: the cattle forecast reads only the orders open at its base date
 -- (none, or settled after it) through the index. The day is worked out anew for the orders a
 -- write touches (a settlement, its payables and invoices, the invoices' payables, a payable), by
--- triggers on the statement that see its rows all at once.
+-- the triggers below.
 ALTER TABLE kalmo_pec.ordem_compra_gado ADD COLUMN IF NOT EXISTS data_acerto DATE;
 CREATE INDEX IF NOT EXISTS ix_ordem_compra_gado_acerto ON kalmo_pec.ordem_compra_gado (data_acerto)
     WHERE situacao <> 'CA';
@@ -557,41 +584,65 @@ CREATE INDEX IF NOT EXISTS ix_acerto_forma_pagamento_titulo ON kalmo_pec.acerto_
 CREATE INDEX IF NOT EXISTS ix_acerto_nota_fiscal_nota ON kalmo_pec.acerto_nota_fiscal (sequencial_nota_entrada);
 
 CREATE OR REPLACE FUNCTION kalmo_pec.data_acerto_ordem(p_ordem BIGINT) RETURNS DATE
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT MIN(a.data) FROM kalmo_pec.acerto a
-     WHERE a.id_ordem_compra_gado = p_ordem
-       AND a.cancelado = 0
-       AND (EXISTS (SELECT 1 FROM kalmo_pec.acerto_forma_pagamento afp
-                      JOIN kalmo_fin.titulo_pagar tp ON tp.sequencial_titulo_pagar = afp.sequencial_titulo_pagar
-                     WHERE afp.id_acerto = a.id_acerto)
-            OR EXISTS (SELECT 1 FROM kalmo_pec.acerto_nota_fiscal anf
-                         JOIN kalmo_mat.vencimentos_nota vn ON vn.sequencial_nota_entrada = anf.sequencial_nota_entrada
-                         JOIN kalmo_fin.titulo_pagar tp ON tp.sequencial_titulo_pagar = vn.sequencial_titulo_pagar
-                        WHERE anf.id_acerto = a.id_acerto AND anf.tipo_nota <> 'C'))
+LANGUAGE plpgsql STABLE PARALLEL SAFE
+SET plan_cache_mode = force_custom_plan AS $$
+DECLARE
+    v RECORD;
+    l RECORD;
+BEGIN
+    -- The order's settlements in date order, and their links, each a search of an index by key.
+    FOR v IN SELECT a.id_acerto, a.data FROM kalmo_pec.acerto a
+              WHERE a.id_ordem_compra_gado = p_ordem AND a.cancelado = 0 AND a.data IS NOT NULL
+              ORDER BY a.data LOOP
+        FOR l IN SELECT afp.sequencial_titulo_pagar FROM kalmo_pec.acerto_forma_pagamento afp
+                  WHERE afp.id_acerto = v.id_acerto LOOP
+            IF EXISTS (SELECT 1 FROM kalmo_fin.titulo_pagar tp
+                        WHERE tp.sequencial_titulo_pagar = l.sequencial_titulo_pagar) THEN
+                RETURN v.data;
+            END IF;
+        END LOOP;
+        FOR l IN SELECT vn.sequencial_titulo_pagar FROM kalmo_pec.acerto_nota_fiscal anf
+                   JOIN kalmo_mat.vencimentos_nota vn ON vn.sequencial_nota_entrada = anf.sequencial_nota_entrada
+                  WHERE anf.id_acerto = v.id_acerto AND anf.tipo_nota <> 'C' LOOP
+            IF EXISTS (SELECT 1 FROM kalmo_fin.titulo_pagar tp
+                        WHERE tp.sequencial_titulo_pagar = l.sequencial_titulo_pagar) THEN
+                RETURN v.data;
+            END IF;
+        END LOOP;
+    END LOOP;
+    RETURN NULL;
+END
 $$;
 
 -- The orders given (all with null) get their day anew where it differs.
 CREATE OR REPLACE FUNCTION kalmo_pec.refaz_data_acerto(p_ordens INTEGER[]) RETURNS void
 LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    v_ordem INTEGER;
+    v_data DATE;
 BEGIN
     IF p_ordens IS NULL THEN
-        UPDATE kalmo_pec.ordem_compra_gado o SET data_acerto = kalmo_pec.data_acerto_ordem(o.id_ordem_compra_gado)
-         WHERE o.data_acerto IS DISTINCT FROM kalmo_pec.data_acerto_ordem(o.id_ordem_compra_gado);
-    ELSIF cardinality(p_ordens) > 0 THEN
-        UPDATE kalmo_pec.ordem_compra_gado o SET data_acerto = kalmo_pec.data_acerto_ordem(o.id_ordem_compra_gado)
-         WHERE o.id_ordem_compra_gado = ANY (p_ordens)
-           AND o.data_acerto IS DISTINCT FROM kalmo_pec.data_acerto_ordem(o.id_ordem_compra_gado);
+        UPDATE kalmo_pec.ordem_compra_gado o SET data_acerto = d.data
+          FROM (SELECT x.id_ordem_compra_gado, kalmo_pec.data_acerto_ordem(x.id_ordem_compra_gado) AS data
+                  FROM kalmo_pec.ordem_compra_gado x) d
+         WHERE o.id_ordem_compra_gado = d.id_ordem_compra_gado AND o.data_acerto IS DISTINCT FROM d.data;
+        RETURN;
     END IF;
+    FOREACH v_ordem IN ARRAY p_ordens LOOP
+        v_data := kalmo_pec.data_acerto_ordem(v_ordem);
+        UPDATE kalmo_pec.ordem_compra_gado SET data_acerto = v_data
+         WHERE id_ordem_compra_gado = v_ordem AND data_acerto IS DISTINCT FROM v_data;
+    END LOOP;
 END
 $$;
 
--- The statement's rows (novos: inserted or as updated; antigos: deleted or as before) of each
--- table, mapped to the orders they touch. An order written after its settlements gets its day
+-- The orders a row of each table touches (OLD's and NEW's), one order row each: row triggers,
+-- each looking up its row's links by index. An order written after its settlements gets its day
 -- as it is written.
 CREATE OR REPLACE FUNCTION kalmo_pec.ordem_data_acerto() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM kalmo_pec.refaz_data_acerto(ARRAY(SELECT n.id_ordem_compra_gado FROM novos n));
+    PERFORM kalmo_pec.refaz_data_acerto(ARRAY[NEW.id_ordem_compra_gado]);
     RETURN NULL;
 END
 $$;
@@ -600,44 +651,57 @@ CREATE OR REPLACE FUNCTION kalmo_pec.acerto_data_acerto() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
     IF TG_OP <> 'DELETE' THEN
-        PERFORM kalmo_pec.refaz_data_acerto(ARRAY(SELECT n.id_ordem_compra_gado FROM novos n));
+        PERFORM kalmo_pec.refaz_data_acerto(ARRAY[NEW.id_ordem_compra_gado]);
     END IF;
     IF TG_OP <> 'INSERT' THEN
-        PERFORM kalmo_pec.refaz_data_acerto(ARRAY(SELECT a.id_ordem_compra_gado FROM antigos a));
+        PERFORM kalmo_pec.refaz_data_acerto(ARRAY[OLD.id_ordem_compra_gado]);
     END IF;
     RETURN NULL;
 END
 $$;
 
 CREATE OR REPLACE FUNCTION kalmo_pec.acerto_filho_data_acerto() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET plan_cache_mode = force_custom_plan AS $$
 BEGIN
     IF TG_OP <> 'DELETE' THEN
         PERFORM kalmo_pec.refaz_data_acerto(ARRAY(
-            SELECT a.id_ordem_compra_gado FROM novos n JOIN kalmo_pec.acerto a ON a.id_acerto = n.id_acerto));
+            SELECT a.id_ordem_compra_gado FROM kalmo_pec.acerto a WHERE a.id_acerto = NEW.id_acerto));
     END IF;
     IF TG_OP <> 'INSERT' THEN
         PERFORM kalmo_pec.refaz_data_acerto(ARRAY(
-            SELECT a.id_ordem_compra_gado FROM antigos o JOIN kalmo_pec.acerto a ON a.id_acerto = o.id_acerto));
+            SELECT a.id_ordem_compra_gado FROM kalmo_pec.acerto a WHERE a.id_acerto = OLD.id_acerto));
     END IF;
     RETURN NULL;
 END
 $$;
 
+-- Most invoices and payables belong to no cattle settlement: a search of the index by the row's key
+-- says so first, before the query that gathers the orders. These functions plan their queries for
+-- each call (plan_cache_mode), but for the payables' (one search of an index, whatever the plan; a
+-- plan for each of them costs more than the search): a plan kept from the first call of a load,
+-- made for tables still empty and without statistics, reads whole tables on every later call.
 CREATE OR REPLACE FUNCTION kalmo_pec.vencimentos_nota_data_acerto() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET plan_cache_mode = force_custom_plan AS $$
 BEGIN
+    IF NOT EXISTS (SELECT 1 FROM kalmo_pec.acerto_nota_fiscal anf
+                    WHERE anf.sequencial_nota_entrada = NEW.sequencial_nota_entrada)
+       AND (TG_OP = 'INSERT' OR NOT EXISTS (SELECT 1 FROM kalmo_pec.acerto_nota_fiscal anf
+                                             WHERE anf.sequencial_nota_entrada = OLD.sequencial_nota_entrada)) THEN
+        RETURN NULL;
+    END IF;
     IF TG_OP <> 'DELETE' THEN
         PERFORM kalmo_pec.refaz_data_acerto(ARRAY(
-            SELECT a.id_ordem_compra_gado FROM novos n
-              JOIN kalmo_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = n.sequencial_nota_entrada
-              JOIN kalmo_pec.acerto a ON a.id_acerto = anf.id_acerto));
+            SELECT a.id_ordem_compra_gado FROM kalmo_pec.acerto_nota_fiscal anf
+              JOIN kalmo_pec.acerto a ON a.id_acerto = anf.id_acerto
+             WHERE anf.sequencial_nota_entrada = NEW.sequencial_nota_entrada));
     END IF;
     IF TG_OP <> 'INSERT' THEN
         PERFORM kalmo_pec.refaz_data_acerto(ARRAY(
-            SELECT a.id_ordem_compra_gado FROM antigos o
-              JOIN kalmo_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = o.sequencial_nota_entrada
-              JOIN kalmo_pec.acerto a ON a.id_acerto = anf.id_acerto));
+            SELECT a.id_ordem_compra_gado FROM kalmo_pec.acerto_nota_fiscal anf
+              JOIN kalmo_pec.acerto a ON a.id_acerto = anf.id_acerto
+             WHERE anf.sequencial_nota_entrada = OLD.sequencial_nota_entrada));
     END IF;
     RETURN NULL;
 END
@@ -645,29 +709,26 @@ $$;
 
 CREATE OR REPLACE FUNCTION kalmo_pec.titulo_pagar_data_acerto() RETURNS trigger
 LANGUAGE plpgsql AS $$
+DECLARE
+    v_titulo BIGINT := CASE WHEN TG_OP = 'DELETE' THEN OLD.sequencial_titulo_pagar
+                            ELSE NEW.sequencial_titulo_pagar END;
 BEGIN
-    IF TG_OP <> 'DELETE' THEN
-        PERFORM kalmo_pec.refaz_data_acerto(ARRAY(
-            SELECT a.id_ordem_compra_gado FROM novos n
-              JOIN kalmo_pec.acerto_forma_pagamento afp ON afp.sequencial_titulo_pagar = n.sequencial_titulo_pagar
-              JOIN kalmo_pec.acerto a ON a.id_acerto = afp.id_acerto
-            UNION
-            SELECT a.id_ordem_compra_gado FROM novos n
-              JOIN kalmo_mat.vencimentos_nota vn ON vn.sequencial_titulo_pagar = n.sequencial_titulo_pagar
-              JOIN kalmo_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = vn.sequencial_nota_entrada
-              JOIN kalmo_pec.acerto a ON a.id_acerto = anf.id_acerto));
+    IF NOT EXISTS (SELECT 1 FROM kalmo_pec.acerto_forma_pagamento afp WHERE afp.sequencial_titulo_pagar = v_titulo)
+       AND NOT EXISTS (SELECT 1 FROM kalmo_mat.vencimentos_nota vn
+                        WHERE vn.sequencial_titulo_pagar = v_titulo
+                          AND EXISTS (SELECT 1 FROM kalmo_pec.acerto_nota_fiscal anf
+                                       WHERE anf.sequencial_nota_entrada = vn.sequencial_nota_entrada)) THEN
+        RETURN NULL;
     END IF;
-    IF TG_OP <> 'INSERT' THEN
-        PERFORM kalmo_pec.refaz_data_acerto(ARRAY(
-            SELECT a.id_ordem_compra_gado FROM antigos o
-              JOIN kalmo_pec.acerto_forma_pagamento afp ON afp.sequencial_titulo_pagar = o.sequencial_titulo_pagar
-              JOIN kalmo_pec.acerto a ON a.id_acerto = afp.id_acerto
-            UNION
-            SELECT a.id_ordem_compra_gado FROM antigos o
-              JOIN kalmo_mat.vencimentos_nota vn ON vn.sequencial_titulo_pagar = o.sequencial_titulo_pagar
-              JOIN kalmo_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = vn.sequencial_nota_entrada
-              JOIN kalmo_pec.acerto a ON a.id_acerto = anf.id_acerto));
-    END IF;
+    PERFORM kalmo_pec.refaz_data_acerto(ARRAY(
+        SELECT a.id_ordem_compra_gado FROM kalmo_pec.acerto_forma_pagamento afp
+          JOIN kalmo_pec.acerto a ON a.id_acerto = afp.id_acerto
+         WHERE afp.sequencial_titulo_pagar = v_titulo
+        UNION
+        SELECT a.id_ordem_compra_gado FROM kalmo_mat.vencimentos_nota vn
+          JOIN kalmo_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = vn.sequencial_nota_entrada
+          JOIN kalmo_pec.acerto a ON a.id_acerto = anf.id_acerto
+         WHERE vn.sequencial_titulo_pagar = v_titulo));
     RETURN NULL;
 END
 $$;
@@ -681,11 +742,8 @@ BEGIN
 END
 $$;
 
-CREATE OR REPLACE TRIGGER ordem_compra_gado_data_acerto_i AFTER INSERT ON kalmo_pec.ordem_compra_gado
-    REFERENCING NEW TABLE AS novos FOR EACH STATEMENT EXECUTE FUNCTION kalmo_pec.ordem_data_acerto();
-
--- One trigger per event: each sees the transition tables its event has. A payable's updates are
--- left out: the kept totals update it on every settlement, and its key does not change.
+-- A payable's updates are left out: the kept totals update it on every settlement, and its key
+-- does not change.
 DO $$
 DECLARE
     v RECORD;
@@ -697,23 +755,18 @@ BEGIN
             ('kalmo_mat.vencimentos_nota', 'vencimentos_nota', 'kalmo_pec.vencimentos_nota_data_acerto'),
             ('kalmo_fin.titulo_pagar', 'titulo_pagar', 'kalmo_pec.titulo_pagar_data_acerto'))
             AS t (tabela, nome, funcao) LOOP
-        EXECUTE format('CREATE OR REPLACE TRIGGER %s_data_acerto_i AFTER INSERT ON %s '
-                       'REFERENCING NEW TABLE AS novos FOR EACH STATEMENT EXECUTE FUNCTION %s()',
-                       v.nome, v.tabela, v.funcao);
-        IF v.nome <> 'titulo_pagar' THEN
-            EXECUTE format('CREATE OR REPLACE TRIGGER %s_data_acerto_u AFTER UPDATE ON %s '
-                           'REFERENCING OLD TABLE AS antigos NEW TABLE AS novos FOR EACH STATEMENT '
-                           'EXECUTE FUNCTION %s()', v.nome, v.tabela, v.funcao);
-        END IF;
-        EXECUTE format('CREATE OR REPLACE TRIGGER %s_data_acerto_d AFTER DELETE ON %s '
-                       'REFERENCING OLD TABLE AS antigos FOR EACH STATEMENT EXECUTE FUNCTION %s()',
-                       v.nome, v.tabela, v.funcao);
+        EXECUTE format('CREATE OR REPLACE TRIGGER %s_data_acerto AFTER INSERT OR %s DELETE ON %s '
+                       'FOR EACH ROW EXECUTE FUNCTION %s()',
+                       v.nome, CASE WHEN v.nome = 'titulo_pagar' THEN '' ELSE 'UPDATE OR' END,
+                       v.tabela, v.funcao);
         EXECUTE format('CREATE OR REPLACE TRIGGER %s_data_acerto_t AFTER TRUNCATE ON %s '
                        'FOR EACH STATEMENT EXECUTE FUNCTION kalmo_pec.zera_data_acerto()',
                        v.nome, v.tabela);
     END LOOP;
 END
 $$;
+CREATE OR REPLACE TRIGGER ordem_compra_gado_data_acerto AFTER INSERT ON kalmo_pec.ordem_compra_gado
+    FOR EACH ROW EXECUTE FUNCTION kalmo_pec.ordem_data_acerto();
 
 -- The sums and days of a database written before them, or with the triggers off.
 DO $$
