@@ -186,8 +186,10 @@ empresa_previsao as not materialized (
 -- sums below never cross from one to the other. The installment's date is extended twice (see
 -- prorrogacao). Only the orders open at the base date are read: the kept day of each order's
 -- first settlement (data_acerto, null while it has none, docs/host-database.md) picks them
--- through its index, and the checks below still decide; an order's value is summed from its lots
--- for those orders alone.
+-- through its index (of the orders not cancelled: each branch of the "or" names that condition,
+-- else SQLite reads the whole index), and the checks below still decide; an order's value is
+-- summed from its lots for those orders alone. The grouping does not begin with the order's key,
+-- which SQLite would rather read in key order, every order, than sort the few it needs.
 parcela_gado_bruta as materialized (
   select s.metade, s.id_ordem_compra_gado, s.codigo_empresa, s.data_abate,
          s.id_entidade_proprietario, s.nome, s.porcentagem, s.valor_ordem,
@@ -208,7 +210,7 @@ parcela_gado_bruta as materialized (
            where :previsao_gado = 'S'
              and COALESCE(kalmo.soma_dias(fp.data, 0), kalmo.soma_dias(oc.data_abate, fpg.dias)) is not null
              and oc.situacao <> 'CA'
-             and (oc.data_acerto is null or oc.data_acerto > :data_base)
+             and (oc.data_acerto is null and oc.situacao <> 'CA' or oc.data_acerto > :data_base and oc.situacao <> 'CA')
              and oc.tipo_abate = 'P'
              and exists (select 1 from kalmo_pec.item_ordem_compra_gado i
                           where i.id_ordem_compra_gado = oc.id_ordem_compra_gado)
@@ -229,8 +231,8 @@ parcela_gado_bruta as materialized (
                               where neo.id_ordem_compra_gado = oc.id_ordem_compra_gado)
              and not exists (select 1 from kalmo_mat.nota_entrada ne
                               where ne.id_ordem_compra_animal = oc.id_ordem_compra_gado)
-           group by oc.id_ordem_compra_gado, oc.codigo_empresa, oc.data_abate, oc.id_entidade_proprietario,
-                    en.nome, fp.porcentagem, fpg.dias,
+           group by fp.porcentagem, fpg.dias, oc.id_ordem_compra_gado, oc.codigo_empresa, oc.data_abate,
+                    oc.id_entidade_proprietario, en.nome,
                     COALESCE(kalmo.soma_dias(fp.data, 0), kalmo.soma_dias(oc.data_abate, fpg.dias))) s
 ),
 -- Freight and commission forecasts (S8 to S14): company, entity and kind of its closing, name,
