@@ -274,12 +274,17 @@ END
 $$;
 
 -- After a TRUNCATE of a table of rows: the totals it fed, anew (so 0 and no date); the trigger's
--- arguments are those of refaz_totais.
+-- arguments are those of refaz_totais, or, with an eighth 'saldos', of refaz_saldos (below).
 CREATE OR REPLACE FUNCTION kalmo_fin.zera_totais() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM kalmo_fin.refaz_totais(CAST(TG_ARGV[0] AS REGCLASS), TG_ARGV[1], TG_ARGV[2], TG_ARGV[3],
-                                   CAST(TG_ARGV[4] AS REGCLASS), TG_ARGV[5], TG_ARGV[6]);
+    IF TG_NARGS > 7 AND TG_ARGV[7] = 'saldos' THEN
+        PERFORM kalmo_fin.refaz_saldos(CAST(TG_ARGV[0] AS REGCLASS), TG_ARGV[1], TG_ARGV[2], TG_ARGV[3],
+                                       CAST(TG_ARGV[4] AS REGCLASS), TG_ARGV[5], TG_ARGV[6]);
+    ELSE
+        PERFORM kalmo_fin.refaz_totais(CAST(TG_ARGV[0] AS REGCLASS), TG_ARGV[1], TG_ARGV[2], TG_ARGV[3],
+                                       CAST(TG_ARGV[4] AS REGCLASS), TG_ARGV[5], TG_ARGV[6]);
+    END IF;
     RETURN NULL;
 END
 $$;
@@ -481,16 +486,6 @@ BEGIN
 END
 $$;
 
--- After a TRUNCATE of the rows: the sums they fed go; the arguments are those of refaz_saldos.
-CREATE OR REPLACE FUNCTION kalmo_fin.zera_saldos() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-    PERFORM kalmo_fin.refaz_saldos(CAST(TG_ARGV[0] AS REGCLASS), TG_ARGV[1], TG_ARGV[2], TG_ARGV[3],
-                                   CAST(TG_ARGV[4] AS REGCLASS), TG_ARGV[5], TG_ARGV[6]);
-    RETURN NULL;
-END
-$$;
-
 CREATE OR REPLACE FUNCTION kalmo_ven.conta_corrente_entidade_saldo() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -562,14 +557,14 @@ END
 $$;
 CREATE OR REPLACE TRIGGER conta_corrente_entidade_zera
     AFTER TRUNCATE ON kalmo_ven.conta_corrente_entidade
-    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_saldos(
+    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_totais(
         'kalmo_ven.saldo_conta_corrente_entidade', 'id_entidade,codigo_empresa,tipo', 'saldo',
-        'data_ultimo_lancamento', 'kalmo_ven.conta_corrente_entidade', 'valor_saldo', 'data');
+        'data_ultimo_lancamento', 'kalmo_ven.conta_corrente_entidade', 'valor_saldo', 'data', 'saldos');
 CREATE OR REPLACE TRIGGER conta_corrente_agente_zera
     AFTER TRUNCATE ON kalmo_fin.conta_corrente_agente
-    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_saldos(
+    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_totais(
         'kalmo_fin.saldo_conta_corrente_agente', 'codigo_representante,codigo_empresa', 'saldo',
-        'data_ultimo_lancamento', 'kalmo_fin.conta_corrente_agente', 'valor_saldo', 'data');
+        'data_ultimo_lancamento', 'kalmo_fin.conta_corrente_agente', 'valor_saldo', 'data', 'saldos');
 
 -- Each cattle purchase order keeps the day of its first settlement that stands (data_acerto: not
 -- cancelled, with a payable of its own or of its producer's invoice other than a complementary
