@@ -28,8 +28,10 @@ KALMO_HOSTDB_EXPORT bool isEmpty(db::Connection& connection);
 KALMO_HOSTDB_EXPORT void createSchema(db::Connection& connection);
 
 // Works out anew what the documents keep of their settlements and corrections (totals, latest
-// dates, the day each was settled in full), from the rows: for a database whose rows were written
-// with the triggers that keep them off (PostgreSQL: kalmo_fin.refaz_totais).
+// dates, the day each was settled in full), the bank accounts and the freight and commission
+// accounts of their rows and entries, and the cattle orders of their settlements, from the rows:
+// for a database whose rows were written with the triggers that keep them off (PostgreSQL:
+// kalmo_fin.refaz_totais, kalmo_fin.refaz_saldos, kalmo_pec.refaz_data_acerto).
 KALMO_HOSTDB_EXPORT void refazTotais(db::Connection& connection);
 
 // Creates the host database's text functions (KALMO.SEM_ACENTO) in a database that may hold no
