@@ -389,6 +389,19 @@ void refazTotais(db::Connection& connection)
     connection.execScript(updates.join(QStringLiteral(";\n")));
 }
 
+void beginLoad(db::Connection& connection)
+{
+    if (connection.engine() == db::Engine::PostgreSQL)
+        connection.execScript(QStringLiteral("SELECT kalmo_pec.liga_data_acerto(false)"));
+}
+
+void endLoad(db::Connection& connection)
+{
+    if (connection.engine() == db::Engine::PostgreSQL)
+        connection.execScript(QStringLiteral("SELECT kalmo_pec.liga_data_acerto(true); "
+                                             "SELECT kalmo_pec.refaz_data_acerto(NULL)"));
+}
+
 void createTextFunctions(db::Connection& connection)
 {
     if (connection.engine() == db::Engine::PostgreSQL) {

@@ -34,6 +34,14 @@ KALMO_HOSTDB_EXPORT void createSchema(db::Connection& connection);
 // kalmo_fin.refaz_totais, kalmo_fin.refaz_saldos, kalmo_pec.refaz_data_acerto).
 KALMO_HOSTDB_EXPORT void refazTotais(db::Connection& connection);
 
+// A load of many rows in the caller's one transaction (the demo data): on PostgreSQL the triggers
+// that work each cattle order's day of settlement out row by row are off until endLoad, which
+// turns them on and works every order's day out at once. In one transaction the tables have no
+// statistics, and row by row those searches cost more the more rows the load has written. SQLite
+// plans its triggers' searches by the indexes and keeps them on: both do nothing there.
+KALMO_HOSTDB_EXPORT void beginLoad(db::Connection& connection);
+KALMO_HOSTDB_EXPORT void endLoad(db::Connection& connection);
+
 // Creates the host database's text functions (KALMO.SEM_ACENTO) in a database that may hold no
 // host table: on PostgreSQL in the database, on SQLite registered on every connection.
 // createSchema creates them too.

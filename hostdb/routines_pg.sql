@@ -617,9 +617,24 @@ DECLARE
     v_data DATE;
 BEGIN
     IF p_ordens IS NULL THEN
+        -- Every order at once: the settlements that stand, joined as sets.
         UPDATE kalmo_pec.ordem_compra_gado o SET data_acerto = d.data
-          FROM (SELECT x.id_ordem_compra_gado, kalmo_pec.data_acerto_ordem(x.id_ordem_compra_gado) AS data
-                  FROM kalmo_pec.ordem_compra_gado x) d
+          FROM (SELECT x.id_ordem_compra_gado, s.data
+                  FROM kalmo_pec.ordem_compra_gado x
+                  LEFT JOIN (SELECT a.id_ordem_compra_gado, MIN(a.data) AS data
+                               FROM kalmo_pec.acerto a
+                              WHERE a.cancelado = 0
+                                AND (a.id_acerto IN (SELECT afp.id_acerto FROM kalmo_pec.acerto_forma_pagamento afp
+                                                       JOIN kalmo_fin.titulo_pagar tp
+                                                         ON tp.sequencial_titulo_pagar = afp.sequencial_titulo_pagar)
+                                     OR a.id_acerto IN (SELECT anf.id_acerto FROM kalmo_pec.acerto_nota_fiscal anf
+                                                          JOIN kalmo_mat.vencimentos_nota vn
+                                                            ON vn.sequencial_nota_entrada = anf.sequencial_nota_entrada
+                                                          JOIN kalmo_fin.titulo_pagar tp
+                                                            ON tp.sequencial_titulo_pagar = vn.sequencial_titulo_pagar
+                                                         WHERE anf.tipo_nota <> 'C'))
+                              GROUP BY a.id_ordem_compra_gado) s
+                    ON s.id_ordem_compra_gado = x.id_ordem_compra_gado) d
          WHERE o.id_ordem_compra_gado = d.id_ordem_compra_gado AND o.data_acerto IS DISTINCT FROM d.data;
         RETURN;
     END IF;
@@ -762,6 +777,25 @@ END
 $$;
 CREATE OR REPLACE TRIGGER ordem_compra_gado_data_acerto AFTER INSERT ON kalmo_pec.ordem_compra_gado
     FOR EACH ROW EXECUTE FUNCTION kalmo_pec.ordem_data_acerto();
+
+-- Turns the triggers above off (false) or on (true), for a load in one transaction
+-- (hostdb::beginLoad and endLoad), which then works every order's day out at once.
+CREATE OR REPLACE FUNCTION kalmo_pec.liga_data_acerto(p_ligar BOOLEAN) RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    v RECORD;
+BEGIN
+    FOR v IN SELECT * FROM (VALUES
+            ('kalmo_pec.ordem_compra_gado', 'ordem_compra_gado'), ('kalmo_pec.acerto', 'acerto'),
+            ('kalmo_pec.acerto_forma_pagamento', 'acerto_forma_pagamento'),
+            ('kalmo_pec.acerto_nota_fiscal', 'acerto_nota_fiscal'),
+            ('kalmo_mat.vencimentos_nota', 'vencimentos_nota'), ('kalmo_fin.titulo_pagar', 'titulo_pagar'))
+            AS t (tabela, nome) LOOP
+        EXECUTE format('ALTER TABLE %s %s TRIGGER %s_data_acerto', v.tabela,
+                       CASE WHEN p_ligar THEN 'ENABLE' ELSE 'DISABLE' END, v.nome);
+    END LOOP;
+END
+$$;
 
 -- The sums and days of a database written before them, or with the triggers off.
 DO $$
