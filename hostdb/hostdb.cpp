@@ -361,19 +361,31 @@ void createSchema(db::Connection& connection)
     createTextFunctions(connection);
 }
 
-void refazTotais(db::Connection& connection)
+namespace
 {
-    if (connection.engine() == db::Engine::PostgreSQL) {
-        QStringList calls;
-        for (const Totais& t : totais)
+
+// PostgreSQL's calls that work the kept values out anew: every list, or the tables of sums alone.
+QStringList refazPostgres(bool soSaldos)
+{
+    QStringList calls;
+    for (const Totais& t : totais)
+        if (t.saldo || !soSaldos)
             calls << QStringLiteral("SELECT kalmo_fin.%1('%2', '%3', '%4', '%5', '%6', '%7', '%8')")
                          .arg(QLatin1String(t.saldo ? "refaz_saldos" : "refaz_totais"),
                               QLatin1String(t.documentos), QLatin1String(t.chave),
                               QLatin1String(t.total), QLatin1String(t.data),
                               QLatin1String(t.linhas), QLatin1String(t.valor),
                               QLatin1String(t.dataLinha));
-        calls << QStringLiteral("SELECT kalmo_pec.refaz_data_acerto(NULL)");
-        connection.execScript(calls.join(QStringLiteral(";\n")));
+    calls << QStringLiteral("SELECT kalmo_pec.refaz_data_acerto(NULL)");
+    return calls;
+}
+
+} // namespace
+
+void refazTotais(db::Connection& connection)
+{
+    if (connection.engine() == db::Engine::PostgreSQL) {
+        connection.execScript(refazPostgres(false).join(QStringLiteral(";\n")));
         return;
     }
     // The sums through the host database's exact sum (registered on the connection).
@@ -392,14 +404,15 @@ void refazTotais(db::Connection& connection)
 void beginLoad(db::Connection& connection)
 {
     if (connection.engine() == db::Engine::PostgreSQL)
-        connection.execScript(QStringLiteral("SELECT kalmo_pec.liga_data_acerto(false)"));
+        connection.execScript(QStringLiteral("SELECT kalmo_fin.liga_gatilhos_carga(false)"));
 }
 
 void endLoad(db::Connection& connection)
 {
-    if (connection.engine() == db::Engine::PostgreSQL)
-        connection.execScript(QStringLiteral("SELECT kalmo_pec.liga_data_acerto(true); "
-                                             "SELECT kalmo_pec.refaz_data_acerto(NULL)"));
+    if (connection.engine() != db::Engine::PostgreSQL)
+        return;
+    connection.execScript(QStringLiteral("SELECT kalmo_fin.liga_gatilhos_carga(true);\n") +
+                          refazPostgres(true).join(QStringLiteral(";\n")));
 }
 
 void createTextFunctions(db::Connection& connection)

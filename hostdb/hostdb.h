@@ -35,10 +35,11 @@ KALMO_HOSTDB_EXPORT void createSchema(db::Connection& connection);
 KALMO_HOSTDB_EXPORT void refazTotais(db::Connection& connection);
 
 // A load of many rows in the caller's one transaction (the demo data): on PostgreSQL the triggers
-// that work each cattle order's day of settlement out row by row are off until endLoad, which
-// turns them on and works every order's day out at once. In one transaction the tables have no
-// statistics, and row by row those searches cost more the more rows the load has written. SQLite
-// plans its triggers' searches by the indexes and keeps them on: both do nothing there.
+// that keep the freight and commission accounts' sums and the cattle orders' days of settlement
+// are off until endLoad, which turns them on and works what they keep out anew at once.
+// In one transaction the tables have no statistics and a row updated again and again leaves a
+// chain of versions, so those triggers cost more the more rows the load has written. SQLite keeps
+// them on (its searches go by the indexes, its rows are updated in place): nothing to do there.
 KALMO_HOSTDB_EXPORT void beginLoad(db::Connection& connection);
 KALMO_HOSTDB_EXPORT void endLoad(db::Connection& connection);
 

@@ -778,21 +778,30 @@ $$;
 CREATE OR REPLACE TRIGGER ordem_compra_gado_data_acerto AFTER INSERT ON kalmo_pec.ordem_compra_gado
     FOR EACH ROW EXECUTE FUNCTION kalmo_pec.ordem_data_acerto();
 
--- Turns the triggers above off (false) or on (true), for a load in one transaction
--- (hostdb::beginLoad and endLoad), which then works every order's day out at once.
-CREATE OR REPLACE FUNCTION kalmo_pec.liga_data_acerto(p_ligar BOOLEAN) RETURNS void
+-- Turns off (false) or on (true) the triggers that keep the accounts' sums and the cattle orders'
+-- days, for a load in one transaction (hostdb::beginLoad and endLoad), which then works them all
+-- out at once.
+CREATE OR REPLACE FUNCTION kalmo_fin.liga_gatilhos_carga(p_ligar BOOLEAN) RETURNS void
 LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
     v RECORD;
 BEGIN
     FOR v IN SELECT * FROM (VALUES
-            ('kalmo_pec.ordem_compra_gado', 'ordem_compra_gado'), ('kalmo_pec.acerto', 'acerto'),
-            ('kalmo_pec.acerto_forma_pagamento', 'acerto_forma_pagamento'),
-            ('kalmo_pec.acerto_nota_fiscal', 'acerto_nota_fiscal'),
-            ('kalmo_mat.vencimentos_nota', 'vencimentos_nota'), ('kalmo_fin.titulo_pagar', 'titulo_pagar'))
-            AS t (tabela, nome) LOOP
-        EXECUTE format('ALTER TABLE %s %s TRIGGER %s_data_acerto', v.tabela,
-                       CASE WHEN p_ligar THEN 'ENABLE' ELSE 'DISABLE' END, v.nome);
+            ('kalmo_pec.ordem_compra_gado', 'ordem_compra_gado_data_acerto'),
+            ('kalmo_pec.acerto', 'acerto_data_acerto'),
+            ('kalmo_pec.acerto_forma_pagamento', 'acerto_forma_pagamento_data_acerto'),
+            ('kalmo_pec.acerto_nota_fiscal', 'acerto_nota_fiscal_data_acerto'),
+            ('kalmo_mat.vencimentos_nota', 'vencimentos_nota_data_acerto'),
+            ('kalmo_fin.titulo_pagar', 'titulo_pagar_data_acerto'),
+            ('kalmo_ven.conta_corrente_entidade', 'conta_corrente_entidade_saldo_i'),
+            ('kalmo_ven.conta_corrente_entidade', 'conta_corrente_entidade_saldo_u'),
+            ('kalmo_ven.conta_corrente_entidade', 'conta_corrente_entidade_saldo_d'),
+            ('kalmo_fin.conta_corrente_agente', 'conta_corrente_agente_saldo_i'),
+            ('kalmo_fin.conta_corrente_agente', 'conta_corrente_agente_saldo_u'),
+            ('kalmo_fin.conta_corrente_agente', 'conta_corrente_agente_saldo_d'))
+            AS t (tabela, gatilho) LOOP
+        EXECUTE format('ALTER TABLE %s %s TRIGGER %I', v.tabela,
+                       CASE WHEN p_ligar THEN 'ENABLE' ELSE 'DISABLE' END, v.gatilho);
     END LOOP;
 END
 $$;
