@@ -80,60 +80,162 @@ QStringList statements(const QString& script)
     return result;
 }
 
-// The totals each document keeps of a table of rows (settlements, corrections): the documents'
-// table and key, the total and latest-date columns, the rows' table, amount and date. The same
-// list, in the same order, as the PostgreSQL triggers and refaz_totais of routines_pg.sql.
+// The totals kept of a table of rows (settlements, corrections, daily rows, account entries):
+// the table that keeps them and its key, the total and latest-date columns, the rows' table,
+// amount and date. A document (a title, a cheque, an account) keeps the totals of its own rows
+// in its row; a table of sums (saldo) has a row per key of several columns (listed with commas)
+// that the triggers make as the key's first row arrives, rows without one of the keys counting
+// nowhere. The same list, in the same order, as the PostgreSQL triggers, refaz_totais and
+// refaz_saldos of routines_pg.sql.
 struct Totais {
     const char *documentos, *chave, *total, *data, *linhas, *valor, *dataLinha;
+    bool saldo = false;
 };
 constexpr Totais totais[] = {
-    {"titulo_receber", "sequencial_titulo_receber", "valor_baixado", "data_ultima_baixa",
-     "baixa_titulo_receber", "valor_baixa", "data_baixa"},
-    {"titulo_pagar", "sequencial_titulo_pagar", "valor_baixado", "data_ultima_baixa",
-     "baixa_titulo_pagar", "valor_baixa", "data_baixa"},
-    {"titulo_pagar", "sequencial_titulo_pagar", "valor_corrigido", "data_ultima_correcao",
-     "correcao_titulo_pagar", "valor_correcao", "data_correcao"},
-    {"cheque_pre", "sequencial_cheque_pre", "valor_baixado", "data_ultima_baixa",
-     "baixa_cheque_pre", "valor_baixa", "data_baixa"},
-    {"conta_corrente", "sequencial_conta_corrente", "saldo_movimentos", "data_ultimo_movimento",
-     "saldo_conta", "valor_movimento", "data"},
+    {"kalmo_fin.titulo_receber", "sequencial_titulo_receber", "valor_baixado", "data_ultima_baixa",
+     "kalmo_fin.baixa_titulo_receber", "valor_baixa", "data_baixa"},
+    {"kalmo_fin.titulo_pagar", "sequencial_titulo_pagar", "valor_baixado", "data_ultima_baixa",
+     "kalmo_fin.baixa_titulo_pagar", "valor_baixa", "data_baixa"},
+    {"kalmo_fin.titulo_pagar", "sequencial_titulo_pagar", "valor_corrigido", "data_ultima_correcao",
+     "kalmo_fin.correcao_titulo_pagar", "valor_correcao", "data_correcao"},
+    {"kalmo_fin.cheque_pre", "sequencial_cheque_pre", "valor_baixado", "data_ultima_baixa",
+     "kalmo_fin.baixa_cheque_pre", "valor_baixa", "data_baixa"},
+    {"kalmo_fin.conta_corrente", "sequencial_conta_corrente", "saldo_movimentos",
+     "data_ultimo_movimento", "kalmo_fin.saldo_conta", "valor_movimento", "data"},
+    {"kalmo_ven.saldo_conta_corrente_entidade", "id_entidade,codigo_empresa,tipo", "saldo",
+     "data_ultimo_lancamento", "kalmo_ven.conta_corrente_entidade", "valor_saldo", "data", true},
+    {"kalmo_fin.saldo_conta_corrente_agente", "codigo_representante,codigo_empresa", "saldo",
+     "data_ultimo_lancamento", "kalmo_fin.conta_corrente_agente", "valor_saldo", "data", true},
 };
 
-// Fills a template's %D (documents), %K (key), %T (total), %A (latest date), %L (rows),
-// %V (amount) and %E (row date) with the SQLite names of one entry.
+QString sqliteName(const char* table)
+{
+    return QString::fromLatin1(table).replace(QLatin1Char('.'), QLatin1String("__"));
+}
+
+// The key columns joined by the separator, each written by the pattern (%1 the column).
+QString chaves(const Totais& t, const QString& pattern, const char* separator)
+{
+    QStringList parts;
+    for (const QString& c : QString::fromLatin1(t.chave).split(QLatin1Char(',')))
+        parts << QString(pattern).arg(c);
+    return parts.join(QLatin1String(separator));
+}
+
+// Fills a template's %D (documents), %K (key columns), %M (the NEW row's keys), %O and %N (the
+// key matched to the OLD and NEW row), %R (to the row r), %P and %Q (the NEW row's, the row's
+// keys all present), %T (total), %A (latest date), %L (rows), %V (amount) and %E (row date) with
+// the SQLite names of one entry.
 QString sqliteTotais(const Totais& t, QString text)
 {
-    return text
-        .replace(QLatin1String("%D"), QLatin1String("kalmo_fin__") + QLatin1String(t.documentos))
-        .replace(QLatin1String("%K"), QLatin1String(t.chave))
+    return text.replace(QLatin1String("%D"), sqliteName(t.documentos))
+        .replace(QLatin1String("%K"), chaves(t, QStringLiteral("%1"), ", "))
+        .replace(QLatin1String("%M"), chaves(t, QStringLiteral("NEW.%1"), ", "))
+        .replace(QLatin1String("%O"), chaves(t, QStringLiteral("%1 = OLD.%1"), " AND "))
+        .replace(QLatin1String("%N"), chaves(t, QStringLiteral("%1 = NEW.%1"), " AND "))
+        .replace(QLatin1String("%R"),
+                 chaves(t,
+                        QLatin1String("r.%1 = ") + sqliteName(t.documentos) + QLatin1String(".%1"),
+                        " AND "))
+        .replace(QLatin1String("%P"), chaves(t, QStringLiteral("NEW.%1 IS NOT NULL"), " AND "))
+        .replace(QLatin1String("%Q"), chaves(t, QStringLiteral("%1 IS NOT NULL"), " AND "))
         .replace(QLatin1String("%T"), QLatin1String(t.total))
         .replace(QLatin1String("%A"), QLatin1String(t.data))
-        .replace(QLatin1String("%L"), QLatin1String("kalmo_fin__") + QLatin1String(t.linhas))
+        .replace(QLatin1String("%L"), sqliteName(t.linhas))
         .replace(QLatin1String("%V"), QLatin1String(t.valor))
         .replace(QLatin1String("%E"), QLatin1String(t.dataLinha));
 }
 
-// SQLite's triggers that keep the totals: as PostgreSQL's, each write moves the document's total
-// by the difference (rounded to the cent, SQLite adding binary fractions) and the latest date
-// only grows.
+// The day of a cattle purchase order's first settlement that stands (docs/host-database.md), for
+// the order being updated; the same as kalmo_pec.data_acerto_ordem of routines_pg.sql.
+const QLatin1String dataAcertoOrdem(
+    "(SELECT MIN(a.data) FROM kalmo_pec__acerto a WHERE a.id_ordem_compra_gado = "
+    "kalmo_pec__ordem_compra_gado.id_ordem_compra_gado AND a.cancelado = 0 AND (EXISTS (SELECT 1 "
+    "FROM "
+    "kalmo_pec__acerto_forma_pagamento afp JOIN kalmo_fin__titulo_pagar tp ON "
+    "tp.sequencial_titulo_pagar = afp.sequencial_titulo_pagar WHERE afp.id_acerto = a.id_acerto) "
+    "OR EXISTS (SELECT 1 FROM kalmo_pec__acerto_nota_fiscal anf JOIN kalmo_mat__vencimentos_nota "
+    "vn ON vn.sequencial_nota_entrada = anf.sequencial_nota_entrada JOIN kalmo_fin__titulo_pagar "
+    "tp ON tp.sequencial_titulo_pagar = vn.sequencial_titulo_pagar WHERE anf.id_acerto = "
+    "a.id_acerto AND anf.tipo_nota <> 'C')))");
+
+// Works the day out anew for the orders the subquery gives (every order without one). No alias:
+// SQLite's triggers take none for the table they update.
+QString refazDataAcerto(const QString& ordens = {})
+{
+    return QLatin1String("UPDATE kalmo_pec__ordem_compra_gado SET data_acerto = ") +
+           dataAcertoOrdem + QLatin1String(" WHERE ") +
+           (ordens.isEmpty()
+                ? QString()
+                : QLatin1String("id_ordem_compra_gado IN (") + ordens + QLatin1String(") AND ")) +
+           QLatin1String("data_acerto IS NOT ") + dataAcertoOrdem;
+}
+
+// SQLite's triggers that keep the totals: as PostgreSQL's, each write moves the total by the
+// difference (rounded to the cent, SQLite adding binary fractions) and the latest date only grows;
+// a table of sums gets the key's row first. And those that keep the cattle orders' day of
+// settlement: the orders a row touches get it anew.
 void createSqliteTotais(db::Connection& connection)
 {
-    static const QLatin1String menos("UPDATE %D SET %T = round(%T - OLD.%V, 2) WHERE %K = OLD.%K;");
+    static const QLatin1String menos("UPDATE %D SET %T = round(%T - OLD.%V, 2) WHERE %O;");
+    static const QLatin1String cria("INSERT OR IGNORE INTO %D (%K) SELECT %M WHERE %P;");
     static const QLatin1String mais(
         "UPDATE %D SET %T = round(%T + NEW.%V, 2), "
-        "%A = CASE WHEN %A >= NEW.%E THEN %A ELSE COALESCE(NEW.%E, %A) END WHERE %K = NEW.%K;");
+        "%A = CASE WHEN %A >= NEW.%E THEN %A ELSE COALESCE(NEW.%E, %A) END WHERE %N;");
     QStringList ddl;
     for (const Totais& t : totais) {
+        const QString soma = t.saldo ? cria + QLatin1Char(' ') + mais : QString(mais);
         ddl << sqliteTotais(t,
                             QLatin1String("CREATE TRIGGER %L_totais_i AFTER INSERT ON %L BEGIN ") +
-                                mais + QLatin1String(" END"))
+                                soma + QLatin1String(" END"))
             << sqliteTotais(t,
                             QLatin1String("CREATE TRIGGER %L_totais_u AFTER UPDATE ON %L BEGIN ") +
-                                menos + QLatin1Char(' ') + mais + QLatin1String(" END"))
+                                menos + QLatin1Char(' ') + soma + QLatin1String(" END"))
             << sqliteTotais(t,
                             QLatin1String("CREATE TRIGGER %L_totais_d AFTER DELETE ON %L BEGIN ") +
                                 menos + QLatin1String(" END"));
     }
+    // Table, and for a row R (OLD or NEW) the orders it touches.
+    const std::pair<const char*, const char*> acertos[] = {
+        {"kalmo_pec__acerto", "SELECT R.id_ordem_compra_gado"},
+        {"kalmo_pec__acerto_forma_pagamento",
+         "SELECT a.id_ordem_compra_gado FROM kalmo_pec__acerto a WHERE a.id_acerto = R.id_acerto"},
+        {"kalmo_pec__acerto_nota_fiscal",
+         "SELECT a.id_ordem_compra_gado FROM kalmo_pec__acerto a WHERE a.id_acerto = R.id_acerto"},
+        {"kalmo_mat__vencimentos_nota",
+         "SELECT a.id_ordem_compra_gado FROM kalmo_pec__acerto_nota_fiscal anf JOIN "
+         "kalmo_pec__acerto a ON a.id_acerto = anf.id_acerto WHERE anf.sequencial_nota_entrada = "
+         "R.sequencial_nota_entrada"},
+        {"kalmo_fin__titulo_pagar",
+         "SELECT a.id_ordem_compra_gado FROM kalmo_pec__acerto_forma_pagamento afp JOIN "
+         "kalmo_pec__acerto a ON a.id_acerto = afp.id_acerto WHERE afp.sequencial_titulo_pagar = "
+         "R.sequencial_titulo_pagar UNION SELECT a.id_ordem_compra_gado FROM "
+         "kalmo_mat__vencimentos_nota vn JOIN kalmo_pec__acerto_nota_fiscal anf ON "
+         "anf.sequencial_nota_entrada = vn.sequencial_nota_entrada JOIN kalmo_pec__acerto a ON "
+         "a.id_acerto = anf.id_acerto WHERE vn.sequencial_titulo_pagar = "
+         "R.sequencial_titulo_pagar"},
+    };
+    for (const auto& [tabela, ordens] : acertos) {
+        const QString t = QLatin1String(tabela);
+        const QString antigas =
+            QString::fromLatin1(ordens).replace(QLatin1String("R."), QLatin1String("OLD."));
+        const QString novas =
+            QString::fromLatin1(ordens).replace(QLatin1String("R."), QLatin1String("NEW."));
+        ddl << QStringLiteral("CREATE TRIGGER %1_data_acerto_i AFTER INSERT ON %1 BEGIN %2; END")
+                   .arg(t, refazDataAcerto(novas));
+        // A payable's updates are left out: the kept totals update it on every settlement, and
+        // its key does not change.
+        if (t != QLatin1String("kalmo_fin__titulo_pagar"))
+            ddl << QStringLiteral(
+                       "CREATE TRIGGER %1_data_acerto_u AFTER UPDATE ON %1 BEGIN %2; %3; END")
+                       .arg(t, refazDataAcerto(antigas), refazDataAcerto(novas));
+        ddl << QStringLiteral("CREATE TRIGGER %1_data_acerto_d AFTER DELETE ON %1 BEGIN %2; END")
+                   .arg(t, refazDataAcerto(antigas));
+    }
+    // An order written after its settlements gets its day as it is written.
+    ddl << QStringLiteral("CREATE TRIGGER kalmo_pec__ordem_compra_gado_data_acerto_i AFTER INSERT "
+                          "ON kalmo_pec__ordem_compra_gado BEGIN %1; END")
+               .arg(refazDataAcerto(QStringLiteral("SELECT NEW.id_ordem_compra_gado")));
     connection.execScript(ddl.join(QStringLiteral(";\n")));
 }
 
@@ -259,28 +361,58 @@ void createSchema(db::Connection& connection)
     createTextFunctions(connection);
 }
 
-void refazTotais(db::Connection& connection)
+namespace
 {
-    if (connection.engine() == db::Engine::PostgreSQL) {
-        QStringList calls;
-        for (const Totais& t : totais)
-            calls << QStringLiteral("SELECT kalmo_fin.refaz_totais('kalmo_fin.%1', '%2', '%3', "
-                                    "'%4', 'kalmo_fin.%5', '%6', '%7')")
-                         .arg(QLatin1String(t.documentos), QLatin1String(t.chave),
+
+// PostgreSQL's calls that work the kept values out anew: every list, or the tables of sums alone.
+QStringList refazPostgres(bool soSaldos)
+{
+    QStringList calls;
+    for (const Totais& t : totais)
+        if (t.saldo || !soSaldos)
+            calls << QStringLiteral("SELECT kalmo_fin.%1('%2', '%3', '%4', '%5', '%6', '%7', '%8')")
+                         .arg(QLatin1String(t.saldo ? "refaz_saldos" : "refaz_totais"),
+                              QLatin1String(t.documentos), QLatin1String(t.chave),
                               QLatin1String(t.total), QLatin1String(t.data),
                               QLatin1String(t.linhas), QLatin1String(t.valor),
                               QLatin1String(t.dataLinha));
-        connection.execScript(calls.join(QStringLiteral(";\n")));
+    calls << QStringLiteral("SELECT kalmo_pec.refaz_data_acerto(NULL)");
+    return calls;
+}
+
+} // namespace
+
+void refazTotais(db::Connection& connection)
+{
+    if (connection.engine() == db::Engine::PostgreSQL) {
+        connection.execScript(refazPostgres(false).join(QStringLiteral(";\n")));
         return;
     }
     // The sums through the host database's exact sum (registered on the connection).
     QStringList updates;
     for (const Totais& t : totais)
         updates << sqliteTotais(
-            t, QStringLiteral("UPDATE %D SET %T = COALESCE((SELECT round(sum(r.%V), 2) FROM %L r "
-                              "WHERE r.%K = %D.%K), 0), %A = (SELECT max(r.%E) FROM %L r "
-                              "WHERE r.%K = %D.%K)"));
+            t, t.saldo ? QStringLiteral("DELETE FROM %D; INSERT INTO %D (%K, %T, %A) SELECT %K, "
+                                        "round(sum(%V), 2), max(%E) FROM %L WHERE %Q GROUP BY %K")
+                       : QStringLiteral(
+                             "UPDATE %D SET %T = COALESCE((SELECT round(sum(r.%V), 2) FROM %L r "
+                             "WHERE %R), 0), %A = (SELECT max(r.%E) FROM %L r WHERE %R)"));
+    updates << refazDataAcerto();
     connection.execScript(updates.join(QStringLiteral(";\n")));
+}
+
+void beginLoad(db::Connection& connection)
+{
+    if (connection.engine() == db::Engine::PostgreSQL)
+        connection.execScript(QStringLiteral("SELECT kalmo_fin.liga_gatilhos_carga(false)"));
+}
+
+void endLoad(db::Connection& connection)
+{
+    if (connection.engine() != db::Engine::PostgreSQL)
+        return;
+    connection.execScript(QStringLiteral("SELECT kalmo_fin.liga_gatilhos_carga(true);\n") +
+                          refazPostgres(true).join(QStringLiteral(";\n")));
 }
 
 void createTextFunctions(db::Connection& connection)

@@ -274,12 +274,17 @@ END
 $$;
 
 -- After a TRUNCATE of a table of rows: the totals it fed, anew (so 0 and no date); the trigger's
--- arguments are those of refaz_totais.
+-- arguments are those of refaz_totais, or, with an eighth 'saldos', of refaz_saldos (below).
 CREATE OR REPLACE FUNCTION kalmo_fin.zera_totais() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM kalmo_fin.refaz_totais(CAST(TG_ARGV[0] AS REGCLASS), TG_ARGV[1], TG_ARGV[2], TG_ARGV[3],
-                                   CAST(TG_ARGV[4] AS REGCLASS), TG_ARGV[5], TG_ARGV[6]);
+    IF TG_NARGS > 7 AND TG_ARGV[7] = 'saldos' THEN
+        PERFORM kalmo_fin.refaz_saldos(CAST(TG_ARGV[0] AS REGCLASS), TG_ARGV[1], TG_ARGV[2], TG_ARGV[3],
+                                       CAST(TG_ARGV[4] AS REGCLASS), TG_ARGV[5], TG_ARGV[6]);
+    ELSE
+        PERFORM kalmo_fin.refaz_totais(CAST(TG_ARGV[0] AS REGCLASS), TG_ARGV[1], TG_ARGV[2], TG_ARGV[3],
+                                       CAST(TG_ARGV[4] AS REGCLASS), TG_ARGV[5], TG_ARGV[6]);
+    END IF;
     RETURN NULL;
 END
 $$;
@@ -428,6 +433,389 @@ CREATE OR REPLACE TRIGGER saldo_conta_zera
     FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_totais(
         'kalmo_fin.conta_corrente', 'sequencial_conta_corrente', 'saldo_movimentos',
         'data_ultimo_movimento', 'kalmo_fin.saldo_conta', 'valor_movimento', 'data');
+
+-- Freight and commission accounts keep, per entity, company and kind (per representative and
+-- company), the sum of all their entries' valor_saldo and the latest entry's date, in a table of
+-- sums whose rows the triggers make as the first entry of a key arrives; so the balance up to a
+-- date reads the entries after it only (kalmo_ven.pkg_saldo_entidade.saldo_anterior,
+-- kalmo_fin.pkg_saldo_representante.saldo_anterior). As the documents' totals, the sums move by
+-- differences and the date only grows. An entry without one of its keys is in no account. The
+-- triggers run once a statement, over its rows grouped by account: an account has thousands of
+-- entries and a load writes them in one transaction, where updating the account's row once per
+-- entry leaves a chain of versions that every further update walks.
+ALTER TABLE kalmo_ven.conta_corrente_entidade ADD COLUMN IF NOT EXISTS valor_saldo NUMERIC GENERATED ALWAYS AS
+    (CASE WHEN data IS NULL OR valor IS NULL THEN 0 WHEN natureza = 'D' THEN -valor ELSE valor END) STORED;
+ALTER TABLE kalmo_fin.conta_corrente_agente ADD COLUMN IF NOT EXISTS valor_saldo NUMERIC GENERATED ALWAYS AS
+    (CASE WHEN data IS NULL OR valor IS NULL THEN 0 WHEN natureza = 'D' THEN -valor ELSE valor END) STORED;
+-- The closed entries of the period (the forecasts' entries not yet billed) by date.
+CREATE INDEX IF NOT EXISTS ix_cc_entidade_data ON kalmo_ven.conta_corrente_entidade (data);
+CREATE INDEX IF NOT EXISTS ix_cc_agente_data ON kalmo_fin.conta_corrente_agente (data);
+CREATE TABLE IF NOT EXISTS kalmo_ven.saldo_conta_corrente_entidade (
+    id_entidade INTEGER NOT NULL,
+    codigo_empresa INTEGER NOT NULL,
+    tipo VARCHAR(2) NOT NULL,
+    saldo NUMERIC(18,2) NOT NULL DEFAULT 0,
+    data_ultimo_lancamento DATE,
+    PRIMARY KEY (id_entidade, codigo_empresa, tipo)
+);
+CREATE TABLE IF NOT EXISTS kalmo_fin.saldo_conta_corrente_agente (
+    codigo_representante INTEGER NOT NULL,
+    codigo_empresa INTEGER NOT NULL,
+    saldo NUMERIC(18,2) NOT NULL DEFAULT 0,
+    data_ultimo_lancamento DATE,
+    PRIMARY KEY (codigo_representante, codigo_empresa)
+);
+
+-- Works a table of sums out anew from the rows: the sums' table, its key columns (a list with
+-- commas), the sum and date columns, the rows' table and their amount and date columns. Rows
+-- without one of the keys count nowhere.
+CREATE OR REPLACE FUNCTION kalmo_fin.refaz_saldos(p_saldos REGCLASS, p_chaves TEXT, p_total NAME,
+    p_data NAME, p_linhas REGCLASS, p_valor NAME, p_data_linha NAME) RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    v_chaves TEXT;
+    v_presentes TEXT;
+BEGIN
+    SELECT string_agg(format('%I', c), ', '), string_agg(format('%I IS NOT NULL', c), ' AND ')
+      INTO v_chaves, v_presentes
+      FROM unnest(string_to_array(p_chaves, ',')) c;
+    EXECUTE format('DELETE FROM %s', p_saldos);
+    EXECUTE format('INSERT INTO %1$s (%2$s, %3$I, %4$I)
+                    SELECT %2$s, COALESCE(SUM(%6$I), 0), MAX(%7$I) FROM %5$s WHERE %8$s GROUP BY %2$s',
+                   p_saldos, v_chaves, p_total, p_data, p_linhas, p_valor, p_data_linha, v_presentes);
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_ven.conta_corrente_entidade_saldo() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        UPDATE kalmo_ven.saldo_conta_corrente_entidade s SET saldo = s.saldo - o.valor
+          FROM (SELECT a.id_entidade, a.codigo_empresa, a.tipo, SUM(a.valor_saldo) AS valor
+                  FROM antigos a GROUP BY a.id_entidade, a.codigo_empresa, a.tipo) o
+         WHERE s.id_entidade = o.id_entidade AND s.codigo_empresa = o.codigo_empresa AND s.tipo = o.tipo;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        INSERT INTO kalmo_ven.saldo_conta_corrente_entidade AS s
+               (id_entidade, codigo_empresa, tipo, saldo, data_ultimo_lancamento)
+        SELECT n.id_entidade, n.codigo_empresa, n.tipo, SUM(n.valor_saldo), MAX(n.data)
+          FROM novos n
+         WHERE n.id_entidade IS NOT NULL AND n.codigo_empresa IS NOT NULL AND n.tipo IS NOT NULL
+         GROUP BY n.id_entidade, n.codigo_empresa, n.tipo
+        ON CONFLICT (id_entidade, codigo_empresa, tipo) DO UPDATE
+           SET saldo = s.saldo + EXCLUDED.saldo,
+               data_ultimo_lancamento = GREATEST(s.data_ultimo_lancamento, EXCLUDED.data_ultimo_lancamento);
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_fin.conta_corrente_agente_saldo() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        UPDATE kalmo_fin.saldo_conta_corrente_agente s SET saldo = s.saldo - o.valor
+          FROM (SELECT a.codigo_representante, a.codigo_empresa, SUM(a.valor_saldo) AS valor
+                  FROM antigos a GROUP BY a.codigo_representante, a.codigo_empresa) o
+         WHERE s.codigo_representante = o.codigo_representante AND s.codigo_empresa = o.codigo_empresa;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        INSERT INTO kalmo_fin.saldo_conta_corrente_agente AS s
+               (codigo_representante, codigo_empresa, saldo, data_ultimo_lancamento)
+        SELECT n.codigo_representante, n.codigo_empresa, SUM(n.valor_saldo), MAX(n.data)
+          FROM novos n
+         WHERE n.codigo_representante IS NOT NULL AND n.codigo_empresa IS NOT NULL
+         GROUP BY n.codigo_representante, n.codigo_empresa
+        ON CONFLICT (codigo_representante, codigo_empresa) DO UPDATE
+           SET saldo = s.saldo + EXCLUDED.saldo,
+               data_ultimo_lancamento = GREATEST(s.data_ultimo_lancamento, EXCLUDED.data_ultimo_lancamento);
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+-- One trigger per event, each with the transition tables its event has.
+DO $$
+DECLARE
+    v RECORD;
+BEGIN
+    FOR v IN SELECT * FROM (VALUES
+            ('kalmo_ven.conta_corrente_entidade', 'conta_corrente_entidade', 'kalmo_ven.conta_corrente_entidade_saldo'),
+            ('kalmo_fin.conta_corrente_agente', 'conta_corrente_agente', 'kalmo_fin.conta_corrente_agente_saldo'))
+            AS t (tabela, nome, funcao) LOOP
+        EXECUTE format('CREATE OR REPLACE TRIGGER %s_saldo_i AFTER INSERT ON %s '
+                       'REFERENCING NEW TABLE AS novos FOR EACH STATEMENT EXECUTE FUNCTION %s()',
+                       v.nome, v.tabela, v.funcao);
+        EXECUTE format('CREATE OR REPLACE TRIGGER %s_saldo_u AFTER UPDATE ON %s '
+                       'REFERENCING OLD TABLE AS antigos NEW TABLE AS novos FOR EACH STATEMENT '
+                       'EXECUTE FUNCTION %s()', v.nome, v.tabela, v.funcao);
+        EXECUTE format('CREATE OR REPLACE TRIGGER %s_saldo_d AFTER DELETE ON %s '
+                       'REFERENCING OLD TABLE AS antigos FOR EACH STATEMENT EXECUTE FUNCTION %s()',
+                       v.nome, v.tabela, v.funcao);
+    END LOOP;
+END
+$$;
+CREATE OR REPLACE TRIGGER conta_corrente_entidade_zera
+    AFTER TRUNCATE ON kalmo_ven.conta_corrente_entidade
+    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_totais(
+        'kalmo_ven.saldo_conta_corrente_entidade', 'id_entidade,codigo_empresa,tipo', 'saldo',
+        'data_ultimo_lancamento', 'kalmo_ven.conta_corrente_entidade', 'valor_saldo', 'data', 'saldos');
+CREATE OR REPLACE TRIGGER conta_corrente_agente_zera
+    AFTER TRUNCATE ON kalmo_fin.conta_corrente_agente
+    FOR EACH STATEMENT EXECUTE FUNCTION kalmo_fin.zera_totais(
+        'kalmo_fin.saldo_conta_corrente_agente', 'codigo_representante,codigo_empresa', 'saldo',
+        'data_ultimo_lancamento', 'kalmo_fin.conta_corrente_agente', 'valor_saldo', 'data', 'saldos');
+
+-- Each cattle purchase order keeps the day of its first settlement that stands (data_acerto: not
+-- cancelled, with a payable of its own or of its producer's invoice other than a complementary
+-- one), null while it has none: the cattle forecast reads only the orders open at its base date
+-- (none, or settled after it) through the index. The day is worked out anew for the orders a
+-- write touches (a settlement, its payables and invoices, the invoices' payables, a payable), by
+-- the triggers below.
+ALTER TABLE kalmo_pec.ordem_compra_gado ADD COLUMN IF NOT EXISTS data_acerto DATE;
+CREATE INDEX IF NOT EXISTS ix_ordem_compra_gado_acerto ON kalmo_pec.ordem_compra_gado (data_acerto)
+    WHERE situacao <> 'CA';
+CREATE INDEX IF NOT EXISTS ix_acerto_forma_pagamento_titulo ON kalmo_pec.acerto_forma_pagamento (sequencial_titulo_pagar);
+CREATE INDEX IF NOT EXISTS ix_acerto_nota_fiscal_nota ON kalmo_pec.acerto_nota_fiscal (sequencial_nota_entrada);
+
+CREATE OR REPLACE FUNCTION kalmo_pec.data_acerto_ordem(p_ordem BIGINT) RETURNS DATE
+LANGUAGE plpgsql STABLE PARALLEL SAFE
+SET plan_cache_mode = force_custom_plan AS $$
+DECLARE
+    v RECORD;
+    l RECORD;
+BEGIN
+    -- The order's settlements in date order, and their links, each a search of an index by key.
+    FOR v IN SELECT a.id_acerto, a.data FROM kalmo_pec.acerto a
+              WHERE a.id_ordem_compra_gado = p_ordem AND a.cancelado = 0 AND a.data IS NOT NULL
+              ORDER BY a.data LOOP
+        FOR l IN SELECT afp.sequencial_titulo_pagar FROM kalmo_pec.acerto_forma_pagamento afp
+                  WHERE afp.id_acerto = v.id_acerto LOOP
+            IF EXISTS (SELECT 1 FROM kalmo_fin.titulo_pagar tp
+                        WHERE tp.sequencial_titulo_pagar = l.sequencial_titulo_pagar) THEN
+                RETURN v.data;
+            END IF;
+        END LOOP;
+        FOR l IN SELECT vn.sequencial_titulo_pagar FROM kalmo_pec.acerto_nota_fiscal anf
+                   JOIN kalmo_mat.vencimentos_nota vn ON vn.sequencial_nota_entrada = anf.sequencial_nota_entrada
+                  WHERE anf.id_acerto = v.id_acerto AND anf.tipo_nota <> 'C' LOOP
+            IF EXISTS (SELECT 1 FROM kalmo_fin.titulo_pagar tp
+                        WHERE tp.sequencial_titulo_pagar = l.sequencial_titulo_pagar) THEN
+                RETURN v.data;
+            END IF;
+        END LOOP;
+    END LOOP;
+    RETURN NULL;
+END
+$$;
+
+-- The orders given (all with null) get their day anew where it differs.
+CREATE OR REPLACE FUNCTION kalmo_pec.refaz_data_acerto(p_ordens INTEGER[]) RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    v_ordem INTEGER;
+    v_data DATE;
+BEGIN
+    IF p_ordens IS NULL THEN
+        -- Every order at once: the settlements that stand, joined as sets.
+        UPDATE kalmo_pec.ordem_compra_gado o SET data_acerto = d.data
+          FROM (SELECT x.id_ordem_compra_gado, s.data
+                  FROM kalmo_pec.ordem_compra_gado x
+                  LEFT JOIN (SELECT a.id_ordem_compra_gado, MIN(a.data) AS data
+                               FROM kalmo_pec.acerto a
+                              WHERE a.cancelado = 0
+                                AND (a.id_acerto IN (SELECT afp.id_acerto FROM kalmo_pec.acerto_forma_pagamento afp
+                                                       JOIN kalmo_fin.titulo_pagar tp
+                                                         ON tp.sequencial_titulo_pagar = afp.sequencial_titulo_pagar)
+                                     OR a.id_acerto IN (SELECT anf.id_acerto FROM kalmo_pec.acerto_nota_fiscal anf
+                                                          JOIN kalmo_mat.vencimentos_nota vn
+                                                            ON vn.sequencial_nota_entrada = anf.sequencial_nota_entrada
+                                                          JOIN kalmo_fin.titulo_pagar tp
+                                                            ON tp.sequencial_titulo_pagar = vn.sequencial_titulo_pagar
+                                                         WHERE anf.tipo_nota <> 'C'))
+                              GROUP BY a.id_ordem_compra_gado) s
+                    ON s.id_ordem_compra_gado = x.id_ordem_compra_gado) d
+         WHERE o.id_ordem_compra_gado = d.id_ordem_compra_gado AND o.data_acerto IS DISTINCT FROM d.data;
+        RETURN;
+    END IF;
+    FOREACH v_ordem IN ARRAY p_ordens LOOP
+        v_data := kalmo_pec.data_acerto_ordem(v_ordem);
+        UPDATE kalmo_pec.ordem_compra_gado SET data_acerto = v_data
+         WHERE id_ordem_compra_gado = v_ordem AND data_acerto IS DISTINCT FROM v_data;
+    END LOOP;
+END
+$$;
+
+-- The orders a row of each table touches (OLD's and NEW's), one order row each: row triggers,
+-- each looking up its row's links by index. An order written after its settlements gets its day
+-- as it is written.
+CREATE OR REPLACE FUNCTION kalmo_pec.ordem_data_acerto() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM kalmo_pec.refaz_data_acerto(ARRAY[NEW.id_ordem_compra_gado]);
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_pec.acerto_data_acerto() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'DELETE' THEN
+        PERFORM kalmo_pec.refaz_data_acerto(ARRAY[NEW.id_ordem_compra_gado]);
+    END IF;
+    IF TG_OP <> 'INSERT' THEN
+        PERFORM kalmo_pec.refaz_data_acerto(ARRAY[OLD.id_ordem_compra_gado]);
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_pec.acerto_filho_data_acerto() RETURNS trigger
+LANGUAGE plpgsql
+SET plan_cache_mode = force_custom_plan AS $$
+BEGIN
+    IF TG_OP <> 'DELETE' THEN
+        PERFORM kalmo_pec.refaz_data_acerto(ARRAY(
+            SELECT a.id_ordem_compra_gado FROM kalmo_pec.acerto a WHERE a.id_acerto = NEW.id_acerto));
+    END IF;
+    IF TG_OP <> 'INSERT' THEN
+        PERFORM kalmo_pec.refaz_data_acerto(ARRAY(
+            SELECT a.id_ordem_compra_gado FROM kalmo_pec.acerto a WHERE a.id_acerto = OLD.id_acerto));
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+-- Most invoices and payables belong to no cattle settlement: a search of the index by the row's key
+-- says so first, before the query that gathers the orders. These functions plan their queries for
+-- each call (plan_cache_mode), but for the payables' (one search of an index, whatever the plan; a
+-- plan for each of them costs more than the search): a plan kept from the first call of a load,
+-- made for tables still empty and without statistics, reads whole tables on every later call.
+CREATE OR REPLACE FUNCTION kalmo_pec.vencimentos_nota_data_acerto() RETURNS trigger
+LANGUAGE plpgsql
+SET plan_cache_mode = force_custom_plan AS $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM kalmo_pec.acerto_nota_fiscal anf
+                    WHERE anf.sequencial_nota_entrada = NEW.sequencial_nota_entrada)
+       AND (TG_OP = 'INSERT' OR NOT EXISTS (SELECT 1 FROM kalmo_pec.acerto_nota_fiscal anf
+                                             WHERE anf.sequencial_nota_entrada = OLD.sequencial_nota_entrada)) THEN
+        RETURN NULL;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        PERFORM kalmo_pec.refaz_data_acerto(ARRAY(
+            SELECT a.id_ordem_compra_gado FROM kalmo_pec.acerto_nota_fiscal anf
+              JOIN kalmo_pec.acerto a ON a.id_acerto = anf.id_acerto
+             WHERE anf.sequencial_nota_entrada = NEW.sequencial_nota_entrada));
+    END IF;
+    IF TG_OP <> 'INSERT' THEN
+        PERFORM kalmo_pec.refaz_data_acerto(ARRAY(
+            SELECT a.id_ordem_compra_gado FROM kalmo_pec.acerto_nota_fiscal anf
+              JOIN kalmo_pec.acerto a ON a.id_acerto = anf.id_acerto
+             WHERE anf.sequencial_nota_entrada = OLD.sequencial_nota_entrada));
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION kalmo_pec.titulo_pagar_data_acerto() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_titulo BIGINT := CASE WHEN TG_OP = 'DELETE' THEN OLD.sequencial_titulo_pagar
+                            ELSE NEW.sequencial_titulo_pagar END;
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM kalmo_pec.acerto_forma_pagamento afp WHERE afp.sequencial_titulo_pagar = v_titulo)
+       AND NOT EXISTS (SELECT 1 FROM kalmo_mat.vencimentos_nota vn
+                        WHERE vn.sequencial_titulo_pagar = v_titulo
+                          AND EXISTS (SELECT 1 FROM kalmo_pec.acerto_nota_fiscal anf
+                                       WHERE anf.sequencial_nota_entrada = vn.sequencial_nota_entrada)) THEN
+        RETURN NULL;
+    END IF;
+    PERFORM kalmo_pec.refaz_data_acerto(ARRAY(
+        SELECT a.id_ordem_compra_gado FROM kalmo_pec.acerto_forma_pagamento afp
+          JOIN kalmo_pec.acerto a ON a.id_acerto = afp.id_acerto
+         WHERE afp.sequencial_titulo_pagar = v_titulo
+        UNION
+        SELECT a.id_ordem_compra_gado FROM kalmo_mat.vencimentos_nota vn
+          JOIN kalmo_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = vn.sequencial_nota_entrada
+          JOIN kalmo_pec.acerto a ON a.id_acerto = anf.id_acerto
+         WHERE vn.sequencial_titulo_pagar = v_titulo));
+    RETURN NULL;
+END
+$$;
+
+-- After a TRUNCATE of any of them: every order's day anew.
+CREATE OR REPLACE FUNCTION kalmo_pec.zera_data_acerto() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM kalmo_pec.refaz_data_acerto(NULL);
+    RETURN NULL;
+END
+$$;
+
+-- A payable's updates are left out: the kept totals update it on every settlement, and its key
+-- does not change.
+DO $$
+DECLARE
+    v RECORD;
+BEGIN
+    FOR v IN SELECT * FROM (VALUES
+            ('kalmo_pec.acerto', 'acerto', 'kalmo_pec.acerto_data_acerto'),
+            ('kalmo_pec.acerto_forma_pagamento', 'acerto_forma_pagamento', 'kalmo_pec.acerto_filho_data_acerto'),
+            ('kalmo_pec.acerto_nota_fiscal', 'acerto_nota_fiscal', 'kalmo_pec.acerto_filho_data_acerto'),
+            ('kalmo_mat.vencimentos_nota', 'vencimentos_nota', 'kalmo_pec.vencimentos_nota_data_acerto'),
+            ('kalmo_fin.titulo_pagar', 'titulo_pagar', 'kalmo_pec.titulo_pagar_data_acerto'))
+            AS t (tabela, nome, funcao) LOOP
+        EXECUTE format('CREATE OR REPLACE TRIGGER %s_data_acerto AFTER INSERT OR %s DELETE ON %s '
+                       'FOR EACH ROW EXECUTE FUNCTION %s()',
+                       v.nome, CASE WHEN v.nome = 'titulo_pagar' THEN '' ELSE 'UPDATE OR' END,
+                       v.tabela, v.funcao);
+        EXECUTE format('CREATE OR REPLACE TRIGGER %s_data_acerto_t AFTER TRUNCATE ON %s '
+                       'FOR EACH STATEMENT EXECUTE FUNCTION kalmo_pec.zera_data_acerto()',
+                       v.nome, v.tabela);
+    END LOOP;
+END
+$$;
+CREATE OR REPLACE TRIGGER ordem_compra_gado_data_acerto AFTER INSERT ON kalmo_pec.ordem_compra_gado
+    FOR EACH ROW EXECUTE FUNCTION kalmo_pec.ordem_data_acerto();
+
+-- Turns off (false) or on (true) the triggers that keep the accounts' sums and the cattle orders'
+-- days, for a load in one transaction (hostdb::beginLoad and endLoad), which then works them all
+-- out at once.
+CREATE OR REPLACE FUNCTION kalmo_fin.liga_gatilhos_carga(p_ligar BOOLEAN) RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    v RECORD;
+BEGIN
+    FOR v IN SELECT * FROM (VALUES
+            ('kalmo_pec.ordem_compra_gado', 'ordem_compra_gado_data_acerto'),
+            ('kalmo_pec.acerto', 'acerto_data_acerto'),
+            ('kalmo_pec.acerto_forma_pagamento', 'acerto_forma_pagamento_data_acerto'),
+            ('kalmo_pec.acerto_nota_fiscal', 'acerto_nota_fiscal_data_acerto'),
+            ('kalmo_mat.vencimentos_nota', 'vencimentos_nota_data_acerto'),
+            ('kalmo_fin.titulo_pagar', 'titulo_pagar_data_acerto'),
+            ('kalmo_ven.conta_corrente_entidade', 'conta_corrente_entidade_saldo_i'),
+            ('kalmo_ven.conta_corrente_entidade', 'conta_corrente_entidade_saldo_u'),
+            ('kalmo_ven.conta_corrente_entidade', 'conta_corrente_entidade_saldo_d'),
+            ('kalmo_fin.conta_corrente_agente', 'conta_corrente_agente_saldo_i'),
+            ('kalmo_fin.conta_corrente_agente', 'conta_corrente_agente_saldo_u'),
+            ('kalmo_fin.conta_corrente_agente', 'conta_corrente_agente_saldo_d'))
+            AS t (tabela, gatilho) LOOP
+        EXECUTE format('ALTER TABLE %s %s TRIGGER %I', v.tabela,
+                       CASE WHEN p_ligar THEN 'ENABLE' ELSE 'DISABLE' END, v.gatilho);
+    END LOOP;
+END
+$$;
+
+-- The sums and days of a database written before them, or with the triggers off.
+DO $$
+BEGIN
+    PERFORM kalmo_fin.refaz_saldos('kalmo_ven.saldo_conta_corrente_entidade', 'id_entidade,codigo_empresa,tipo',
+        'saldo', 'data_ultimo_lancamento', 'kalmo_ven.conta_corrente_entidade', 'valor_saldo', 'data');
+    PERFORM kalmo_fin.refaz_saldos('kalmo_fin.saldo_conta_corrente_agente', 'codigo_representante,codigo_empresa',
+        'saldo', 'data_ultimo_lancamento', 'kalmo_fin.conta_corrente_agente', 'valor_saldo', 'data');
+    PERFORM kalmo_pec.refaz_data_acerto(NULL);
+END
+$$;
 
 -- ---------------------------------------------------------------------------------------------
 -- Financial routines
@@ -672,28 +1060,67 @@ END
 $$;
 
 -- What is owed to an entity on its freight or commission account (kind FG or CG) of the company
--- up to the cut-off: entries of nature C less those of nature D, dated on or before it.
+-- up to the cut-off: entries of nature C less those of nature D, dated on or before it. With a
+-- date, the account's kept sum less the entries after it (none when the date is on or after the
+-- latest entry); without one, every entry (those without a date too).
 CREATE OR REPLACE FUNCTION kalmo_ven.pkg_saldo_entidade__saldo_anterior(
     p_entidade BIGINT, p_data TIMESTAMP, p_empresa BIGINT, p_tipo VARCHAR)
 RETURNS NUMERIC
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT COALESCE(SUM(CASE WHEN c.natureza = 'D' THEN -c.valor ELSE c.valor END), 0)
-      FROM kalmo_ven.conta_corrente_entidade c
-     WHERE c.id_entidade = p_entidade
-       AND c.codigo_empresa = p_empresa
-       AND c.tipo = upper(p_tipo)
-       AND (p_data IS NULL OR c.data <= CAST(p_data AS DATE))
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+    v_data DATE := CAST(p_data AS DATE);
+    v_tipo VARCHAR := upper(p_tipo);
+    v_saldo NUMERIC;
+    v_ultimo DATE;
+BEGIN
+    IF v_data IS NULL THEN
+        RETURN (SELECT COALESCE(SUM(CASE WHEN c.natureza = 'D' THEN -c.valor ELSE c.valor END), 0)
+                  FROM kalmo_ven.conta_corrente_entidade c
+                 WHERE c.id_entidade = p_entidade AND c.codigo_empresa = p_empresa AND c.tipo = v_tipo);
+    END IF;
+    SELECT s.saldo, s.data_ultimo_lancamento INTO v_saldo, v_ultimo
+      FROM kalmo_ven.saldo_conta_corrente_entidade s
+     WHERE s.id_entidade = p_entidade AND s.codigo_empresa = p_empresa AND s.tipo = v_tipo;
+    IF NOT FOUND THEN
+        RETURN 0;
+    END IF;
+    IF v_ultimo > v_data THEN
+        v_saldo := v_saldo - COALESCE((SELECT SUM(c.valor_saldo) FROM kalmo_ven.conta_corrente_entidade c
+                                        WHERE c.id_entidade = p_entidade AND c.codigo_empresa = p_empresa
+                                          AND c.tipo = v_tipo AND c.data > v_data), 0);
+    END IF;
+    RETURN v_saldo;
+END
 $$;
 
+-- As the entity's, for a representative's commission account of the company.
 CREATE OR REPLACE FUNCTION kalmo_fin.pkg_saldo_representante__saldo_anterior(
     p_representante BIGINT, p_data TIMESTAMP, p_empresa BIGINT)
 RETURNS NUMERIC
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT COALESCE(SUM(CASE WHEN c.natureza = 'D' THEN -c.valor ELSE c.valor END), 0)
-      FROM kalmo_fin.conta_corrente_agente c
-     WHERE c.codigo_representante = p_representante
-       AND c.codigo_empresa = p_empresa
-       AND (p_data IS NULL OR c.data <= CAST(p_data AS DATE))
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+    v_data DATE := CAST(p_data AS DATE);
+    v_saldo NUMERIC;
+    v_ultimo DATE;
+BEGIN
+    IF v_data IS NULL THEN
+        RETURN (SELECT COALESCE(SUM(CASE WHEN c.natureza = 'D' THEN -c.valor ELSE c.valor END), 0)
+                  FROM kalmo_fin.conta_corrente_agente c
+                 WHERE c.codigo_representante = p_representante AND c.codigo_empresa = p_empresa);
+    END IF;
+    SELECT s.saldo, s.data_ultimo_lancamento INTO v_saldo, v_ultimo
+      FROM kalmo_fin.saldo_conta_corrente_agente s
+     WHERE s.codigo_representante = p_representante AND s.codigo_empresa = p_empresa;
+    IF NOT FOUND THEN
+        RETURN 0;
+    END IF;
+    IF v_ultimo > v_data THEN
+        v_saldo := v_saldo - COALESCE((SELECT SUM(c.valor_saldo) FROM kalmo_fin.conta_corrente_agente c
+                                        WHERE c.codigo_representante = p_representante
+                                          AND c.codigo_empresa = p_empresa AND c.data > v_data), 0);
+    END IF;
+    RETURN v_saldo;
+END
 $$;
 
 -- Display name of a supplier: kind F gives the trade name (the company name without one), any

@@ -95,14 +95,22 @@ const std::array<const char*, SqlCount> kSql = {
     // FechamentoEmpresa
     "SELECT dia_fechamento, COALESCE(dias_pagamento, 0) FROM kalmo_fin__fechamento_comissao_frete"
     " WHERE codigo_empresa = ?1 AND tipo_fechamento = ?2 AND id_entidade IS NULL LIMIT 1",
-    // SaldoEntidade
-    "SELECT SUM(CASE WHEN natureza = 'D' THEN -valor ELSE valor END) FROM "
-    "kalmo_ven__conta_corrente_entidade"
-    " WHERE id_entidade = ?1 AND codigo_empresa = ?3 AND tipo = ?4 AND (?2 IS NULL OR data <= ?2)",
-    // SaldoRepresentante
-    "SELECT SUM(CASE WHEN natureza = 'D' THEN -valor ELSE valor END) FROM "
-    "kalmo_fin__conta_corrente_agente"
-    " WHERE codigo_representante = ?1 AND codigo_empresa = ?3 AND (?2 IS NULL OR data <= ?2)",
+    // SaldoEntidade: without a date every entry; with one the kept sum less the entries after it
+    "SELECT CASE WHEN ?2 IS NULL THEN (SELECT SUM(CASE WHEN natureza = 'D' THEN -valor ELSE valor"
+    " END) FROM kalmo_ven__conta_corrente_entidade WHERE id_entidade = ?1 AND codigo_empresa = ?3"
+    " AND tipo = ?4) ELSE (SELECT s.saldo - CASE WHEN s.data_ultimo_lancamento > ?2 THEN"
+    " COALESCE((SELECT SUM(c.valor_saldo) FROM kalmo_ven__conta_corrente_entidade c"
+    " WHERE c.id_entidade = ?1 AND c.codigo_empresa = ?3 AND c.tipo = ?4 AND c.data > ?2), 0)"
+    " ELSE 0 END FROM kalmo_ven__saldo_conta_corrente_entidade s WHERE s.id_entidade = ?1"
+    " AND s.codigo_empresa = ?3 AND s.tipo = ?4) END",
+    // SaldoRepresentante: as SaldoEntidade
+    "SELECT CASE WHEN ?2 IS NULL THEN (SELECT SUM(CASE WHEN natureza = 'D' THEN -valor ELSE valor"
+    " END) FROM kalmo_fin__conta_corrente_agente WHERE codigo_representante = ?1"
+    " AND codigo_empresa = ?3) ELSE (SELECT s.saldo - CASE WHEN s.data_ultimo_lancamento > ?2"
+    " THEN COALESCE((SELECT SUM(c.valor_saldo) FROM kalmo_fin__conta_corrente_agente c"
+    " WHERE c.codigo_representante = ?1 AND c.codigo_empresa = ?3 AND c.data > ?2), 0)"
+    " ELSE 0 END FROM kalmo_fin__saldo_conta_corrente_agente s WHERE s.codigo_representante = ?1"
+    " AND s.codigo_empresa = ?3) END",
     // SaldoConta
     "SELECT (SELECT COALESCE(saldo_inicial, 0) + saldo_movimentos FROM kalmo_fin__conta_corrente"
     " WHERE sequencial_conta_corrente = ?1),"

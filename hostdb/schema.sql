@@ -426,10 +426,26 @@ CREATE TABLE kalmo_fin.conta_corrente_agente (
     data DATE,
     natureza VARCHAR(1) DEFAULT 'C',
     valor NUMERIC(18,2),
+    -- What the entry adds to the balance (C adds, D takes away; an entry without date or value
+    -- nothing), the amount the account's kept sum adds up.
+    valor_saldo NUMERIC(18,2) GENERATED ALWAYS AS
+        (CASE WHEN data IS NULL OR valor IS NULL THEN 0 WHEN natureza = 'D' THEN -valor ELSE valor END) STORED,
     CONSTRAINT ck_conta_corrente_agente_natureza CHECK (natureza IN ('C', 'D'))
 );
 
 CREATE INDEX ix_cc_agente_representante ON kalmo_fin.conta_corrente_agente (codigo_representante, codigo_empresa, data);
+CREATE INDEX ix_cc_agente_data ON kalmo_fin.conta_corrente_agente (data);
+
+-- Kept by triggers on the entries (docs/host-database.md): per representative and company, the
+-- sum of valor_saldo of all its entries and their latest date, so that the balance up to a date
+-- reads only the entries after it. A row appears with the first entry.
+CREATE TABLE kalmo_fin.saldo_conta_corrente_agente (
+    codigo_representante INTEGER NOT NULL,
+    codigo_empresa INTEGER NOT NULL,
+    saldo NUMERIC(18,2) NOT NULL DEFAULT 0,
+    data_ultimo_lancamento DATE,
+    PRIMARY KEY (codigo_representante, codigo_empresa)
+);
 
 -- Closing rules of freight and commission accounts. Per company and closing kind (FC, FV, CC, CV),
 -- optionally per entity. The balance is cut on day dia_fechamento of each month and falls due
@@ -515,10 +531,25 @@ CREATE TABLE kalmo_ven.conta_corrente_entidade (
     sequencial_titulo_pagar INTEGER,
     natureza VARCHAR(1) DEFAULT 'C',
     valor NUMERIC(18,2),
+    -- As the representatives' valor_saldo.
+    valor_saldo NUMERIC(18,2) GENERATED ALWAYS AS
+        (CASE WHEN data IS NULL OR valor IS NULL THEN 0 WHEN natureza = 'D' THEN -valor ELSE valor END) STORED,
     CONSTRAINT ck_conta_corrente_entidade_natureza CHECK (natureza IN ('C', 'D'))
 );
 
 CREATE INDEX ix_cc_entidade_entidade ON kalmo_ven.conta_corrente_entidade (id_entidade, codigo_empresa, tipo, data);
+CREATE INDEX ix_cc_entidade_data ON kalmo_ven.conta_corrente_entidade (data);
+
+-- Kept by triggers on the entries, as kalmo_fin.saldo_conta_corrente_agente: per entity, company
+-- and kind.
+CREATE TABLE kalmo_ven.saldo_conta_corrente_entidade (
+    id_entidade INTEGER NOT NULL,
+    codigo_empresa INTEGER NOT NULL,
+    tipo VARCHAR(2) NOT NULL,
+    saldo NUMERIC(18,2) NOT NULL DEFAULT 0,
+    data_ultimo_lancamento DATE,
+    PRIMARY KEY (id_entidade, codigo_empresa, tipo)
+);
 
 -- ---------------------------------------------------------------------------------------------
 -- kalmo_mat - materials, suppliers, purchases, invoices
@@ -644,10 +675,16 @@ CREATE TABLE kalmo_pec.ordem_compra_gado (
     id_entidade_proprietario INTEGER,
     situacao VARCHAR(2),
     tipo_abate VARCHAR(1),
-    data_abate DATE
+    data_abate DATE,
+    -- Kept by triggers (docs/host-database.md): the day of the order's first settlement that
+    -- stands (not cancelled, with a payable of its own or of its producer's invoice), null while
+    -- it has none; the index finds the orders still open at a base date.
+    data_acerto DATE
 );
 
 CREATE INDEX ix_ordem_compra_gado_empresa ON kalmo_pec.ordem_compra_gado (codigo_empresa);
+CREATE INDEX ix_ordem_compra_gado_acerto ON kalmo_pec.ordem_compra_gado (data_acerto)
+    WHERE situacao <> 'CA';
 
 CREATE TABLE kalmo_pec.item_ordem_compra_gado (
     id_ordem_compra_gado INTEGER NOT NULL,
@@ -682,6 +719,7 @@ CREATE TABLE kalmo_pec.acerto_forma_pagamento (
 );
 
 CREATE INDEX ix_acerto_forma_pagamento ON kalmo_pec.acerto_forma_pagamento (id_acerto);
+CREATE INDEX ix_acerto_forma_pagamento_titulo ON kalmo_pec.acerto_forma_pagamento (sequencial_titulo_pagar);
 
 CREATE TABLE kalmo_pec.acerto_nota_fiscal (
     id_acerto INTEGER NOT NULL,
@@ -690,3 +728,4 @@ CREATE TABLE kalmo_pec.acerto_nota_fiscal (
 );
 
 CREATE INDEX ix_acerto_nota_fiscal ON kalmo_pec.acerto_nota_fiscal (id_acerto);
+CREATE INDEX ix_acerto_nota_fiscal_nota ON kalmo_pec.acerto_nota_fiscal (sequencial_nota_entrada);

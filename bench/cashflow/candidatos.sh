@@ -2,8 +2,9 @@
 # How the cash-flow sources pick their candidate documents on demo data with years of history:
 # for each engine, the plan of the daily report query (PostgreSQL: EXPLAIN (ANALYZE, BUFFERS),
 # each node's rows; SQLite: EXPLAIN QUERY PLAN, the index each table is searched by) and, per
-# table of candidates, its rows, the rows the candidate index condition reads at the base date and
-# the rows the candidate CTE returns. Written to bench/cashflow/explain/ANOS-ENGINE.txt.
+# table of candidates (titles, cheques, cattle orders, the accounts' entries of the period), its
+# rows, the rows the candidate index condition reads at the base date and the rows the candidate
+# CTE returns. Written to bench/cashflow/explain/ANOS-ENGINE.txt.
 #
 # Usage: bench/cashflow/candidatos.sh [BUILD_DIR]   (targets kalmo-demodb, kalmo-bench-cashflow;
 #        the databases of bench/cashflow/historico.sh). Environment: ESCALA (100), ANOS (8),
@@ -29,26 +30,30 @@ bench_period "$REFERENCIA"
 BASE=$REFERENCIA
 FINAL=$(date -d "$REFERENCIA + 29 days" +%F)
 
-# table | the candidate condition at the base date (the sources' own, company filters aside)
+# schema.table | the candidate condition at the base date (the sources' own, company filters aside)
 CANDIDATOS=(
-    "titulo_receber|data_quitacao IS NULL OR data_quitacao > '$BASE' OR id_cupom_recebimento IS NOT NULL"
-    "titulo_pagar|data_quitacao IS NULL OR data_quitacao > '$BASE'"
-    "cheque_pre|data_quitacao IS NULL OR data_quitacao > '$BASE'"
-    "movimento_bancario|data_vencimento BETWEEN '$BASE' AND '$FINAL'"
+    "kalmo_fin.titulo_receber|data_quitacao IS NULL OR data_quitacao > '$BASE' OR id_cupom_recebimento IS NOT NULL"
+    "kalmo_fin.titulo_pagar|data_quitacao IS NULL OR data_quitacao > '$BASE'"
+    "kalmo_fin.cheque_pre|data_quitacao IS NULL OR data_quitacao > '$BASE'"
+    "kalmo_fin.movimento_bancario|data_vencimento BETWEEN '$BASE' AND '$FINAL'"
+    "kalmo_pec.ordem_compra_gado|situacao <> 'CA' AND (data_acerto IS NULL OR data_acerto > '$BASE')"
+    "kalmo_ven.conta_corrente_entidade|data BETWEEN '$BASE' AND '$FINAL'"
+    "kalmo_fin.conta_corrente_agente|data BETWEEN '$BASE' AND '$FINAL'"
 )
 
 contagens() { # engine url
     local sql
     for c in "${CANDIDATOS[@]}"; do
         local tabela=${c%%|*} cond=${c#*|} nome
-        if [ "$1" = sqlite ]; then nome=kalmo_fin__$tabela; else nome=kalmo_fin.$tabela; fi
+        if [ "$1" = sqlite ]; then nome=${tabela/./__}; else nome=$tabela; fi
+        tabela=${tabela#*.}
         sql="SELECT '$tabela', (SELECT COUNT(*) FROM $nome), (SELECT COUNT(*) FROM $nome WHERE $cond)"
         if [ "$1" = sqlite ]; then
             sqlite3 -separator ' ' "${2#sqlite:}" "$sql;"
         else
             psql "$2" -XAtF ' ' -c "$sql"
         fi
-    done | awk '{printf "%-20s rows %9d   read at the base date (index condition) %8d\n", $1, $2, $3}'
+    done | awk '{printf "%-24s rows %9d   read at the base date (index condition) %8d\n", $1, $2, $3}'
 }
 
 for engine in $ENGINES; do

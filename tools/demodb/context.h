@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -131,6 +132,15 @@ struct Context {
     int nextNotaEntrada = 1;
     int nextPedido = 1;
     qint64 titulosPagar = 0;
+    // Cattle orders, their settlements and the producers' invoice numbers written so far, and
+    // the freight and commission accounts' entries and closings.
+    int ordensGado = 0;
+    int acertos = 0;
+    int notaProdutor = 4000;
+    int lancamentosEntidade = 0;
+    int lancamentosAgente = 0;
+    int fechamentos = 0;
+    int calculosComissao = 0;
 
     // Receivable titles and their settlements, written by the export and the sales parts.
     std::unique_ptr<TableWriter> tituloReceber, baixaTituloReceber, relacionamentoTituloReceber,
@@ -204,6 +214,38 @@ struct Payable {
 // Writes the payable, its allocation lines, and settles it as it would have been by today.
 // Returns its key.
 int writePayable(Context& ctx, Rng& rng, const Payable& p, bool settle = true);
+
+// Writes a payable and settles it: as of today in the usual window (writePayable), as the years
+// settled it in the history.
+using PayableFn = std::function<int(const Payable&)>;
+
+// Cattle purchase orders with their lots and payment instalments, and their settlements with the
+// producer's invoice and payables; written by the cattle part and the history.
+class CattleOrders
+{
+public:
+    explicit CattleOrders(Context& ctx);
+    // The order of a producer's lots slaughtered on the day, its lots and payment instalments.
+    // Returns its value in cents.
+    std::int64_t order(Rng& rng, int id, int empresa, int dono, QDate abate,
+                       const QString& situacao, QChar tipoAbate);
+    // Settles the order last written on the day: now and then a cancelled settlement first, the
+    // producer's invoice, and one payable per instalment (numbers with the prefix) through pagar.
+    void settle(Rng& rng, int id, int empresa, int dono, QDate abate, QDate dataAcerto,
+                std::int64_t valor, const QString& prefixo, const PayableFn& pagar);
+    void finish();
+
+private:
+    Context& m_ctx;
+    TableWriter m_ordem, m_item, m_parcela, m_acerto, m_acertoPagamento, m_acertoNota, m_notaOrdem;
+    std::size_t m_plan = 0;
+};
+
+// Freight and commission accounts of the years before the usual window: carriers' shipments and
+// cattle trucks, livestock agents' commissions, billed each fortnight, and the representatives'
+// monthly commissions, at the usual window's volume. Every entry is billed and paid, the bills
+// through pagar.
+void writeOldFreightAndCommissions(Context& ctx, Rng& rng, int anos, const PayableFn& pagar);
 
 // The columns of the tables that more than one part writes, in the order their rows give them.
 QStringList chequePreColumns();

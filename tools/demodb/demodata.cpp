@@ -168,7 +168,9 @@ Summary createDemoDatabase(db::Connection& connection, const Options& options,
                 if (progress)
                     progress(name, rows);
             });
+            hostdb::beginLoad(connection);
             generate(ctx);
+            hostdb::endLoad(connection);
         }
         connection.commit();
     } catch (...) {

@@ -32,8 +32,12 @@ QDate fortnightOf(QDate d)
 class Accounts
 {
 public:
-    explicit Accounts(Context& ctx)
-        : m_ctx(ctx), m_rng(ctx.rng(0xa1)),
+    // Entries billed with the given chance and months of representatives left unbilled with the
+    // other; bills written through pagar, numbers with the prefix.
+    Accounts(Context& ctx, Rng& rng, PayableFn pagar, double faturados, double naoFaturados,
+             QString prefixo)
+        : m_ctx(ctx), m_rng(rng), m_pagar(std::move(pagar)), m_faturados(faturados),
+          m_naoFaturados(naoFaturados), m_prefixo(std::move(prefixo)),
           m_entidade(ctx.target, QStringLiteral("kalmo_ven.conta_corrente_entidade"),
                      {QStringLiteral("id_conta_corrente_entidade"), QStringLiteral("id_entidade"),
                       QStringLiteral("codigo_empresa"), QStringLiteral("tipo"),
@@ -51,18 +55,6 @@ public:
     {
     }
 
-    void run()
-    {
-        salesFreight();
-        cattleFreightAndCommissions();
-        billEntityAccounts();
-        representatives();
-        m_entidade.finish();
-        m_agente.finish();
-        m_documentos.finish();
-    }
-
-private:
     // Every shipment at our expense is owed to its carrier from the day it left.
     void salesFreight()
     {
@@ -72,7 +64,7 @@ private:
             entry.empresa = e.empresa;
             entry.tipo = QStringLiteral("FG");
             entry.data = e.data;
-            entry.historico = m_rng.chance(0.7) ? ++m_historico : 0;
+            entry.historico = m_rng.chance(0.7) ? ++m_ctx.fechamentos : 0;
             entry.origem = entry.historico ? QLatin1Char('F') : QLatin1Char('E');
             entry.valor = e.frete;
             entry.notaSaida = e.notaSaida;
@@ -80,14 +72,30 @@ private:
         }
     }
 
-    // Cattle trucks are booked for the day before slaughter; the agent who brokered a lot
-    // earns a commission on it.
-    void cattleFreightAndCommissions()
+    // Shipments at our expense of days between the offsets that left no outgoing invoice here
+    // (those of the history), as many a day as the usual window's shipments.
+    void oldSalesFreight(qint64 n, int primeiroDia, int ultimoDia)
     {
-        const int trucks = m_ctx.volume.per(20);
-        for (int i = 0; i < trucks; ++i) {
+        for (qint64 i = 0; i < n; ++i) {
+            Entry entry;
+            entry.entidade = m_rng.pick(m_ctx.transportadoras).id;
+            entry.empresa = Context::pickCompany(m_rng);
+            entry.tipo = QStringLiteral("FG");
+            entry.data = m_ctx.day(m_rng.between(primeiroDia, ultimoDia));
+            entry.historico = m_rng.chance(0.7) ? ++m_ctx.fechamentos : 0;
+            entry.origem = entry.historico ? QLatin1Char('F') : QLatin1Char('E');
+            entry.valor = m_rng.cents(350, 6500);
+            add(entry);
+        }
+    }
+
+    // Cattle trucks are booked for the day before slaughter; the agent who brokered a lot
+    // earns a commission on it. Slaughter days between the offsets.
+    void cattleFreightAndCommissions(qint64 trucks, int primeiroDia, int ultimoDia)
+    {
+        for (qint64 i = 0; i < trucks; ++i) {
             const int empresa = m_rng.chance(0.7) ? code::matriz : code::filialNorte;
-            const QDate abate = m_ctx.day(m_rng.between(-60, 25));
+            const QDate abate = m_ctx.day(m_rng.between(primeiroDia, ultimoDia));
             if (m_rng.chance(0.6)) {
                 Entry entry;
                 entry.entidade = m_rng.pick(m_ctx.transportadoras).id;
@@ -103,29 +111,39 @@ private:
                 entry.empresa = empresa;
                 entry.tipo = QStringLiteral("CG");
                 entry.data = abate;
-                entry.historico = m_rng.chance(0.5) ? ++m_historico : 0;
+                entry.historico = m_rng.chance(0.5) ? ++m_ctx.fechamentos : 0;
                 entry.valor = m_rng.cents(900, 7500);
                 add(entry);
             }
         }
     }
 
+    void finish()
+    {
+        m_entidade.finish();
+        m_agente.finish();
+        m_documentos.finish();
+    }
+
+private:
     void add(Entry entry)
     {
-        entry.id = int(m_entries.size()) + 1;
+        entry.id = m_ctx.lancamentosEntidade + int(m_entries.size()) + 1;
         m_entries.push_back(entry);
     }
 
+public:
     // Carriers and agents bill what they are owed each fortnight: one bill (an entry invoice
     // per entry, for freight the transport document naming the outgoing invoice) and one payable
-    // for all of it. Entries of the last ten days are not billed yet.
+    // for all of it. Entries of the last ten days are not billed yet. The bills due before today
+    // are paid: a debit entry on the due day.
     void billEntityAccounts()
     {
         const QDate& hoje = m_ctx.hoje;
         std::map<std::tuple<int, int, QString, QDate>, std::vector<std::size_t>> bills;
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
             const Entry& e = m_entries[i];
-            if (e.data < hoje.addDays(-10) && m_rng.chance(0.9))
+            if (e.data < hoje.addDays(-10) && m_rng.chance(m_faturados))
                 bills[{e.entidade, e.empresa, e.tipo, fortnightOf(e.data)}].push_back(i);
         }
         for (const auto& [key, indexes] : bills) {
@@ -133,7 +151,8 @@ private:
             Payable p;
             p.empresa = p.empresaLocal = empresa;
             p.fornecedor = entidade;
-            p.numero = QStringLiteral("FAT %1-%2")
+            p.numero = QStringLiteral("%1FAT %2-%3")
+                           .arg(m_prefixo)
                            .arg(entidade)
                            .arg(quinzena.toString(QStringLiteral("yyMMdd")));
             p.origem = tipo == QLatin1String("FG") ? QLatin1Char('F') : QLatin1Char('C');
@@ -145,7 +164,7 @@ private:
                                 : m_entries[indexes.front()].notaSaida ? 2502
                                                                        : 2501;
             p.linhas = {{empenho, p.valor}};
-            const int titulo = writePayable(m_ctx, m_rng, p);
+            const int titulo = m_pagar(p);
             for (std::size_t i : indexes) {
                 Entry& e = m_entries[i];
                 e.titulo = titulo;
@@ -165,25 +184,29 @@ private:
                             date(e.data), integerOrNull(e.historico, e.historico != 0),
                             text(QString(e.origem)), integerOrNull(e.titulo, e.tituloNaEntrada),
                             text(QStringLiteral("C")), money(e.valor)});
-        int id = int(m_entries.size());
+        int id = m_ctx.lancamentosEntidade + int(m_entries.size());
         for (const Payment& pay : m_payments)
             m_entidade.add({integer(++id), integer(pay.entidade), integer(pay.empresa),
                             text(pay.tipo), date(pay.data), nullInteger(),
                             text(QStringLiteral("P")), integer(pay.titulo),
                             text(QStringLiteral("D")), money(pay.valor)});
+        m_ctx.lancamentosEntidade = id;
+        m_entries.clear();
+        m_payments.clear();
     }
 
-    // Sales commissions are calculated on the 25th of each month for the month's sales and
-    // paid with the representative's service invoice early next month.
-    void representatives()
+    // Sales commissions are calculated on the 25th of each month (offsets from the reference
+    // date's month) for the month's sales and paid with the representative's service invoice
+    // early next month.
+    void representatives(int primeiroMes, int ultimoMes)
     {
         const QDate& hoje = m_ctx.hoje;
-        int id = 0;
-        int calculo = 0;
+        int& id = m_ctx.lancamentosAgente;
+        int& calculo = m_ctx.calculosComissao;
         for (std::size_t r = 0; r < m_ctx.representantes.size(); ++r) {
             const Party& rep = m_ctx.representantes[r];
             const int empresa = r % 3 == 2 ? code::filialNorte : code::matriz;
-            for (int m = -6; m <= 0; ++m) {
+            for (int m = primeiroMes; m <= ultimoMes; ++m) {
                 const QDate base = hoje.addMonths(m);
                 const QDate data(base.year(), base.month(), 25);
                 const std::int64_t valor = m_rng.cents(1800, 26000);
@@ -192,18 +215,18 @@ private:
                               integer(++calculo), date(data), text(QStringLiteral("C")),
                               money(valor)});
                 const QDate pagamento = Context::workingDay(data.addDays(15));
-                if (pagamento >= hoje || m_rng.chance(0.08))
+                if (pagamento >= hoje || m_rng.chance(m_naoFaturados))
                     continue; // not billed yet
                 Payable p;
                 p.empresa = p.empresaLocal = empresa;
                 p.fornecedor = m_ctx.entidadeRepresentante[r];
-                p.numero = QStringLiteral("NFS %1").arg(entrada + 100);
+                p.numero = QStringLiteral("%1NFS %2").arg(m_prefixo).arg(entrada + 100);
                 p.origem = QLatin1Char('C');
                 p.emissao = data.addDays(5);
                 p.vencimento = pagamento;
                 p.valor = valor;
                 p.linhas = {{2601, valor}};
-                const int titulo = writePayable(m_ctx, m_rng, p);
+                const int titulo = m_pagar(p);
                 const int nota = m_ctx.nextNotaEntrada++;
                 m_ctx.notaEntrada->add({integer(nota), integer(empresa), integer(entrada + 100),
                                         nullInteger(), integer(entrada), nullInteger()});
@@ -214,6 +237,7 @@ private:
         }
     }
 
+private:
     struct Payment {
         int entidade;
         int empresa;
@@ -224,11 +248,13 @@ private:
     };
 
     Context& m_ctx;
-    Rng m_rng;
+    Rng& m_rng;
+    PayableFn m_pagar;
+    double m_faturados, m_naoFaturados;
+    QString m_prefixo;
     TableWriter m_entidade, m_agente, m_documentos;
     std::vector<Entry> m_entries;
     std::vector<Payment> m_payments;
-    int m_historico = 0;
 };
 
 } // namespace
@@ -236,7 +262,27 @@ private:
 void generateFreightAndCommissions(Context& ctx)
 {
     ctx.phase(QStringLiteral("fretes e comissões"));
-    Accounts(ctx).run();
+    Rng rng = ctx.rng(0xa1);
+    Accounts contas(ctx, rng, [&](const Payable& p) { return writePayable(ctx, rng, p); }, 0.9,
+                    0.08, {});
+    contas.salesFreight();
+    contas.cattleFreightAndCommissions(ctx.volume.per(20), -60, 25);
+    contas.billEntityAccounts();
+    contas.representatives(-6, 0);
+    contas.finish();
+}
+
+void writeOldFreightAndCommissions(Context& ctx, Rng& rng, int anos, const PayableFn& pagar)
+{
+    Accounts contas(ctx, rng, pagar, 1.0, 0.0, QStringLiteral("H"));
+    // The years before the usual window's 150 days of shipments, 85 days of slaughter (20 trucks
+    // a unit of scale) and 7 months of commissions.
+    const int dias = 365 * anos;
+    contas.oldSalesFreight(qint64(dias) * qint64(ctx.embarques.size()) / 150, -150 - dias, -151);
+    contas.cattleFreightAndCommissions(qint64(dias) * 20 * ctx.volume.escala / 85, -60 - dias, -61);
+    contas.billEntityAccounts();
+    contas.representatives(-6 - 12 * anos, -7);
+    contas.finish();
 }
 
 } // namespace demodb

@@ -1,9 +1,10 @@
 // Years of documents before the usual window (--anos-historico): sales and supplier titles,
-// cheques received and issued and everyday bank movements at the usual daily volume, settled as
-// customers and suppliers settle. Nearly all of it is settled long before today; a few were settled
-// late, and a few never paid: those are written off (settled in full) a year after falling due, as
-// a ledger closes its bad debts, so the ones still open (overdue, in the overdue values) are those
-// of the last year however long the history.
+// cheques received and issued, everyday bank movements, cattle purchase orders and the freight
+// and commission accounts at the usual daily volume, settled as customers and suppliers settle.
+// Nearly all of it is settled long before today; a few were settled late, and a few never paid:
+// those are written off (settled in full) a year after falling due, as a ledger closes its bad
+// debts, so the ones still open (overdue, in the overdue values) are those of the last year however
+// long the history.
 //
 // It runs after every other part with generators of its own and keys after theirs, so the rows
 // of the usual window are the same with history and without.
@@ -97,6 +98,34 @@ void receivables(Context& ctx)
     }
 }
 
+// Paid on the due day, some late with interest and a fine, a few never (written off).
+void settleOldPayable(Context& ctx, Rng& rng, int id, QDate vencimento, std::int64_t valor)
+{
+    auto pay = [&](QDate when, std::int64_t amount) {
+        ctx.baixaTituloPagar->add({integer(id), date(std::min(when, ctx.hoje)), money(amount)});
+    };
+    const int fate = rng.weighted({935, 60, 5});
+    if (fate == 2) {
+        if (vencimento.addDays(diasBaixaPerda) <= ctx.hoje)
+            pay(vencimento.addDays(diasBaixaPerda), valor);
+    } else if (fate == 0) {
+        pay(vencimento, valor);
+    } else if (fate == 1) {
+        const QDate when = vencimento.addDays(rng.between(1, 30));
+        const std::int64_t juros = valor * 2 / 100 + valor * 33 * vencimento.daysTo(when) / 100000;
+        ctx.correcaoTituloPagar->add({integer(id), date(std::min(when, ctx.hoje)), money(juros)});
+        pay(when, valor + juros);
+    }
+}
+
+// A payable of the cattle, freight and commission parts' own, settled as the history settles.
+int writeOldPayable(Context& ctx, Rng& rng, const Payable& p)
+{
+    const int id = writePayable(ctx, rng, p, false);
+    settleOldPayable(ctx, rng, id, p.vencimento, p.valor);
+    return id;
+}
+
 void payables(Context& ctx)
 {
     Rng rng = ctx.rng(0x1e02);
@@ -127,26 +156,8 @@ void payables(Context& ctx)
              date(vencimento), money(valor)});
         if (rng.chance(0.88))
             ctx.custoTituloPagar->add({integer(id), integer(empenho), money(valor)});
-        if (recusado)
-            continue;
-        auto pay = [&](QDate when, std::int64_t amount) {
-            ctx.baixaTituloPagar->add({integer(id), date(std::min(when, ctx.hoje)), money(amount)});
-        };
-        // Paid on the due day, some late with interest and a fine, a few never (written off).
-        const int fate = rng.weighted({935, 60, 5});
-        if (fate == 2) {
-            if (vencimento.addDays(diasBaixaPerda) <= ctx.hoje)
-                pay(vencimento.addDays(diasBaixaPerda), valor);
-        } else if (fate == 0) {
-            pay(vencimento, valor);
-        } else if (fate == 1) {
-            const QDate when = vencimento.addDays(rng.between(1, 30));
-            const std::int64_t juros =
-                valor * 2 / 100 + valor * 33 * vencimento.daysTo(when) / 100000;
-            ctx.correcaoTituloPagar->add(
-                {integer(id), date(std::min(when, ctx.hoje)), money(juros)});
-            pay(when, valor + juros);
-        }
+        if (!recusado)
+            settleOldPayable(ctx, rng, id, vencimento, valor);
     }
 }
 
@@ -224,6 +235,48 @@ void bankMovements(Context& ctx)
     mov.finish();
 }
 
+// Cattle purchase orders of the slaughter days before the usual window's (20 a unit of scale over
+// 75 days, keys after its orders'): settled a few days after slaughter with the producer's invoice
+// and payables, some weeks late, a few cancelled. None is still open, so none enters the cattle
+// forecast; no advances (an advance not yet set against a settlement counts in the forecast
+// however old).
+void cattle(Context& ctx)
+{
+    Rng rng = ctx.rng(0x1e05);
+    const Janela j = janela(ctx, 45);
+    const qint64 n = qint64(j.dias()) * 20 * ctx.volume.escala / 75;
+    CattleOrders ordens(ctx);
+    const PayableFn pagar = [&](const Payable& p) { return writeOldPayable(ctx, rng, p); };
+    for (qint64 i = 1; i <= n; ++i) {
+        const int id = ctx.ordensGado + int(i);
+        static constexpr std::array empresas = {code::matriz, code::filialNorte, code::filialSul,
+                                                code::agropecuaria};
+        const int empresa = empresas[std::size_t(rng.weighted({60, 25, 13, 2}))];
+        const Party& dono = Context::pickSkewed(rng, ctx.produtores);
+        const QDate abate = ctx.day(rng.between(j.primeiro, j.ultimo));
+        const int fate = rng.weighted({90, 6, 4});
+        const QChar tipoAbate = rng.chance(0.85) ? QLatin1Char('P') : QLatin1Char('T');
+        const std::int64_t valor =
+            ordens.order(rng, id, empresa, dono.id, abate,
+                         fate == 2 ? QStringLiteral("CA") : QStringLiteral("FE"), tipoAbate);
+        if (fate != 2)
+            ordens.settle(rng, id, empresa, dono.id, abate,
+                          abate.addDays(fate == 0 ? rng.between(1, 3) : rng.between(10, 40)), valor,
+                          QStringLiteral("H"), pagar);
+    }
+    ctx.ordensGado += int(n);
+    ordens.finish();
+}
+
+// The freight and commission accounts' entries, all billed and paid, so the accounts' balances
+// are those of the usual window.
+void freightAndCommissions(Context& ctx)
+{
+    Rng rng = ctx.rng(0x1e06);
+    writeOldFreightAndCommissions(ctx, rng, ctx.options.anosHistorico,
+                                  [&](const Payable& p) { return writeOldPayable(ctx, rng, p); });
+}
+
 } // namespace
 
 void generateHistory(Context& ctx)
@@ -235,6 +288,8 @@ void generateHistory(Context& ctx)
     payables(ctx);
     cheques(ctx);
     bankMovements(ctx);
+    cattle(ctx);
+    freightAndCommissions(ctx);
 }
 
 } // namespace demodb

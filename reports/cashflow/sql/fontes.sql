@@ -184,7 +184,12 @@ empresa_previsao as not materialized (
 -- An installment without its own date falls due on the slaughter date plus the payment-term days.
 -- metade 2 holds the installments dated inside the period, metade 1 the others; the running
 -- sums below never cross from one to the other. The installment's date is extended twice (see
--- prorrogacao).
+-- prorrogacao). Only the orders open at the base date are read: the kept day of each order's
+-- first settlement (data_acerto, null while it has none, docs/host-database.md) picks them
+-- through its index (of the orders not cancelled: each branch of the "or" names that condition,
+-- else SQLite reads the whole index), and the checks below still decide; an order's value is
+-- summed from its lots for those orders alone. The grouping does not begin with the order's key,
+-- which SQLite would rather read in key order, every order, than sort the few it needs.
 parcela_gado_bruta as materialized (
   select s.metade, s.id_ordem_compra_gado, s.codigo_empresa, s.data_abate,
          s.id_entidade_proprietario, s.nome, s.porcentagem, s.valor_ordem,
@@ -194,20 +199,21 @@ parcela_gado_bruta as materialized (
                  oc.id_ordem_compra_gado, oc.codigo_empresa, oc.data_abate, oc.id_entidade_proprietario,
                  en.nome, fp.porcentagem, fpg.dias,
                  COALESCE(kalmo.soma_dias(fp.data, 0), kalmo.soma_dias(oc.data_abate, fpg.dias)) as data_parcela,
-                 SUM(io.valor_ordem) as valor_ordem
+                 SUM((select ROUND(SUM(i.peso_medio * i.valor_arroba * i.quantidade), 2)
+                        from kalmo_pec.item_ordem_compra_gado i
+                       where i.id_ordem_compra_gado = oc.id_ordem_compra_gado)) as valor_ordem
             from kalmo_pec.ordem_compra_gado oc
             join kalmo_fis.empresa emp on emp.codigo_empresa = oc.codigo_empresa
             join kalmo_ven.entidade en on en.id_entidade = oc.id_entidade_proprietario
             join kalmo_pec.forma_pagamento_ordem_compra fp on fp.id_ordem_compra_gado = oc.id_ordem_compra_gado
             join kalmo_mat.forma_pagamento fpg on fpg.codigo_forma_pagamento = fp.codigo_forma_pagamento
-            join (select i.id_ordem_compra_gado,
-                         ROUND(SUM(i.peso_medio * i.valor_arroba * i.quantidade), 2) as valor_ordem
-                    from kalmo_pec.item_ordem_compra_gado i
-                   group by i.id_ordem_compra_gado) io on io.id_ordem_compra_gado = oc.id_ordem_compra_gado
            where :previsao_gado = 'S'
              and COALESCE(kalmo.soma_dias(fp.data, 0), kalmo.soma_dias(oc.data_abate, fpg.dias)) is not null
              and oc.situacao <> 'CA'
+             and (oc.data_acerto is null and oc.situacao <> 'CA' or oc.data_acerto > :data_base and oc.situacao <> 'CA')
              and oc.tipo_abate = 'P'
+             and exists (select 1 from kalmo_pec.item_ordem_compra_gado i
+                          where i.id_ordem_compra_gado = oc.id_ordem_compra_gado)
              and (oc.codigo_empresa = :empresa or :empresa = 0)
              and exists (select 1 from kalmo.empresas_permitidas ep where ep.codigo_empresa = oc.codigo_empresa)
              and not exists (select 1 from kalmo_pec.acerto a
@@ -225,8 +231,8 @@ parcela_gado_bruta as materialized (
                               where neo.id_ordem_compra_gado = oc.id_ordem_compra_gado)
              and not exists (select 1 from kalmo_mat.nota_entrada ne
                               where ne.id_ordem_compra_animal = oc.id_ordem_compra_gado)
-           group by oc.id_ordem_compra_gado, oc.codigo_empresa, oc.data_abate, oc.id_entidade_proprietario,
-                    en.nome, fp.porcentagem, fpg.dias,
+           group by fp.porcentagem, fpg.dias, oc.id_ordem_compra_gado, oc.codigo_empresa, oc.data_abate,
+                    oc.id_entidade_proprietario, en.nome,
                     COALESCE(kalmo.soma_dias(fp.data, 0), kalmo.soma_dias(oc.data_abate, fpg.dias))) s
 ),
 -- Freight and commission forecasts (S8 to S14): company, entity and kind of its closing, name,
